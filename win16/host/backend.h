@@ -1,0 +1,133 @@
+// The one interface between the platform layer and a host (the sdl and headless backends).
+//
+// The layer owns the Win16 screen as a framebuffer and draws into it; a backend shows what
+// changed, supplies the clock and the input, plays decoded sound and moves the pointer. Backends
+// live in host/<name>/, each behind a bootstrap record, in the manner of a driver table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win16::host {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
+// A rectangle of pixels: left and top inside, right and bottom outside.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    friend bool operator==(Rect, Rect) = default;
+};
+
+// The Win16 screen: 0x00RRGGBB pixels, rows top to bottom.
+struct Framebuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* row(int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * width;
+    }
+};
+
+// Decoded sound: interleaved signed 16-bit samples.
+struct Pcm {
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+    std::size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// One piece of input, in screen coordinates.
+struct InputEvent {
+    enum class Kind {
+        KeyDown,       // vk, with the modifier state
+        KeyUp,
+        Text,          // text: typed characters in UTF-8
+        MouseMove,     // position
+        ButtonDown,    // button, position
+        ButtonUp,
+        Activate,      // the host window gained the focus
+        Deactivate,    // the host window lost the focus
+        CloseRequest,  // the window manager asks to close the window
+        Quit,          // end the session: --run-for, a script's quit, a signal, nothing left
+    };
+    Kind kind = Kind::Quit;
+    std::uint16_t vk = 0;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    MouseButton button = MouseButton::Left;
+    Point position;
+    std::string text;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::string_view name() const = 0;
+
+    // The size of the Win16 screen, fixed for the backend's life.
+    virtual Size screenSize() const = 0;
+    // Called once the layer has made its framebuffer, before any drawing.
+    virtual void attach(const Framebuffer& screen) = 0;
+    // Milliseconds since the session started; virtual on the headless host.
+    virtual std::uint32_t now() = 0;
+    // The next input event, waiting for it until the clock reaches `deadline` (none: wait
+    // without a limit). Returns nothing when the deadline came first.
+    virtual std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) = 0;
+    // The pixels inside `dirty` changed; show them now or at the next display refresh.
+    virtual void invalidate(const Rect& dirty) = 0;
+    // Shows everything invalidated so far, if a refresh is due; called before waiting.
+    virtual void present() = 0;
+
+    // Plays `sound` from its start, cutting off any sound playing; null stops the sound.
+    virtual void playSound(std::shared_ptr<const Pcm> sound) = 0;
+
+    virtual Point cursorPos() const = 0;
+    // Moves the pointer; the layer has already held the point to the screen.
+    virtual void setCursorPos(Point point) = 0;
+    // Whether the pointer is shown over the Win16 screen.
+    virtual void setCursorVisible(bool visible) = 0;
+    // Switches the host's text input (the input method) on or off.
+    virtual void setTextInput(bool enabled) = 0;
+};
+
+// A backend's entry in the table of hosts.
+struct BackendOptions {
+    bool window = false;             // sdl: an 800 x 600 window instead of full screen
+    Size screen{640, 480};           // headless: the virtual screen
+    std::string script;              // headless: the script file, empty for none
+};
+
+struct Bootstrap {
+    std::string_view name;
+    // Whether the backend can run here (a display for sdl); sets `why` when it cannot.
+    bool (*available)(std::string* why);
+    std::unique_ptr<Backend> (*create)(const BackendOptions& options, std::string* error);
+};
+
+extern const Bootstrap kSdlBootstrap;
+extern const Bootstrap kHeadlessBootstrap;
+
+}  // namespace win16::host

@@ -1,0 +1,49 @@
+// Starting and ending a session of the layer on a backend; what the host program and the tests
+// use to run a Win16 module.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/backend.h"
+
+namespace win16::host {
+
+struct SessionConfig {
+    std::filesystem::path driveC;       // the host folder of drive C:
+    std::filesystem::path programDir;   // the program's own folder (searched by OpenFile)
+    std::optional<std::uint32_t> runFor;  // end after this many ms of the backend's clock
+    std::filesystem::path tracePath;    // empty: no trace
+};
+
+// Starts the layer on `backend`: every table of the layer starts empty, the screen is made at
+// the backend's size and black, drive C: gets its Windows folder, its system folder and the
+// saver's formation folder if they are missing. Returns false (with `error`) when drive C:
+// cannot be set up.
+bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
+                  std::string* error = nullptr);
+// Ends the session: stops the sound, closes the trace, and drops every table of the layer.
+void EndSession();
+bool SessionActive();
+
+Backend& CurrentBackend();
+Framebuffer& Screen();
+
+// Asks the running module to end as --run-for does: every window is destroyed (so teardown
+// runs) and the message loop sees WM_QUIT. Safe to call from a signal handler.
+void RequestEnd();
+bool EndRequested();
+
+// Writes one trace line: the backend's time in ms, the event word, then the fields as given
+// (already formatted; see TraceText for texts).
+void TraceEvent(std::string_view word, std::string_view fields = {});
+// A text field for the trace: CP932 turned into UTF-8, in double quotes, with \" \\ \n \r and
+// \xNN escapes.
+std::string TraceText(std::string_view cp932);
+bool TraceEnabled();
+
+}  // namespace win16::host

@@ -1,0 +1,185 @@
+// GDI: device contexts, device bitmaps, bit-block transfers, stock objects, palettes and the
+// conversion of device-independent bitmaps.
+//
+// The screen is true-colour; device bitmaps are kept in the screen's format, so a transfer
+// between them copies pixels without converting them.
+#pragma once
+
+#include "win16/types.h"
+
+namespace win16 {
+
+#pragma pack(push, 1)
+// The 14-byte header in front of a bitmap file.
+struct BITMAPFILEHEADER {
+    WORD bfType;
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+};
+// The 12-byte header of an OS/2-style bitmap.
+struct BITMAPCOREHEADER {
+    DWORD bcSize;
+    SHORT bcWidth;
+    SHORT bcHeight;
+    WORD bcPlanes;
+    WORD bcBitCount;
+};
+struct RGBTRIPLE {
+    BYTE rgbtBlue;
+    BYTE rgbtGreen;
+    BYTE rgbtRed;
+};
+#pragma pack(pop)
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+static_assert(sizeof(BITMAPCOREHEADER) == 12);
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;
+
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+using LPBITMAPINFO = BITMAPINFO*;
+
+constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_RLE8 = 1;
+constexpr DWORD BI_RLE4 = 2;
+constexpr DWORD BI_BITFIELDS = 3;
+
+constexpr DWORD CBM_INIT = 4;
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr UINT DIB_PAL_COLORS = 1;
+
+// What GetObject tells of a bitmap.
+struct BITMAP {
+    SHORT bmType;
+    SHORT bmWidth;
+    SHORT bmHeight;
+    SHORT bmWidthBytes;
+    BYTE bmPlanes;
+    BYTE bmBitsPixel;
+    void* bmBits;
+};
+using LPBITMAP = BITMAP*;
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    SHORT lbHatch;
+};
+
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+           (static_cast<COLORREF>(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>(c >> 16); }
+
+// Stock objects.
+constexpr SHORT WHITE_BRUSH = 0;
+constexpr SHORT LTGRAY_BRUSH = 1;
+constexpr SHORT GRAY_BRUSH = 2;
+constexpr SHORT DKGRAY_BRUSH = 3;
+constexpr SHORT BLACK_BRUSH = 4;
+constexpr SHORT NULL_BRUSH = 5;
+constexpr SHORT HOLLOW_BRUSH = NULL_BRUSH;
+constexpr SHORT WHITE_PEN = 6;
+constexpr SHORT BLACK_PEN = 7;
+constexpr SHORT NULL_PEN = 8;
+constexpr SHORT SYSTEM_FONT = 13;
+constexpr SHORT DEFAULT_PALETTE = 15;
+// A stock object; stock objects are never deleted (DeleteObject of one does nothing).
+HGDIOBJ GetStockObject(SHORT index);
+
+// A memory context with a 1 × 1 monochrome bitmap selected, compatible with `dc` (the screen
+// for null).
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+// Selects an object into the context and returns the one displaced, 0 on failure. A bitmap can
+// be selected into one memory context at a time.
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
+HBRUSH SelectObject(HDC dc, HBRUSH brush);
+HPEN SelectObject(HDC dc, HPEN pen);
+HFONT SelectObject(HDC dc, HFONT font);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Deletes the object; FALSE for a stock object, a bad handle or an object still selected.
+BOOL DeleteObject(HGDIOBJ object);
+// Copies up to `size` bytes of the object's description (BITMAP, LOGBRUSH, ...) into `buffer`;
+// returns the bytes copied.
+SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer);
+
+// A device bitmap of the screen's format, filled black.
+HBITMAP CreateCompatibleBitmap(HDC dc, SHORT width, SHORT height);
+HBITMAP CreateBitmap(SHORT width, SHORT height, UINT planes, UINT bitsPerPixel,
+                     const void* bits);
+// A device bitmap made from a DIB: 1, 4, 8, 16, 24 and 32 bits, bottom-up or top-down, BI_RGB,
+// BI_RLE8, BI_RLE4 and BI_BITFIELDS. With CBM_INIT the pixels come from `bits` and `info`;
+// without it the bitmap is black. 0 for a header it cannot use.
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
+
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+constexpr DWORD PATCOPY = 0x00F00021;
+// Copies a rectangle of `source` to `dest`, clipped to both; only SRCCOPY, BLACKNESS,
+// WHITENESS and PATCOPY are supported. FALSE for a raster operation it does not know.
+BOOL BitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT xSource,
+            SHORT ySource, DWORD rop);
+BOOL PatBlt(HDC dc, SHORT x, SHORT y, SHORT width, SHORT height, DWORD rop);
+
+HBRUSH CreateSolidBrush(COLORREF color);
+COLORREF SetPixel(HDC dc, SHORT x, SHORT y, COLORREF color);
+COLORREF GetPixel(HDC dc, SHORT x, SHORT y);
+
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+UINT RealizePalette(HDC dc);
+
+constexpr SHORT HORZRES = 8;
+constexpr SHORT VERTRES = 10;
+constexpr SHORT BITSPIXEL = 12;
+constexpr SHORT PLANES = 14;
+constexpr SHORT NUMCOLORS = 24;
+constexpr SHORT RASTERCAPS = 38;
+constexpr SHORT SIZEPALETTE = 104;
+constexpr SHORT RC_PALETTE = 0x0100;
+SHORT GetDeviceCaps(HDC dc, SHORT index);
+
+}  // namespace win16

@@ -1,0 +1,22 @@
+// The CP932 (Shift-JIS with the platform's extensions) text of Win16 modules, and its
+// conversion to and from the host's UTF-8. CP932, never plain SHIFT_JIS: 0x5C stays a backslash.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win16::kernel {
+
+// Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
+constexpr bool IsCp932Lead(std::uint8_t c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// UTF-8 for CP932 text; a byte that is no character becomes U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+// CP932 for UTF-8 text; nothing when a character has no CP932 form.
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+}  // namespace win16::kernel
