@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ constexpr bool IsCp932Lead(std::uint8_t c) {
 std::string Cp932ToUtf8(std::string_view cp932);
 // CP932 for UTF-8 text; nothing when a character has no CP932 form.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+
+// Changes the ASCII letters of CP932 text to upper (or lower) case in place. Double-byte
+// characters are left whole: their trail bytes may look like ASCII letters but are not.
+// Half-width katakana and the bytes above 0x7F are no letters here.
+void Cp932AsciiUpper(std::span<char> text);
+void Cp932AsciiLower(std::span<char> text);
 
 }  // namespace win16::kernel

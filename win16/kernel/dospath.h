@@ -22,6 +22,13 @@ std::filesystem::path WindowsDirHost();
 std::filesystem::path SystemDirHost();
 // The DOS form of the current folder of drive C: (starts as "C:\WINDOWS"), and changing it.
 std::string CurrentDosDir();
+// Makes an existing folder of drive C: the current one; false (and no change) otherwise.
+bool SetCurrentDosDir(std::string_view dosPath);
+
+// Creates the folders a session needs if they are missing: C:\WINDOWS, C:\WINDOWS\SYSTEM and
+// the formation folder C:\WINDOWS\ZANTO (an existing folder of another letter case is kept).
+// False, with `error`, when one cannot be made.
+bool EnsureDriveFolders(std::string* error = nullptr);
 
 enum class PathUse { Existing, Create };
 
@@ -30,6 +37,25 @@ enum class PathUse { Existing, Create };
 // with PathUse::Create the folders must exist and a missing last component is made lower case.
 // Nothing for a path that leaves drive C:, names another drive, or cannot be matched.
 std::optional<std::filesystem::path> MapDosPath(std::string_view dosPath, PathUse use);
+
+// MapDosPath with the reason of a failure, as DOS reports it: the last component is missing
+// (NoFile), or a folder on the way is missing, the drive is not C: or the path cannot be a
+// path of drive C: at all (NoFolder).
+enum class PathError { None, NoFile, NoFolder };
+struct ResolvedPath {
+    std::filesystem::path host;  // empty unless error is None
+    PathError error = PathError::None;
+};
+ResolvedPath ResolveDosPath(std::string_view dosPath, PathUse use);
+
+// The full DOS form of a path, made from the text alone (the files need not exist): drive
+// letter, the current folder for a relative path, "." and ".." resolved, backslashes, ASCII
+// letters in upper case. A host absolute path comes back as it is. Nothing for a text that is
+// no path (empty, or a network name).
+std::optional<std::string> FullDosPath(std::string_view dosPath);
+
+// True for a name without drive and folders, which OpenFile searches for.
+bool IsBareName(std::string_view name);
 
 // The DOS path (CP932) of a host path inside drive C:, or nothing outside it.
 std::optional<std::string> HostToDosPath(const std::filesystem::path& host);

@@ -1,0 +1,113 @@
+// CP932 <-> UTF-8 through iconv. The two conversion descriptors are opened on first use and
+// kept for the life of the process; a mutex keeps their shift state private to one call.
+#include "kernel/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <mutex>
+#include <stdexcept>
+
+namespace win16::kernel {
+namespace {
+
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        }
+    }
+    ~IconvHandle() { iconv_close(cd_); }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    // Converts as much of `in` as it can, appending to `out`. Returns 0 when all of `in` was
+    // taken, else the errno that stopped it (EILSEQ or EINVAL), with `in` moved to that place.
+    int convert(std::string_view& in, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
+        char buffer[256];
+        while (!in.empty()) {
+            char* inPtr = const_cast<char*>(in.data());
+            std::size_t inLeft = in.size();
+            char* outPtr = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+            in.remove_prefix(in.size() - inLeft);
+            if (error != 0 && error != E2BIG) return error;
+        }
+        return 0;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+std::mutex& CodecMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+IconvHandle& ToUtf8() {
+    static IconvHandle handle("UTF-8", "CP932");
+    return handle;
+}
+
+IconvHandle& FromUtf8() {
+    static IconvHandle handle("CP932", "UTF-8");
+    return handle;
+}
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    std::string out;
+    out.reserve(cp932.size());
+    std::lock_guard lock(CodecMutex());
+    while (!cp932.empty()) {
+        if (ToUtf8().convert(cp932, out) == 0) break;
+        // A byte that starts no character (or a lead byte without a usable trail) is replaced
+        // on its own, so the byte after it gets its chance as the start of a character.
+        out += kReplacement;
+        cp932.remove_prefix(1);
+    }
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::lock_guard lock(CodecMutex());
+    if (FromUtf8().convert(utf8, out) != 0) return std::nullopt;
+    return out;
+}
+
+namespace {
+
+template <class Change>
+void ChangeAsciiCase(std::span<char> text, Change change) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        if (IsCp932Lead(c)) {
+            ++i;  // the trail byte belongs to the character
+        } else {
+            text[i] = change(text[i]);
+        }
+    }
+}
+
+}  // namespace
+
+void Cp932AsciiUpper(std::span<char> text) {
+    ChangeAsciiCase(text, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+}
+
+void Cp932AsciiLower(std::span<char> text) {
+    ChangeAsciiCase(text, [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+}
+
+}  // namespace win16::kernel
