@@ -1,0 +1,170 @@
+#include "host/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <variant>
+
+#include "host/png.h"
+#include "win16/vk.h"
+
+namespace win16::host::headless {
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+
+InputEvent MakeEvent(InputEvent::Kind kind) {
+    InputEvent event;
+    event.kind = kind;
+    return event;
+}
+
+// The modifier flags as they stand with `held` down.
+InputEvent KeyEvent(InputEvent::Kind kind, std::uint16_t vk, std::span<const std::uint16_t> held) {
+    InputEvent event = MakeEvent(kind);
+    event.vk = vk;
+    event.shift = std::ranges::find(held, VK_SHIFT) != held.end();
+    event.ctrl = std::ranges::find(held, VK_CONTROL) != held.end();
+    event.alt = std::ranges::find(held, VK_MENU) != held.end();
+    return event;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(Size screen, std::vector<ScriptEntry> script)
+    : screen_(screen),
+      script_(std::move(script)),
+      cursor_{screen.width / 2, screen.height / 2} {}
+
+std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    // A deadline already past means "do not wait": what is due now still comes first.
+    if (deadline) deadline = std::max(*deadline, clock_);
+    for (;;) {
+        if (!pending_.empty()) {
+            InputEvent event = std::move(pending_.front());
+            pending_.pop_front();
+            return event;
+        }
+        if (nextEntry_ == script_.size() || (deadline && script_[nextEntry_].time > *deadline)) {
+            if (!deadline) return MakeEvent(InputEvent::Kind::Quit);  // nothing can happen any more
+            clock_ = *deadline;
+            return std::nullopt;
+        }
+        const ScriptEntry& entry = script_[nextEntry_++];
+        clock_ = std::max(clock_, entry.time);
+        perform(entry.action);
+    }
+}
+
+void HeadlessBackend::playSound(std::shared_ptr<const Pcm> sound) {
+    if (sound)
+        ++soundsStarted_;
+    else
+        ++soundsStopped_;
+}
+
+void HeadlessBackend::perform(const ScriptAction& action) {
+    using Kind = InputEvent::Kind;
+    struct Performer {
+        HeadlessBackend& self;
+        void operator()(const KeyChord& chord) const { self.queueKeyPress(chord); }
+        void operator()(const TypeText& type) const {
+            InputEvent event = MakeEvent(Kind::Text);
+            event.text = type.text;
+            self.pending_.push_back(std::move(event));
+        }
+        void operator()(const MoveTo& move) const {
+            self.cursor_ = move.position;
+            InputEvent event = MakeEvent(Kind::MouseMove);
+            event.position = move.position;
+            self.pending_.push_back(std::move(event));
+        }
+        void operator()(const Click& click) const { self.queueClick(click); }
+        void operator()(const LoseFocus&) const {
+            self.pending_.push_back(MakeEvent(Kind::Deactivate));
+        }
+        void operator()(const Snapshot& snapshot) const { self.writeSnapshot(snapshot.file); }
+        void operator()(const QuitSession&) const { self.pending_.push_back(MakeEvent(Kind::Quit)); }
+    };
+    std::visit(Performer{*this}, action);
+}
+
+// As a keyboard does it: the modifiers go down in order, the key goes down and up, and the
+// modifiers come up in reverse; each event carries the modifier state after it.
+void HeadlessBackend::queueKeyPress(const KeyChord& chord) {
+    using Kind = InputEvent::Kind;
+    const std::span<const std::uint16_t> modifiers = chord.modifiers;
+    for (std::size_t i = 0; i < modifiers.size(); ++i)
+        pending_.push_back(KeyEvent(Kind::KeyDown, modifiers[i], modifiers.first(i + 1)));
+
+    // A modifier key pressed on its own is held while it is down.
+    std::vector<std::uint16_t> held(modifiers.begin(), modifiers.end());
+    held.push_back(chord.vk);
+    pending_.push_back(KeyEvent(Kind::KeyDown, chord.vk, held));
+    pending_.push_back(KeyEvent(Kind::KeyUp, chord.vk, modifiers));
+
+    for (std::size_t i = modifiers.size(); i-- > 0;)
+        pending_.push_back(KeyEvent(Kind::KeyUp, modifiers[i], modifiers.first(i)));
+}
+
+void HeadlessBackend::queueClick(const Click& click) {
+    using Kind = InputEvent::Kind;
+    if (cursor_ != click.position) {
+        cursor_ = click.position;
+        InputEvent move = MakeEvent(Kind::MouseMove);
+        move.position = click.position;
+        pending_.push_back(std::move(move));
+    }
+    for (const Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
+        InputEvent event = MakeEvent(kind);
+        event.button = click.button;
+        event.position = click.position;
+        pending_.push_back(std::move(event));
+    }
+}
+
+void HeadlessBackend::writeSnapshot(const std::filesystem::path& file) {
+    std::string error;
+    if (!framebuffer_) {
+        error = "cannot write '" + file.string() + "': no screen yet";
+    } else if (WritePng(*framebuffer_, file, &error)) {
+        ++snapshotsWritten_;
+        snapshotError_.clear();
+        return;
+    }
+    // The run goes on without it; say so, since nothing else will.
+    std::fprintf(stderr, "headless: snapshot at %u ms: %s\n", static_cast<unsigned>(clock_),
+                 error.c_str());
+    snapshotError_ = std::move(error);
+}
+
+namespace {
+
+bool Available(std::string*) { return true; }
+
+std::unique_ptr<Backend> Create(const BackendOptions& options, std::string* error) {
+    const Size screen = options.screen;
+    if (screen.width <= 0 || screen.height <= 0 || screen.width > kMaxScreenSide ||
+        screen.height > kMaxScreenSide) {
+        if (error)
+            *error = "headless: bad screen size " + std::to_string(screen.width) + "x" +
+                     std::to_string(screen.height);
+        return nullptr;
+    }
+    std::vector<ScriptEntry> script;
+    if (!options.script.empty()) {
+        std::optional<std::vector<ScriptEntry>> loaded = LoadScript(options.script, screen, error);
+        if (!loaded) return nullptr;
+        script = std::move(*loaded);
+    }
+    return std::make_unique<HeadlessBackend>(screen, std::move(script));
+}
+
+}  // namespace
+}  // namespace win16::host::headless
+
+namespace win16::host {
+
+const Bootstrap kHeadlessBootstrap{"headless", &headless::Available, &headless::Create};
+
+}  // namespace win16::host

@@ -1,0 +1,72 @@
+// The headless host: a virtual screen, a virtual clock and input from a script.
+//
+// The clock moves only when the layer waits: to the next script event when one is due by the
+// deadline, else to the deadline. So the same script gives the same run every time, as fast as
+// the machine allows. Snapshots in the script are written here, when the clock reaches them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/headless/script.h"
+
+namespace win16::host::headless {
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(Size screen, std::vector<ScriptEntry> script);
+
+    std::string_view name() const override { return "headless"; }
+    Size screenSize() const override { return screen_; }
+    void attach(const Framebuffer& screen) override { framebuffer_ = &screen; }
+    std::uint32_t now() override { return clock_; }
+    std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
+    void invalidate(const Rect&) override { ++invalidations_; }
+    void present() override { ++presents_; }
+    void playSound(std::shared_ptr<const Pcm> sound) override;
+    Point cursorPos() const override { return cursor_; }
+    void setCursorPos(Point point) override { cursor_ = point; }
+    void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    void setTextInput(bool enabled) override { textInput_ = enabled; }
+
+    // What the layer has asked of the host so far.
+    bool cursorVisible() const { return cursorVisible_; }
+    bool textInputEnabled() const { return textInput_; }
+    int invalidations() const { return invalidations_; }
+    int presents() const { return presents_; }
+    int soundsStarted() const { return soundsStarted_; }
+    int soundsStopped() const { return soundsStopped_; }
+    int snapshotsWritten() const { return snapshotsWritten_; }
+    // Why the last snapshot could not be written; empty when all went well.
+    const std::string& snapshotError() const { return snapshotError_; }
+
+private:
+    // Runs one script entry at the current time: queues the input it makes, or writes a snapshot.
+    void perform(const ScriptAction& action);
+    void queueKeyPress(const KeyChord& chord);
+    void queueClick(const Click& click);
+    void writeSnapshot(const std::filesystem::path& file);
+
+    Size screen_;
+    std::vector<ScriptEntry> script_;
+    std::size_t nextEntry_ = 0;
+    std::deque<InputEvent> pending_;  // made by an entry already run, due now
+    std::uint32_t clock_ = 0;
+    const Framebuffer* framebuffer_ = nullptr;
+
+    Point cursor_;
+    bool cursorVisible_ = true;
+    bool textInput_ = true;
+    int invalidations_ = 0;
+    int presents_ = 0;
+    int soundsStarted_ = 0;
+    int soundsStopped_ = 0;
+    int snapshotsWritten_ = 0;
+    std::string snapshotError_;
+};
+
+}  // namespace win16::host::headless
