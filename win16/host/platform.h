@@ -37,6 +37,8 @@ Framebuffer& Screen();
 // runs) and the message loop sees WM_QUIT. Safe to call from a signal handler.
 void RequestEnd();
 bool EndRequested();
+// The time at which the session ends by itself (--run-for), if any.
+std::optional<std::uint32_t> EndTime();
 
 // Writes one trace line: the backend's time in ms, the event word, then the fields as given
 // (already formatted; see TraceText for texts).

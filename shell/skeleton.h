@@ -1,0 +1,27 @@
+// The screen-saver shell: entry point, modes, help key, the saver window's default behaviour.
+#pragma once
+
+#include "win16/windows.h"
+
+namespace zanto {
+using namespace win16;
+}
+
+namespace zanto {
+
+// Module-wide handles and names of the shell.
+extern HINSTANCE hMainInstance;
+extern HWND hMainWindow;
+extern char szAppName[40];
+extern UINT MyHelpMessage;
+extern char szName[40];
+
+SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, SHORT cmdShow);
+BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, SHORT cmdShow, LPSTR lpszCmdLine);
+BOOL DoConfigureDialog(HINSTANCE hInstance, BOOL bOwned);
+BOOL RegisterDialogClasses(HINSTANCE hInst);
+LRESULT CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(SHORT code, WPARAM wParam, LPARAM lParam);
+LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL fnGetPassword(HWND hWnd);
+
+}  // namespace zanto

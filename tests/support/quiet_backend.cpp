@@ -1,0 +1,25 @@
+#include "support/layer_fixture.h"
+
+namespace zanto::test {
+
+std::optional<win16::host::InputEvent> QuietBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    if (!pendingInput.empty()) {
+        win16::host::InputEvent event = pendingInput.front();
+        pendingInput.erase(pendingInput.begin());
+        return event;
+    }
+    if (!deadline) return win16::host::InputEvent{};  // Quit: nothing can happen any more
+    if (*deadline > clock) clock = *deadline;
+    return std::nullopt;
+}
+
+void QuietBackend::playSound(std::shared_ptr<const win16::host::Pcm> sound) {
+    if (sound) {
+        ++soundsStarted;
+        lastSound = std::move(sound);
+    } else {
+        ++soundsStopped;
+    }
+}
+
+}  // namespace zanto::test
