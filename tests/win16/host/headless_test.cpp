@@ -28,7 +28,8 @@ std::string Describe(const InputEvent& e) {
     std::snprintf(vk, sizeof vk, "%02X", e.vk);
     const std::string flags = std::string(e.shift ? " shift" : "") + (e.ctrl ? " ctrl" : "") +
                               (e.alt ? " alt" : "");
-    const std::string at = "(" + std::to_string(e.position.x) + "," + std::to_string(e.position.y) + ")";
+    const std::string at =
+        "(" + std::to_string(e.position.x) + "," + std::to_string(e.position.y) + ")";
     const char* button = e.button == MouseButton::Left    ? "left"
                          : e.button == MouseButton::Right ? "right"
                                                           : "middle";
@@ -132,7 +133,8 @@ struct BadLine {
 class HeadlessBadLine : public HeadlessTest, public ::testing::WithParamInterface<BadLine> {};
 
 TEST_P(HeadlessBadLine, IsRefusedNamingFileLineAndProblem) {
-    const std::string error = refusal(std::string("0 key A\n# comment\n\n") + GetParam().line + "\n");
+    const std::string error =
+        refusal(std::string("0 key A\n# comment\n\n") + GetParam().line + "\n");
     EXPECT_NE(error.find(scriptPath() + ":4: "), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().problem), std::string::npos) << error;
 }

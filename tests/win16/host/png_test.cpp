@@ -19,7 +19,7 @@ Framebuffer Pattern(int width, int height) {
     Framebuffer fb{width, height, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            fb.pixels.push_back(static_cast<std::uint32_t>(x * 0x3B0000 + y * 0x00A100 + (x ^ y) * 0x47) &
+            fb.pixels.push_back(static_cast<std::uint32_t>(x * 0x3B0000 + y * 0xA100 + (x ^ y) * 0x47) &
                                 0xFFFFFF);
     return fb;
 }

@@ -84,7 +84,9 @@ void HeadlessBackend::perform(const ScriptAction& action) {
             self.pending_.push_back(MakeEvent(Kind::Deactivate));
         }
         void operator()(const Snapshot& snapshot) const { self.writeSnapshot(snapshot.file); }
-        void operator()(const QuitSession&) const { self.pending_.push_back(MakeEvent(Kind::Quit)); }
+        void operator()(const QuitSession&) const {
+            self.pending_.push_back(MakeEvent(Kind::Quit));
+        }
     };
     std::visit(Performer{*this}, action);
 }

@@ -50,7 +50,8 @@ struct QuitSession {
     friend bool operator==(const QuitSession&, const QuitSession&) = default;
 };
 
-using ScriptAction = std::variant<KeyChord, TypeText, MoveTo, Click, LoseFocus, Snapshot, QuitSession>;
+using ScriptAction =
+    std::variant<KeyChord, TypeText, MoveTo, Click, LoseFocus, Snapshot, QuitSession>;
 
 struct ScriptEntry {
     std::uint32_t time = 0;
