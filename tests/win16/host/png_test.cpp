@@ -17,10 +17,12 @@ using zanto::test::ScratchFolder;
 
 Framebuffer Pattern(int width, int height) {
     Framebuffer fb{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            fb.pixels.push_back(static_cast<std::uint32_t>(x * 0x3B0000 + y * 0xA100 + (x ^ y) * 0x47) &
-                                0xFFFFFF);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int mix = x * 0x3B0000 + y * 0xA100 + (x ^ y) * 0x47;
+            fb.pixels.push_back(static_cast<std::uint32_t>(mix) & 0xFFFFFF);
+        }
+    }
     return fb;
 }
 
