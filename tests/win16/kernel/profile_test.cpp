@@ -1,0 +1,485 @@
+// Profile files: the byte-level reader and editor, then the KERNEL functions on drive C:.
+// CP932 bytes are written as escapes: this file compiles as UTF-8.
+#include "kernel/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "support/layer_fixture.h"
+#include "win16/kernel.h"
+
+namespace {
+
+using namespace std::string_literals;
+namespace profile = win16::kernel::profile;
+using profile::EditStatus;
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* what;
+    std::string file;
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProfileRead, FindsTheValueThePlatformWould) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(profile::FindValue(c.file, c.section, c.key), c.value) << c.what;
+}
+
+const std::string kSimple = "[Desktop]\r\nPattern=(None)\r\nScreenSaveActive=1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"found", kSimple, "Desktop", "ScreenSaveActive", "1"},
+        ReadCase{"missing key", kSimple, "Desktop", "Wallpaper", std::nullopt},
+        ReadCase{"missing section", kSimple, "Zanto", "Pattern", std::nullopt},
+        ReadCase{"empty file", "", "Desktop", "Pattern", std::nullopt},
+        ReadCase{"empty key asked", kSimple, "Desktop", "", std::nullopt},
+
+        // Trimming of lines, names and values, and of the names asked for.
+        ReadCase{"blanks around everything", "  [ Desktop ]  \r\n\t Pattern \t=\t x y \t\r\n",
+                 "Desktop", "Pattern", "x y"},
+        ReadCase{"VT FF and 0x1A trimmed", "\v[s]\f\r\n\x1A" "k\v=\f" "v\x1A\r\n", "s", "k", "v"},
+        ReadCase{"arguments trimmed", kSimple, " Desktop\t", "\tPattern ", "(None)"},
+        ReadCase{"full-width space kept", "[s]\r\nk=\x81\x40v\x81\x40\r\n", "s", "k",
+                 "\x81\x40v\x81\x40"},
+
+        // Case-blind for ASCII letters only.
+        ReadCase{"ASCII case ignored", kSimple, "DESKTOP", "screensaveactive", "1"},
+        ReadCase{"trail byte 0x41 is no letter", "[\x83\x41]\r\nk=1\r\n", "\x83\x61", "k",
+                 std::nullopt},
+        ReadCase{"full-width letters keep case", "[s]\r\n\x82\x60=1\r\n", "s", "\x82\x81",
+                 std::nullopt},
+        ReadCase{"double-byte names match exactly", "[\x83\x41]\r\n\x83\x61=1\r\n", "\x83\x41",
+                 "\x83\x61", "1"},
+
+        // Trail bytes that look like "[", "\" and "]".
+        ReadCase{"trail 0x5B in a section", "[\x81\x5B]\r\nk=1\r\n", "\x81\x5B", "k", "1"},
+        ReadCase{"trail 0x5C in a section", "[\x83\x5C\x83\x74\x83\x67]\r\nk=1\r\n",
+                 "\x83\x5C\x83\x74\x83\x67", "k", "1"},
+        ReadCase{"trail 0x5D does not close a header", "[s]\r\n[x\x81]\r\nk=1\r\n", "s", "k", "1"},
+        ReadCase{"trail 0x5C in a key", "[s]\r\n\x83\x5C=1\r\n", "s", "\x83\x5C", "1"},
+
+        // Headers.
+        ReadCase{"header ends at the last ]", "[a]b]\r\nk=1\r\n", "a]b", "k", "1"},
+        ReadCase{"text after the header's ]", "[a] ; note\r\nk=1\r\n", "a", "k", "1"},
+        ReadCase{"[ without ] is no header", "[t]\r\n[s\r\nk=1\r\n", "t", "k", "1"},
+        ReadCase{"[ without ] is no section", "[t]\r\n[s\r\nk=1\r\n", "s", "k", std::nullopt},
+        ReadCase{"entries before the first header", "k=1\r\n[s]\r\n", "s", "k", std::nullopt},
+
+        // Quotes.
+        ReadCase{"double quotes", "[s]\r\nk=\"v\"\r\n", "s", "k", "v"},
+        ReadCase{"single quotes", "[s]\r\nk='v'\r\n", "s", "k", "v"},
+        ReadCase{"quotes keep inner blanks", "[s]\r\nk=\" a \"\r\n", "s", "k", " a "},
+        ReadCase{"unmatched quotes stay", "[s]\r\nk=\"v'\r\n", "s", "k", "\"v'"},
+        ReadCase{"one quote stays", "[s]\r\nk=\"\r\n", "s", "k", "\""},
+        ReadCase{"empty quotes", "[s]\r\nk=\"\"\r\n", "s", "k", ""},
+        ReadCase{"only one pair goes", "[s]\r\nk=\"\"v\"\"\r\n", "s", "k", "\"v\""},
+
+        // Duplicates: the first copy wins.
+        ReadCase{"first section copy", "[s]\r\nk=1\r\n[S]\r\nk=2\r\nj=3\r\n", "s", "k", "1"},
+        ReadCase{"later copy is not read", "[s]\r\nk=1\r\n[S]\r\nk=2\r\nj=3\r\n", "s", "j",
+                 std::nullopt},
+        ReadCase{"first key copy", "[s]\r\nk=1\r\nK=2\r\n", "s", "k", "1"},
+
+        // Comments, odd lines and NUL.
+        ReadCase{"comment", "[s]\r\n;k=1\r\n", "s", "k", std::nullopt},
+        ReadCase{"indented comment", "[s]\r\n  ;k=1\r\n", "s", "k", std::nullopt},
+        ReadCase{"commented header", "[s]\r\n;[t]\r\nk=1\r\n", "s", "k", "1"},
+        ReadCase{"NUL ends a value", "[s]\r\nk=ab\0cd\r\n"s, "s", "k", "ab"},
+        ReadCase{"NUL before =", "[s]\r\nk\0=1\r\n"s, "s", "k", std::nullopt},
+        ReadCase{"empty value", "[s]\r\nk=\r\n", "s", "k", ""},
+        ReadCase{"blank value", "[s]\r\nk=   \r\n", "s", "k", ""},
+        ReadCase{"no = is no entry", "[s]\r\nk\r\nk=2\r\n", "s", "k", "2"},
+        ReadCase{"nothing before =", "[s]\r\n=v\r\n", "s", "", std::nullopt},
+        ReadCase{"first = splits", "[s]\r\nk=a=b\r\n", "s", "k", "a=b"},
+
+        // Line ends.
+        ReadCase{"LF only", "[s]\nj=0\nk=1\n", "s", "k", "1"},
+        ReadCase{"CR only", "[s]\rj=0\rk=1\r", "s", "k", "1"},
+        ReadCase{"runs of CR and LF", "[s]\r\r\n\n\rk=1\r\r\n", "s", "k", "1"},
+        ReadCase{"no final line end", "[s]\r\nk=1", "s", "k", "1"},
+        ReadCase{"a long line", "[s]\r\nk=" + std::string(20000, 'x') + "\r\n", "s", "k",
+                 std::string(20000, 'x')},
+        ReadCase{"binary around", "\xFF\x81\0[\x01\x02\r\n[s]\r\n\x9F=\x80\r\nk=1\r\n\xFE"s, "s",
+                 "k", "1"}));
+
+TEST(ProfileList, KeysOfTheFirstSectionCopyOnceEach) {
+    const std::string file = "[s]\r\nb=1\r\n;c=2\r\nA=3\r\nodd\r\nB=4\r\n[x]\r\nq=5\r\n[S]\r\nz=6\r\n";
+    EXPECT_EQ(profile::ListKeys(file, "S"), (std::vector<std::string>{"b", "A"}));
+    EXPECT_EQ(profile::ListKeys(file, "missing"), std::nullopt);
+    EXPECT_EQ(profile::ListSections(file), (std::vector<std::string>{"s", "x"}));
+}
+
+// ---- Numbers ---------------------------------------------------------------------------------
+
+TEST(ProfileNumber, WrapsTo16BitsAndStopsAtTheFirstOtherByte) {
+    const std::vector<std::pair<std::string, unsigned>> cases = {
+        {"10", 10},     {" 12abc", 12}, {"-1", 65535},      {"+7", 7},   {"70000", 4464},
+        {"abc", 0},     {"", 0},        {"-", 0},           {"+-3", 0},  {"65536", 0},
+        {"-32768", 32768}, {"007", 7},  {"1 2", 1},         {"\t-2x", 65534},
+    };
+    for (const auto& [text, number] : cases) {
+        EXPECT_EQ(profile::ParseNumber(text), number) << '"' << text << '"';
+    }
+}
+
+// ---- Buffers ---------------------------------------------------------------------------------
+
+struct CopyCase {
+    std::string text;
+    std::size_t size;
+    std::string copied;  // the bytes before the zero
+};
+
+TEST(ProfileBuffer, CopiesWholeCharactersAndAZero) {
+    const std::vector<CopyCase> cases = {
+        {"abc", 4, "abc"},
+        {"abc", 3, "ab"},
+        {"abc", 1, ""},
+        {"", 5, ""},
+        // "a" + HIRAGANA A: a cut through the character drops its lead byte too.
+        {"a\x82\xA0", 3, "a"},
+        {"a\x82\xA0", 4, "a\x82\xA0"},
+        {"\x82\xA0\x82\xA2", 4, "\x82\xA0"},
+        // A lead byte that ends the text is a character of its own.
+        {"a\x82", 3, "a\x82"},
+    };
+    for (const CopyCase& c : cases) {
+        std::string buffer(c.size + 2, 'X');
+        const std::size_t length = profile::CopyText(c.text, std::span(buffer.data(), c.size));
+        EXPECT_EQ(length, c.copied.size()) << c.text << " into " << c.size;
+        EXPECT_EQ(buffer, c.copied + '\0' + std::string(c.size + 1 - c.copied.size(), 'X'))
+            << c.text << " into " << c.size;
+    }
+    std::array<char, 1> untouched{'X'};
+    EXPECT_EQ(profile::CopyText("abc", std::span(untouched.data(), 0)), 0u);
+    EXPECT_EQ(untouched[0], 'X');
+}
+
+TEST(ProfileBuffer, ListsEndInTwoZerosAndCutTheLastName) {
+    const std::vector<std::string> names = {"ab", "cd"};
+    const std::vector<std::tuple<std::size_t, std::string, std::size_t>> cases = {
+        {8, "ab\0cd\0\0"s, 6},
+        {7, "ab\0cd\0\0"s, 6},
+        {6, "ab\0c\0\0"s, 4},
+        {5, "ab\0\0"s, 3},
+        {4, "ab\0\0"s, 3},
+        {3, "a\0\0"s, 1},
+        {1, "\0"s, 0},
+    };
+    for (const auto& [size, bytes, length] : cases) {
+        std::string buffer(size, 'X');
+        EXPECT_EQ(profile::CopyList(names, std::span(buffer.data(), size)), length) << size;
+        EXPECT_EQ(buffer.substr(0, bytes.size()), bytes) << size;
+    }
+}
+
+// ---- Editing ---------------------------------------------------------------------------------
+
+struct EditCase {
+    const char* what;
+    std::string before;
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string after;
+};
+
+class ProfileWrite : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyTheLinesItMust) {
+    const EditCase& c = GetParam();
+    const profile::EditResult result = profile::WriteValue(c.before, c.section, c.key, c.value);
+    ASSERT_EQ(result.status, EditStatus::Changed) << c.what;
+    EXPECT_EQ(result.bytes, c.after) << c.what;
+    EXPECT_EQ(profile::FindValue(result.bytes, c.section, c.key), c.value) << c.what;
+}
+
+// Other programs' sections, with comments, odd lines, a lone CR, a NUL and binary bytes.
+const std::string kForeign =
+    "; written by hand\r\n"
+    "[windows]\r\n"
+    "load= \r\n"
+    "  odd line without equals\r\n"
+    "\r\n"
+    "[Other App]\n"
+    "x=1\r"
+    "y=\"2\"\r\n"
+    "bin=\x01\xFF\x81\0junk\r\n"s
+    "[s\r\n"
+    ";[Zanto]\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        EditCase{"in place, spelling and spacing kept", "[Zanto]\r\n  Speed = 5 \r\nx=1\r\n",
+                 "zanto", "SPEED", "12", "[Zanto]\r\n  Speed = 12\r\nx=1\r\n"},
+        EditCase{"in place, empty value filled", "[z]\r\nk=   \r\n", "z", "k", "v", "[z]\r\nk=v\r\n"},
+        EditCase{"in place, to empty", "[z]\r\nk = 5\r\n", "z", "k", "", "[z]\r\nk = \r\n"},
+        EditCase{"in place, NUL tail replaced", "[z]\r\nk=1\0old\r\n"s, "z", "k", "2",
+                 "[z]\r\nk=2\r\n"},
+        EditCase{"new key before trailing blank and comment",
+                 "[a]\r\nx=1\r\n\r\n; b follows\r\n[b]\r\ny=2\r\n", "a", "z", "3",
+                 "[a]\r\nx=1\r\nz=3\r\n\r\n; b follows\r\n[b]\r\ny=2\r\n"},
+        EditCase{"new key after an odd line", "[a]\r\nx=1\r\nodd\r\n[b]\r\n", "a", "z", "3",
+                 "[a]\r\nx=1\r\nodd\r\nz=3\r\n[b]\r\n"},
+        EditCase{"new key in an empty section", "[a]\r\n[b]\r\n", "a", "z", "3",
+                 "[a]\r\nz=3\r\n[b]\r\n"},
+        EditCase{"new key at an unbroken end", "[a]\r\nx=1", "a", "z", "3",
+                 "[a]\r\nx=1\r\nz=3\r\n"},
+        EditCase{"new key in the first copy", "[a]\r\nx=1\r\n[A]\r\nz=2\r\n", "a", "z", "3",
+                 "[a]\r\nx=1\r\nz=3\r\n[A]\r\nz=2\r\n"},
+        EditCase{"first key copy changed", "[a]\r\nz=1\r\nz=2\r\n", "a", "z", "3",
+                 "[a]\r\nz=3\r\nz=2\r\n"},
+        EditCase{"new file", "", "Zanto", "Speed", "5", "[Zanto]\r\nSpeed=5\r\n"},
+        EditCase{"new section at an unbroken end", "[a]\r\nx=1", "Zanto", "Speed", "5",
+                 "[a]\r\nx=1\r\n[Zanto]\r\nSpeed=5\r\n"},
+        EditCase{"new section in an LF file", "[a]\nx=1\n", "s", "k", "v", "[a]\nx=1\n[s]\nk=v\n"},
+        EditCase{"new key in an LF file", "[a]\nx=1\n[b]\n", "a", "k", "v",
+                 "[a]\nx=1\nk=v\n[b]\n"},
+        EditCase{"arguments trimmed", "", " s\t", "\tk ", "v", "[s]\r\nk=v\r\n"},
+        EditCase{"blanks kept by quotes", "", "s", "k", " v ", "[s]\r\nk=\" v \"\r\n"},
+        EditCase{"quotes kept by quotes", "", "s", "k", "'v'", "[s]\r\nk=\"'v'\"\r\n"},
+        EditCase{"double-byte names", "[\x83\x5C]\r\n\x81\x5B=1\r\n", "\x83\x5C", "\x81\x5B", "2",
+                 "[\x83\x5C]\r\n\x81\x5B=2\r\n"},
+        EditCase{"foreign sections kept byte for byte", kForeign, "Zanto", "Speed", "5",
+                 kForeign + "[Zanto]\r\nSpeed=5\r\n"},
+        EditCase{"foreign lines kept around a new key", kForeign, "other app", "z", "3",
+                 "; written by hand\r\n[windows]\r\nload= \r\n  odd line without equals\r\n\r\n"
+                 "[Other App]\nx=1\ry=\"2\"\r\nbin=\x01\xFF\x81\0junk\r\n[s\r\nz=3\r\n;[Zanto]\r\n"s}));
+
+TEST(ProfileWriteKeeps, TheFileWhenTheValueIsAlreadyStored) {
+    const std::vector<std::tuple<std::string, std::string>> cases = {
+        {"[s]\r\nk=5\r\n", "5"},
+        {"[S]\r\n  K = 5 \r\n", "5"},
+        {"[s]\r\nk=\"5\"\r\n", "5"},
+        {"[s]\r\nk=\r\n", ""},
+        {"[s]\r\nk=\" a \"\r\n", " a "},
+    };
+    for (const auto& [file, value] : cases) {
+        EXPECT_EQ(profile::WriteValue(file, "s", "k", value).status, EditStatus::Unchanged) << file;
+    }
+}
+
+TEST(ProfileWriteRefuses, WhatWouldNotReadBack) {
+    const std::string file = "[s]\r\nk=1\r\n";
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"s", "k", "a\r\nb"},
+        {"s", "k", "a\nb"},
+        {"s", "k", "a\rb"},
+        {"s", "k", "a\0b"s},
+        {"s", "a=b", "1"},
+        {"s", "", "1"},
+        {"s", " \t", "1"},
+        {"s", ";k", "1"},
+        {"s", "[k]", "1"},
+        {"s", "a\nb", "1"},
+        {"s", "k\x83", "1"},
+        {"s\r\n[t]", "k", "1"},
+        {"s\x83", "k", "1"},
+    };
+    for (const auto& [section, key, value] : cases) {
+        EXPECT_EQ(profile::WriteValue(file, section, key, value).status, EditStatus::Refused)
+            << section << " / " << key << " / " << value;
+    }
+}
+
+TEST(ProfileWrite, ValuesReadBackAsWritten) {
+    const std::string base = "[a]\r\nx=1\r\n[s]\r\nk=old\r\n";
+    for (const std::string value : {"", " ", "\"", "\"\"", "'x'", " a\t", "a=b", ";x", "[x]",
+                                     "\x81\x5C", "a\x83", "\x81\x40"}) {
+        const profile::EditResult result = profile::WriteValue(base, "s", "k", value);
+        ASSERT_EQ(result.status, EditStatus::Changed) << value;
+        EXPECT_EQ(profile::FindValue(result.bytes, "s", "k"), value) << value;
+        EXPECT_EQ(profile::FindValue(result.bytes, "a", "x"), "1") << value;
+    }
+}
+
+TEST(ProfileWrite, EverySixteenBitNumberReadsBack) {
+    const std::string base = "[Zanto]\r\nSpeed=0\r\n";
+    for (unsigned number = 0; number <= 0xFFFF; ++number) {
+        const std::string text = std::to_string(number);
+        profile::EditResult result = profile::WriteValue(base, "Zanto", "Speed", text);
+        const std::string& file = result.status == EditStatus::Changed ? result.bytes : base;
+        const std::optional<std::string> value = profile::FindValue(file, "Zanto", "Speed");
+        ASSERT_TRUE(value.has_value()) << number;
+        ASSERT_EQ(profile::ParseNumber(*value), number);
+    }
+}
+
+struct DeleteCase {
+    const char* what;
+    std::string before;
+    std::optional<std::string> key;  // none: the whole section
+    std::optional<std::string> after;  // none: unchanged
+};
+
+TEST(ProfileDelete, RemovesTheKeyOrSectionAndKeepsTheRest) {
+    const std::string file = "; top\r\n[s]\r\nk=1\r\nj=2\r\nK=3\r\n[t]\r\nk=4\r\n[S]\r\nk=5\r\n";
+    const std::vector<DeleteCase> cases = {
+        {"key, every copy in the first section", file, "k",
+         "; top\r\n[s]\r\nj=2\r\n[t]\r\nk=4\r\n[S]\r\nk=5\r\n"},
+        {"missing key", file, "q", std::nullopt},
+        {"last line, unbroken", "[s]\r\nj=2\r\nk=1", "k", "[s]\r\nj=2\r\n"},
+        {"section, every copy", file, std::nullopt, "; top\r\n[t]\r\nk=4\r\n"},
+        {"missing section", "[t]\r\nk=1\r\n", std::nullopt, std::nullopt},
+        {"key of a missing section", "[t]\r\nk=1\r\n", "k", std::nullopt},
+    };
+    for (const DeleteCase& c : cases) {
+        const profile::EditResult result = c.key ? profile::DeleteKey(c.before, "s", *c.key)
+                                                 : profile::DeleteSection(c.before, "s");
+        if (!c.after) {
+            EXPECT_EQ(result.status, EditStatus::Unchanged) << c.what;
+            continue;
+        }
+        ASSERT_EQ(result.status, EditStatus::Changed) << c.what;
+        EXPECT_EQ(result.bytes, *c.after) << c.what;
+    }
+}
+
+// ---- Through the KERNEL functions --------------------------------------------------------------
+
+class ProfileFiles : public zanto::test::LayerTest {
+protected:
+    std::string control() const { return readFile("windows/control.ini"); }
+    std::vector<std::string> windowsFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(windowsDir())) {
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ProfileFiles, ReadsABareNameFromTheWindowsFolder) {
+    writeFile("windows/control.ini", "[Zanto]\r\nSpeed=-1\r\nName=\"\x83\x5C\"\r\nEmpty=\r\n");
+    char buffer[16];
+    EXPECT_EQ(win16::GetPrivateProfileString("zanto", "name", "d", buffer, sizeof buffer,
+                                             "CONTROL.INI"),
+              2);
+    EXPECT_STREQ(buffer, "\x83\x5C");
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "control.ini"), 65535u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Empty", 3, "control.ini"), 0u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Missing", -2, "control.ini"), 65534u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "missing.ini"), 3u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "C:\\WINDOWS\\CONTROL.INI"), 65535u);
+}
+
+TEST_F(ProfileFiles, GivesTheDefaultCutToTheBuffer) {
+    char buffer[4] = {'X', 'X', 'X', 'X'};
+    EXPECT_EQ(win16::GetPrivateProfileString("s", "k", "default", buffer, 4, "none.ini"), 3);
+    EXPECT_STREQ(buffer, "def");
+    EXPECT_EQ(win16::GetPrivateProfileString("s", "k", nullptr, buffer, 4, "none.ini"), 0);
+    EXPECT_STREQ(buffer, "");
+    // The caller's buffer as its own default keeps what it holds.
+    std::strcpy(buffer, "abc");
+    EXPECT_EQ(win16::GetPrivateProfileString("s", "k", buffer, buffer, 4, "none.ini"), 3);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(win16::GetPrivateProfileString("s", "k", "d", nullptr, 4, "none.ini"), 0);
+    EXPECT_EQ(win16::GetPrivateProfileString("s", "k", "d", buffer, 0, "none.ini"), 0);
+    EXPECT_STREQ(buffer, "abc");
+}
+
+TEST_F(ProfileFiles, ListsKeysAndSections) {
+    writeFile("windows/control.ini", "[a]\r\nx=1\r\ny=2\r\n[b]\r\n");
+    char buffer[16];
+    EXPECT_EQ(win16::GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, "control.ini"),
+              4);
+    EXPECT_EQ(std::string(buffer, 5), "x\0y\0\0"s);
+    EXPECT_EQ(win16::GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer,
+                                             "control.ini"),
+              4);
+    EXPECT_EQ(std::string(buffer, 5), "a\0b\0\0"s);
+}
+
+TEST_F(ProfileFiles, AWriteCreatesTheFileAndTracesIt) {
+    ASSERT_TRUE(win16::WritePrivateProfileString("Zanto", "Speed", "5", "control.ini"));
+    EXPECT_EQ(control(), "[Zanto]\r\nSpeed=5\r\n");
+    EXPECT_NE(trace().find("profile-write \"Zanto\" \"Speed\" \"5\""), std::string::npos)
+        << trace();
+    // Only the profile and its lock remain: no temporary file is left behind.
+    EXPECT_EQ(windowsFolder(), (std::vector<std::string>{".control.ini.lock", "control.ini"}));
+}
+
+TEST_F(ProfileFiles, WritingTheStoredValueLeavesTheFileAlone) {
+    writeFile("windows/control.ini", "[zanto]\r\n speed = 5 \r\n");
+    const auto path = windowsDir() / "control.ini";
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(path, past);
+    const std::string traced = trace();
+
+    ASSERT_TRUE(win16::WritePrivateProfileString("Zanto", "Speed", "5", "control.ini"));
+    EXPECT_EQ(control(), "[zanto]\r\n speed = 5 \r\n");
+    EXPECT_EQ(std::filesystem::last_write_time(path), past);
+    EXPECT_EQ(trace(), traced);
+}
+
+TEST_F(ProfileFiles, ARefusedWriteChangesNothing) {
+    writeFile("windows/control.ini", "[zanto]\r\nspeed=5\r\n");
+    EXPECT_FALSE(win16::WritePrivateProfileString("zanto", "speed", "1\r\n[x]", "control.ini"));
+    EXPECT_FALSE(win16::WritePrivateProfileString(nullptr, "speed", "1", "control.ini"));
+    EXPECT_FALSE(win16::WritePrivateProfileString("zanto", "speed", "1", nullptr));
+    EXPECT_EQ(control(), "[zanto]\r\nspeed=5\r\n");
+}
+
+TEST_F(ProfileFiles, NullValueDeletesTheKeyAndNullKeyTheSection) {
+    writeFile("windows/control.ini", "[a]\r\nx=1\r\ny=2\r\n[b]\r\nz=3\r\n");
+    ASSERT_TRUE(win16::WritePrivateProfileString("a", "x", nullptr, "control.ini"));
+    EXPECT_EQ(control(), "[a]\r\ny=2\r\n[b]\r\nz=3\r\n");
+    ASSERT_TRUE(win16::WritePrivateProfileString("a", nullptr, nullptr, "control.ini"));
+    EXPECT_EQ(control(), "[b]\r\nz=3\r\n");
+    EXPECT_NE(trace().find("profile-write \"a\" null null"), std::string::npos) << trace();
+    // Deleting from a file that is not there makes none.
+    EXPECT_TRUE(win16::WritePrivateProfileString("a", "x", nullptr, "other.ini"));
+    EXPECT_FALSE(std::filesystem::exists(windowsDir() / "other.ini"));
+}
+
+// Writers in two processes each add their own keys; the lock keeps every read-edit-replace
+// whole, so no key is lost.
+TEST_F(ProfileFiles, ConcurrentWritersLoseNothing) {
+    constexpr int kKeys = 40;
+    std::vector<pid_t> children;
+    for (const char* writer : {"a", "b"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i) {
+                const std::string key = std::string(writer) + std::to_string(i);
+                ok = win16::WritePrivateProfileString("race", key.c_str(), "1", "control.ini") && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto keys = profile::ListKeys(control(), "race");
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_EQ(keys->size(), 2u * kKeys);
+}
+
+}  // namespace

@@ -1,0 +1,634 @@
+// Profile files: the byte-level reader and editor (see profile.h), then the three KERNEL
+// functions over the files of drive C:.
+#include "kernel/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
+#include <utility>
+
+#include "host/platform.h"
+#include "kernel/cp932.h"
+#include "kernel/dospath.h"
+#include "win16/kernel.h"
+
+namespace win16::kernel::profile {
+namespace {
+
+// The index just past the character at `i`: a lead byte takes the byte after it with it.
+std::size_t NextChar(std::string_view text, std::size_t i) {
+    const bool pair = IsCp932Lead(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size();
+    return i + (pair ? 2 : 1);
+}
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A name in the form that NamesEqual compares, for sets of names.
+std::string FoldName(std::string_view name) {
+    std::string folded;
+    folded.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t next = NextChar(name, i);
+        if (next - i == 1) {
+            folded += FoldAscii(name[i]);
+        } else {
+            folded.append(name.substr(i, 2));
+        }
+        i = next;
+    }
+    return folded;
+}
+
+enum class LineKind { Blank, Comment, Header, Entry, Other };
+
+struct Line {
+    std::size_t begin = 0;  // first byte of the line
+    std::size_t end = 0;    // just before its line break
+    std::size_t next = 0;   // first byte of the next line
+    LineKind kind = LineKind::Other;
+    std::string_view name;        // the section of a header, the key of an entry
+    std::string_view value;       // an entry's value, trimmed, quotes still on
+    std::size_t valueField = 0;   // where an entry's value starts, after "=" and its blanks
+};
+
+Line ParseLine(std::string_view file, std::size_t begin, std::size_t end, std::size_t next) {
+    Line line;
+    line.begin = begin;
+    line.end = end;
+    line.next = next;
+    std::string_view raw = file.substr(begin, end - begin);
+    raw = raw.substr(0, raw.find('\0'));
+    std::size_t indent = 0;
+    while (indent < raw.size() && IsTrimByte(static_cast<unsigned char>(raw[indent]))) ++indent;
+    const std::string_view text = Trim(raw);
+
+    if (text.empty()) {
+        line.kind = LineKind::Blank;
+        return line;
+    }
+    if (text.front() == ';') {
+        line.kind = LineKind::Comment;
+        return line;
+    }
+    if (text.front() == '[') {
+        std::size_t close = std::string_view::npos;
+        for (std::size_t i = 0; i < text.size(); i = NextChar(text, i)) {
+            if (text[i] == ']') close = i;
+        }
+        if (close != std::string_view::npos) {
+            line.kind = LineKind::Header;
+            line.name = Trim(text.substr(1, close - 1));
+            return line;
+        }
+    }
+    std::size_t equals = 0;
+    while (equals < text.size() && text[equals] != '=') equals = NextChar(text, equals);
+    if (equals == text.size()) return line;
+    line.name = Trim(text.substr(0, equals));
+    if (line.name.empty()) return line;
+
+    line.kind = LineKind::Entry;
+    line.value = Trim(text.substr(equals + 1));
+    std::size_t field = indent + equals + 1;
+    while (field < raw.size() && IsTrimByte(static_cast<unsigned char>(raw[field]))) ++field;
+    // An empty value is replaced right after "=", so trailing blanks do not stay in front.
+    line.valueField = begin + (field < raw.size() ? field : indent + equals + 1);
+    return line;
+}
+
+struct Section {
+    std::size_t header = 0;   // index of the header line
+    std::size_t endLine = 0;  // index of the line after the section's last
+};
+
+class Document {
+public:
+    explicit Document(std::string_view file) {
+        for (std::size_t i = 0; i < file.size();) {
+            const std::size_t end = std::min(file.find_first_of("\r\n", i), file.size());
+            std::size_t next = end;
+            if (end < file.size()) {
+                next += (file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n') ? 2 : 1;
+            }
+            lines_.push_back(ParseLine(file, i, end, next));
+            if (lines_.back().kind == LineKind::Header) {
+                if (!sections_.empty()) sections_.back().endLine = lines_.size() - 1;
+                sections_.push_back({lines_.size() - 1, 0});
+            }
+            i = next;
+        }
+        if (!sections_.empty()) sections_.back().endLine = lines_.size();
+    }
+
+    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<Section>& sections() const { return sections_; }
+    std::string_view nameOf(const Section& section) const { return lines_[section.header].name; }
+
+    const Section* findSection(std::string_view name) const {
+        for (const Section& section : sections_) {
+            if (NamesEqual(nameOf(section), name)) return &section;
+        }
+        return nullptr;
+    }
+
+    const Line* findEntry(const Section& section, std::string_view key) const {
+        for (std::size_t i = section.header + 1; i < section.endLine; ++i) {
+            if (IsEntry(lines_[i], key)) return &lines_[i];
+        }
+        return nullptr;
+    }
+
+    static bool IsEntry(const Line& line, std::string_view key) {
+        return line.kind == LineKind::Entry && NamesEqual(line.name, key);
+    }
+
+private:
+    std::vector<Line> lines_;
+    std::vector<Section> sections_;
+};
+
+bool IsWrappedInQuotes(std::string_view value) {
+    return value.size() >= 2 && value.front() == value.back() &&
+           (value.front() == '"' || value.front() == '\'');
+}
+
+std::string_view Unquote(std::string_view value) {
+    return IsWrappedInQuotes(value) ? value.substr(1, value.size() - 2) : value;
+}
+
+// The value field that reads back as `value`.
+std::string EncodeValue(std::string_view value) {
+    const bool trimmed = !value.empty() && (IsTrimByte(static_cast<unsigned char>(value.front())) ||
+                                            IsTrimByte(static_cast<unsigned char>(value.back())));
+    if (trimmed || IsWrappedInQuotes(value)) return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
+// The file's own line break: its first one, or CR LF when it has none.
+std::string_view LineBreakOf(std::string_view file) {
+    const std::size_t at = file.find_first_of("\r\n");
+    if (at == std::string_view::npos) return "\r\n";
+    if (file[at] == '\n') return "\n";
+    return (at + 1 < file.size() && file[at + 1] == '\n') ? "\r\n" : "\r";
+}
+
+bool HoldsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool EndsInLoneLeadByte(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t next = NextChar(text, i);
+        if (next == text.size() && next - i == 1 &&
+            IsCp932Lead(static_cast<std::uint8_t>(text[i]))) {
+            return true;
+        }
+        i = next;
+    }
+    return false;
+}
+
+bool IsWritableSection(std::string_view section) {
+    return !HoldsLineBreakOrNul(section) && !EndsInLoneLeadByte(section);
+}
+
+bool IsWritableKey(std::string_view key) {
+    return !key.empty() && !HoldsLineBreakOrNul(key) && !EndsInLoneLeadByte(key) &&
+           key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[';
+}
+
+// The file less the lines for which `drop` holds.
+template <class Drop>
+EditResult DropLines(std::string_view file, const Document& document, Drop drop) {
+    std::string kept;
+    kept.reserve(file.size());
+    bool dropped = false;
+    const auto& lines = document.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (drop(i)) {
+            dropped = true;
+        } else {
+            kept.append(file.substr(lines[i].begin, lines[i].next - lines[i].begin));
+        }
+    }
+    if (!dropped) return {};
+    return {EditStatus::Changed, std::move(kept)};
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsTrimByte(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsTrimByte(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    // Walking `a` is enough: where the bytes so far agree, `b` has its pairs at the same places.
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t next = NextChar(a, i);
+        if (next - i == 2) {
+            if (a.substr(i, 2) != b.substr(i, 2)) return false;
+        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+        i = next;
+    }
+    return true;
+}
+
+std::optional<std::string> FindValue(std::string_view file, std::string_view section,
+                                     std::string_view key) {
+    const Document document(file);
+    const Section* found = document.findSection(Trim(section));
+    if (found == nullptr) return std::nullopt;
+    const Line* entry = document.findEntry(*found, Trim(key));
+    if (entry == nullptr) return std::nullopt;
+    return std::string(Unquote(entry->value));
+}
+
+std::optional<std::vector<std::string>> ListKeys(std::string_view file, std::string_view section) {
+    const Document document(file);
+    const Section* found = document.findSection(Trim(section));
+    if (found == nullptr) return std::nullopt;
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = found->header + 1; i < found->endLine; ++i) {
+        const Line& line = document.lines()[i];
+        if (line.kind == LineKind::Entry && seen.insert(FoldName(line.name)).second) {
+            keys.emplace_back(line.name);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> ListSections(std::string_view file) {
+    const Document document(file);
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    for (const Section& section : document.sections()) {
+        if (seen.insert(FoldName(document.nameOf(section))).second) {
+            names.emplace_back(document.nameOf(section));
+        }
+    }
+    return names;
+}
+
+std::vector<SectionSpan> SectionSpans(std::string_view file) {
+    const Document document(file);
+    const auto& lines = document.lines();
+    const auto& sections = document.sections();
+    std::vector<SectionSpan> spans;
+    const std::size_t firstHeader = sections.empty() ? file.size() : lines[sections[0].header].begin;
+    if (firstHeader > 0) spans.push_back({std::nullopt, 0, firstHeader});
+    for (const Section& section : sections) {
+        const std::size_t end =
+            section.endLine < lines.size() ? lines[section.endLine].begin : file.size();
+        spans.push_back({std::string(document.nameOf(section)), lines[section.header].begin, end});
+    }
+    return spans;
+}
+
+std::uint16_t ParseNumber(std::string_view value) {
+    std::size_t i = 0;
+    while (i < value.size() && IsTrimByte(static_cast<unsigned char>(value[i]))) ++i;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+    std::uint16_t number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = static_cast<std::uint16_t>(number * 10 + (value[i] - '0'));
+    }
+    return negative ? static_cast<std::uint16_t>(-number) : number;
+}
+
+std::size_t WholeCharacterPrefix(std::string_view text, std::size_t limit) {
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const std::size_t next = NextChar(text, length);
+        if (next > limit) break;
+        length = next;
+    }
+    return length;
+}
+
+std::size_t CopyText(std::string_view text, std::span<char> buffer) {
+    if (buffer.empty()) return 0;
+    const std::size_t length = WholeCharacterPrefix(text, buffer.size() - 1);
+    // memmove: callers pass their buffer as the default text to keep what it holds.
+    std::memmove(buffer.data(), text.data(), length);
+    buffer[length] = '\0';
+    return length;
+}
+
+std::size_t CopyList(std::span<const std::string> names, std::span<char> buffer) {
+    if (buffer.empty()) return 0;
+    std::size_t at = 0;  // at < buffer.size() throughout: the final zero always fits
+    for (const std::string& name : names) {
+        if (at + name.size() + 2 <= buffer.size()) {
+            std::memcpy(buffer.data() + at, name.data(), name.size());
+            at += name.size();
+            buffer[at++] = '\0';
+            continue;
+        }
+        const std::size_t room = buffer.size() - at >= 2 ? buffer.size() - at - 2 : 0;
+        const std::size_t cut = WholeCharacterPrefix(name, room);
+        if (cut > 0) {
+            std::memcpy(buffer.data() + at, name.data(), cut);
+            at += cut;
+            buffer[at + 1] = '\0';
+        }
+        break;
+    }
+    buffer[at] = '\0';
+    return at;
+}
+
+EditResult WriteValue(std::string_view file, std::string_view section, std::string_view key,
+                      std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    if (!IsWritableSection(section) || !IsWritableKey(key) || HoldsLineBreakOrNul(value)) {
+        return {EditStatus::Refused, {}};
+    }
+    const Document document(file);
+    const std::string_view lineBreak = LineBreakOf(file);
+    const std::string field = EncodeValue(value);
+    std::string out;
+
+    const Section* found = document.findSection(section);
+    if (found == nullptr) {
+        out.reserve(file.size() + section.size() + key.size() + field.size() + 8);
+        out.append(file);
+        if (!out.empty() && out.back() != '\r' && out.back() != '\n') out.append(lineBreak);
+        out.append("[").append(section).append("]").append(lineBreak);
+        out.append(key).append("=").append(field).append(lineBreak);
+        return {EditStatus::Changed, std::move(out)};
+    }
+
+    if (const Line* entry = document.findEntry(*found, key)) {
+        if (Unquote(entry->value) == value) return {};
+        out.append(file.substr(0, entry->valueField)).append(field).append(file.substr(entry->end));
+        return {EditStatus::Changed, std::move(out)};
+    }
+
+    const auto& lines = document.lines();
+    std::size_t last = found->header;
+    for (std::size_t i = found->header + 1; i < found->endLine; ++i) {
+        if (lines[i].kind != LineKind::Blank && lines[i].kind != LineKind::Comment) last = i;
+    }
+    const Line& after = lines[last];
+    out.append(file.substr(0, after.next));
+    if (after.next == after.end) out.append(lineBreak);  // the file's last line, unbroken
+    out.append(key).append("=").append(field).append(lineBreak);
+    out.append(file.substr(after.next));
+    return {EditStatus::Changed, std::move(out)};
+}
+
+EditResult DeleteKey(std::string_view file, std::string_view section, std::string_view key) {
+    section = Trim(section);
+    key = Trim(key);
+    if (!IsWritableSection(section) || !IsWritableKey(key)) return {EditStatus::Refused, {}};
+    const Document document(file);
+    const Section* found = document.findSection(section);
+    if (found == nullptr) return {};
+    return DropLines(file, document, [&](std::size_t i) {
+        return i > found->header && i < found->endLine &&
+               Document::IsEntry(document.lines()[i], key);
+    });
+}
+
+EditResult DeleteSection(std::string_view file, std::string_view section) {
+    section = Trim(section);
+    if (!IsWritableSection(section)) return {EditStatus::Refused, {}};
+    const Document document(file);
+    // Each line's section, so that every copy of the named one goes.
+    std::vector<bool> inNamed(document.lines().size(), false);
+    for (const Section& each : document.sections()) {
+        if (!NamesEqual(document.nameOf(each), section)) continue;
+        for (std::size_t i = each.header; i < each.endLine; ++i) inNamed[i] = true;
+    }
+    return DropLines(file, document, [&](std::size_t i) { return inNamed[i]; });
+}
+
+}  // namespace win16::kernel::profile
+
+// ---- The KERNEL functions over files -------------------------------------------------------
+
+namespace win16 {
+namespace {
+
+namespace fs = std::filesystem;
+using kernel::PathUse;
+
+// The host path of a profile file: a bare name is in the Windows folder, anything else is a
+// DOS path.
+std::optional<fs::path> ProfilePath(LPCSTR fileName, PathUse use) {
+    if (fileName == nullptr || *fileName == '\0') return std::nullopt;
+    const std::string_view name(fileName);
+    if (name.find_first_of("\\/:") != std::string_view::npos) return kernel::MapDosPath(name, use);
+    std::optional<std::string> windows = kernel::HostToDosPath(kernel::WindowsDirHost());
+    if (!windows) return std::nullopt;
+    if (windows->empty() || windows->back() != '\\') *windows += '\\';
+    return kernel::MapDosPath(*windows + std::string(name), use);
+}
+
+enum class ReadStatus { Read, Missing, Failed };
+
+struct FileBytes {
+    ReadStatus status = ReadStatus::Missing;
+    std::string bytes;
+};
+
+FileBytes ReadWholeFile(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return {ReadStatus::Missing, {}};
+    if (error || status.type() != fs::file_type::regular) return {ReadStatus::Failed, {}};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {ReadStatus::Failed, {}};
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return {ReadStatus::Failed, {}};
+    return {ReadStatus::Read, std::move(bytes)};
+}
+
+// The bytes of the profile file, read afresh at every call so that other programs' changes
+// show at once; nothing when it is missing or unreadable.
+std::optional<std::string> ReadProfile(LPCSTR fileName) {
+    const std::optional<fs::path> path = ProfilePath(fileName, PathUse::Existing);
+    if (!path) return std::nullopt;
+    FileBytes file = ReadWholeFile(*path);
+    if (file.status != ReadStatus::Read) return std::nullopt;
+    return std::move(file.bytes);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { close(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, telling whether the close succeeded (it can report a failed write).
+    bool close() {
+        if (fd_ < 0) return true;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+
+private:
+    int fd_;
+};
+
+// An exclusive lock on a sidecar file beside the profile, held for one read-edit-replace. The
+// profile itself cannot carry the lock: the rename that replaces it makes a new inode.
+class ProfileLock {
+public:
+    explicit ProfileLock(const fs::path& profile)
+        : fd_(::open((profile.parent_path() / ("." + profile.filename().string() + ".lock")).c_str(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (!fd_.valid()) return;
+        int result;
+        do {
+            result = ::flock(fd_.get(), LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        locked_ = result == 0;
+    }
+    bool locked() const { return locked_; }
+
+private:
+    FileDescriptor fd_;  // closing it releases the lock
+    bool locked_ = false;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Replaces `path` by a file holding `bytes`: written and synced beside it under a temporary
+// name, then renamed over it, so a reader or a crash sees the old file or the new one whole.
+bool ReplaceFile(const fs::path& path, std::string_view bytes) {
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid()) return false;
+
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool written = WriteAll(fd.get(), bytes) && ::fchmod(fd.get(), mode) == 0 &&
+                         ::fsync(fd.get()) == 0 && fd.close();
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    FileDescriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+    return true;
+}
+
+std::string TraceField(LPCSTR text) {
+    return text != nullptr ? host::TraceText(text) : std::string("null");
+}
+
+}  // namespace
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) {
+    if (section != nullptr && key != nullptr) {
+        if (const std::optional<std::string> file = ReadProfile(fileName)) {
+            if (auto value = kernel::profile::FindValue(*file, section, key)) {
+                return kernel::profile::ParseNumber(*value);
+            }
+        }
+    }
+    return static_cast<UINT>(defaultValue);
+}
+
+SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
+                              SHORT size, LPCSTR fileName) {
+    using namespace kernel::profile;
+    if (buffer == nullptr || size <= 0) return 0;
+    const std::span<char> out(buffer, static_cast<std::size_t>(size));
+
+    if (const std::optional<std::string> file = ReadProfile(fileName)) {
+        if (section == nullptr) {
+            const std::vector<std::string> sections = ListSections(*file);
+            return static_cast<SHORT>(CopyList(sections, out));
+        }
+        if (key == nullptr) {
+            if (const auto keys = ListKeys(*file, section)) {
+                return static_cast<SHORT>(CopyList(*keys, out));
+            }
+        } else if (const auto value = FindValue(*file, section, key)) {
+            return static_cast<SHORT>(CopyText(*value, out));
+        }
+    }
+    const std::size_t length = CopyText(defaultText != nullptr ? defaultText : "", out);
+    // Asked for a list, the caller walks names up to an empty one: end the default as a list.
+    if ((section == nullptr || key == nullptr) && length + 1 < out.size()) out[length + 1] = '\0';
+    return static_cast<SHORT>(length);
+}
+
+// A null value deletes the key, a null key the whole section. A write refused by the editor
+// (line breaks in a value, names that would not read back) leaves the file as it was and gives
+// FALSE; so does a file that cannot be read or replaced.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    using namespace kernel::profile;
+    if (section == nullptr) return FALSE;
+    std::optional<fs::path> path = ProfilePath(fileName, PathUse::Create);
+    if (!path) return FALSE;
+    std::error_code error;
+    if (fs::is_symlink(*path, error)) {
+        // Replace the file the link names, not the link.
+        path = fs::canonical(*path, error);
+        if (error) return FALSE;
+    }
+
+    const ProfileLock lock(*path);
+    if (!lock.locked()) return FALSE;
+    const FileBytes current = ReadWholeFile(*path);
+    if (current.status == ReadStatus::Failed) return FALSE;
+
+    const EditResult edit = key == nullptr     ? DeleteSection(current.bytes, section)
+                            : value == nullptr ? DeleteKey(current.bytes, section, key)
+                                               : WriteValue(current.bytes, section, key, value);
+    switch (edit.status) {
+        case EditStatus::Refused:
+            return FALSE;
+        case EditStatus::Unchanged:
+            return TRUE;
+        case EditStatus::Changed:
+            break;
+    }
+    if (!ReplaceFile(*path, edit.bytes)) return FALSE;
+    if (host::TraceEnabled()) {
+        host::TraceEvent("profile-write",
+                         TraceField(section) + " " + TraceField(key) + " " + TraceField(value));
+    }
+    return TRUE;
+}
+
+}  // namespace win16
