@@ -1,0 +1,59 @@
+// CreateDIBitmap: a device bitmap from a DIB in memory.
+#include <algorithm>
+
+#include "gdi/dib_decode.h"
+#include "gdi/gdi.h"
+#include "kernel/global.h"
+
+namespace win16 {
+namespace {
+
+// The bytes readable from `p`: up to the end of its global block when one holds it, else what
+// the caller's header promises.
+std::span<const std::uint8_t> Readable(const void* p, std::size_t promised) {
+    if (!p) return {};
+    auto bytes = static_cast<const std::uint8_t*>(p);
+    if (auto left = kernel::BytesLeftInBlock(p)) return {bytes, std::min(*left, promised)};
+    return {bytes, promised};
+}
+
+}  // namespace
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
+    if (!header || header->biSize < sizeof(BITMAPINFOHEADER)) return HBITMAP();
+    if (!(init & CBM_INIT)) {
+        BITMAPINFOHEADER shape = *header;
+        shape.biCompression = BI_RGB;
+        shape.biBitCount = 24;
+        auto blank = gdi::DecodeDib(shape, {}, {});
+        if (!blank) return HBITMAP();
+        return gdi::NewBitmap(blank->width, blank->height, 32, std::move(blank->pixels));
+    }
+    // Colour indices into a logical palette mean nothing on a true-colour screen without one.
+    if (!info || usage != DIB_RGB_COLORS) return HBITMAP();
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 0x10000) return HBITMAP();
+
+    // The table (or masks) after the header, as long as the header says.
+    std::size_t tableBytes = 0;
+    if (h.biBitCount <= 8)
+        tableBytes = 4 * std::min<std::size_t>(h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount),
+                                               std::size_t{1} << std::min<unsigned>(h.biBitCount, 8));
+    else if (h.biCompression == BI_BITFIELDS && h.biSize < 52)
+        tableBytes = 12;
+    auto afterHeader = reinterpret_cast<const std::uint8_t*>(info) + h.biSize;
+    std::span<const std::uint8_t> table = Readable(afterHeader, tableBytes);
+    std::uint64_t rows = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+    std::uint64_t promised = h.biSizeImage;
+    if (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS)
+        promised = std::max<std::uint64_t>(promised, std::uint64_t{gdi::DibRowBytes(h.biWidth, h.biBitCount)} * rows);
+    std::span<const std::uint8_t> pixels =
+        Readable(bits, static_cast<std::size_t>(std::min<std::uint64_t>(promised, 1ull << 32)));
+
+    auto decoded = gdi::DecodeDib(h, table, pixels);
+    if (!decoded) return HBITMAP();
+    return gdi::NewBitmap(decoded->width, decoded->height, 32, std::move(decoded->pixels));
+}
+
+}  // namespace win16

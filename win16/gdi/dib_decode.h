@@ -1,0 +1,37 @@
+// Turning device-independent bitmap data into pixels of the screen's format.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "win16/gdi.h"
+
+namespace win16::gdi {
+
+struct DecodedDib {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top to bottom
+};
+
+// The largest DIB made into a device bitmap, in pixels (64 MB of device pixels).
+constexpr std::size_t kMaxDibPixels = 16u << 20;
+
+// Decodes a DIB: `header` is its info header (40 bytes or a later, longer form); `table` the
+// bytes that follow the header (the colour table, or the three masks of BI_BITFIELDS when the
+// header is 40 bytes long); `bits` the pixel data. Reads never go beyond the two spans:
+// colour entries missing from `table` are black, and so are pixels whose bytes `bits` does not
+// hold, as are pixel values beyond the colour table. Nothing for a header that cannot be used:
+// a size of 0, more than 32767 rows or columns or kMaxDibPixels in all, a depth other than 1, 4,
+// 8, 16, 24 or 32, a compression that does not fit the depth, a top-down RLE bitmap, or masks
+// that are not contiguous runs of bits.
+std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
+                                    std::span<const std::uint8_t> table,
+                                    std::span<const std::uint8_t> bits);
+
+// Bytes of one row of pixel data, padded to 32 bits; 0 when it does not fit 32 bits.
+std::uint32_t DibRowBytes(std::int64_t width, unsigned bitCount);
+
+}  // namespace win16::gdi

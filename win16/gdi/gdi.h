@@ -1,0 +1,78 @@
+// GDI's objects and device contexts as the rest of the layer sees them.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "common/region.h"
+#include "win16/gdi.h"
+
+namespace win16::gdi {
+
+// A device bitmap: pixels in the screen's format (0x00RRGGBB), whatever its nominal depth.
+struct BitmapObject {
+    int width = 0;
+    int height = 0;
+    int bitsPixel = 32;  // 1 for monochrome bitmaps, else the screen's depth
+    std::vector<std::uint32_t> pixels;
+    HDC selectedInto;
+};
+
+struct BrushObject {
+    UINT style = 0;  // BS_SOLID or BS_NULL
+    COLORREF color = 0;
+};
+
+struct PenObject {
+    UINT style = 0;
+    SHORT width = 1;
+    COLORREF color = 0;
+};
+
+struct FontObject {
+    SHORT height = 16;
+    SHORT width = 8;
+};
+
+struct PaletteObject {
+    std::vector<PALETTEENTRY> entries;
+};
+
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+
+// Where a display context draws: the screen, offset to the window's client area and clipped to
+// the part of it that no other window covers (screen coordinates).
+struct DisplayTarget {
+    int originX = 0;
+    int originY = 0;
+    Region visible;
+};
+
+// A context on the screen for USER's GetDC/BeginPaint; 0 when too many are out at once (the
+// platform had five cached display contexts).
+HDC CreateDisplayDC(HWND window, DisplayTarget target);
+// Releases a context made by CreateDisplayDC; FALSE for any other handle.
+bool ReleaseDisplayDC(HDC dc);
+HWND DisplayDCWindow(HDC dc);
+
+BitmapObject* FindBitmap(HBITMAP bitmap);
+const BrushObject* FindBrush(HBRUSH brush);
+// A new device bitmap owning `pixels` (width * height of them).
+HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels);
+
+// Fills `rect` (logical coordinates of `dc`) with a colour; FALSE for a bad context.
+bool FillSolid(HDC dc, const Rect& rect, COLORREF color);
+
+// 0x00RRGGBB of a COLORREF.
+constexpr std::uint32_t PixelOf(COLORREF c) {
+    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+constexpr COLORREF ColorOf(std::uint32_t pixel) {
+    return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
+               static_cast<BYTE>(pixel));
+}
+
+}  // namespace win16::gdi

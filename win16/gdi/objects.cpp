@@ -1,0 +1,328 @@
+// GDI objects (bitmaps, brushes, pens, fonts, palettes), the stock objects, and device contexts.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <variant>
+
+#include "common/handle_table.h"
+#include "gdi/dc.h"
+#include "host/platform.h"
+#include "host/reset.h"
+
+namespace win16::gdi {
+namespace {
+
+using Object = std::variant<BitmapObject, BrushObject, PenObject, FontObject, PaletteObject>;
+
+struct Entry {
+    Object object;
+    bool stock = false;
+};
+
+constexpr int kStockCount = 17;
+constexpr int kCommonDcLimit = 5;
+
+struct State {
+    HandleTable<HGDIOBJ, Entry> objects{0x0200, 4};
+    HandleTable<HDC, DeviceContext> dcs{0x1000, 8};
+    HGDIOBJ stock[kStockCount];
+    HBITMAP stockBitmap;  // the 1 x 1 monochrome bitmap of a new memory context
+    int displayDcs = 0;
+};
+
+State& TheState();
+
+HGDIOBJ AddObject(Object object, bool stock = false) {
+    return TheState().objects.add(std::make_unique<Entry>(Entry{std::move(object), stock}));
+}
+
+void MakeStockObjects(State& s) {
+    auto brush = [](UINT style, COLORREF c) { return AddObject(BrushObject{style, c}, true); };
+    s.stock[WHITE_BRUSH] = brush(BS_SOLID, RGB(255, 255, 255));
+    s.stock[LTGRAY_BRUSH] = brush(BS_SOLID, RGB(192, 192, 192));
+    s.stock[GRAY_BRUSH] = brush(BS_SOLID, RGB(128, 128, 128));
+    s.stock[DKGRAY_BRUSH] = brush(BS_SOLID, RGB(64, 64, 64));
+    s.stock[BLACK_BRUSH] = brush(BS_SOLID, RGB(0, 0, 0));
+    s.stock[NULL_BRUSH] = brush(BS_NULL, 0);
+    s.stock[WHITE_PEN] = AddObject(PenObject{0, 1, RGB(255, 255, 255)}, true);
+    s.stock[BLACK_PEN] = AddObject(PenObject{0, 1, RGB(0, 0, 0)}, true);
+    s.stock[NULL_PEN] = AddObject(PenObject{5, 1, 0}, true);
+    for (int font = 10; font <= 14; ++font) s.stock[font] = AddObject(FontObject{}, true);
+    s.stock[16] = AddObject(FontObject{}, true);
+    PaletteObject palette;
+    palette.entries = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    s.stock[DEFAULT_PALETTE] = AddObject(palette, true);
+    s.stockBitmap = HBITMAP(AddObject(BitmapObject{1, 1, 1, {0}, HDC()}, true));
+}
+
+State& TheState() {
+    static State state;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        MakeStockObjects(state);
+    }
+    return state;
+}
+
+host::ResetHook reset([] {
+    State& s = TheState();
+    s = State();
+    MakeStockObjects(s);
+});
+
+Entry* FindEntry(HGDIOBJ object) { return TheState().objects.get(object); }
+
+template <class T>
+T* FindAs(HGDIOBJ object) {
+    Entry* entry = FindEntry(object);
+    return entry ? std::get_if<T>(&entry->object) : nullptr;
+}
+
+DeviceContext NewContext(DeviceContext::Kind kind) {
+    State& s = TheState();
+    DeviceContext dc;
+    dc.kind = kind;
+    dc.brush = HBRUSH(s.stock[WHITE_BRUSH]);
+    dc.pen = HPEN(s.stock[BLACK_PEN]);
+    dc.font = HFONT(s.stock[SYSTEM_FONT]);
+    dc.palette = HPALETTE(s.stock[DEFAULT_PALETTE]);
+    return dc;
+}
+
+}  // namespace
+
+DeviceContext* FindDC(HDC dc) { return TheState().dcs.get(dc); }
+
+BitmapObject* FindBitmap(HBITMAP bitmap) { return FindAs<BitmapObject>(bitmap); }
+
+const BrushObject* FindBrush(HBRUSH brush) { return FindAs<BrushObject>(brush); }
+
+HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels) {
+    return HBITMAP(AddObject(BitmapObject{width, height, bitsPixel, std::move(pixels), HDC()}));
+}
+
+Surface SurfaceOf(const DeviceContext& dc) {
+    if (dc.kind == DeviceContext::Kind::Display) {
+        host::Framebuffer& screen = host::Screen();
+        return {screen.pixels.data(), screen.width, screen.height, true};
+    }
+    BitmapObject* bitmap = FindBitmap(dc.bitmap);
+    if (!bitmap) return {};
+    return {bitmap->pixels.data(), bitmap->width, bitmap->height, false};
+}
+
+void ScreenChanged(const Rect& rect) {
+    if (!rect.empty()) host::CurrentBackend().invalidate(rect);
+}
+
+HDC CreateDisplayDC(HWND window, DisplayTarget target) {
+    State& s = TheState();
+    if (s.displayDcs >= kCommonDcLimit) return HDC();
+    DeviceContext dc = NewContext(DeviceContext::Kind::Display);
+    dc.window = window;
+    dc.originX = target.originX;
+    dc.originY = target.originY;
+    host::Framebuffer& screen = host::Screen();
+    dc.visible = std::move(target.visible);
+    dc.visible.intersect({0, 0, screen.width, screen.height});
+    HDC handle = s.dcs.add(std::make_unique<DeviceContext>(std::move(dc)));
+    if (handle) ++s.displayDcs;
+    return handle;
+}
+
+bool ReleaseDisplayDC(HDC handle) {
+    State& s = TheState();
+    DeviceContext* dc = s.dcs.get(handle);
+    if (!dc || dc->kind != DeviceContext::Kind::Display) return false;
+    s.dcs.take(handle);
+    --s.displayDcs;
+    return true;
+}
+
+HWND DisplayDCWindow(HDC handle) {
+    DeviceContext* dc = FindDC(handle);
+    return dc ? dc->window : HWND();
+}
+
+}  // namespace win16::gdi
+
+namespace win16 {
+
+using gdi::DeviceContext;
+
+HGDIOBJ GetStockObject(SHORT index) {
+    if (index < 0 || index >= gdi::kStockCount) return HGDIOBJ();
+    return gdi::TheState().stock[index];
+}
+
+HDC CreateCompatibleDC(HDC) {
+    gdi::State& s = gdi::TheState();
+    DeviceContext dc = gdi::NewContext(DeviceContext::Kind::Memory);
+    dc.bitmap = s.stockBitmap;
+    return s.dcs.add(std::make_unique<DeviceContext>(std::move(dc)));
+}
+
+BOOL DeleteDC(HDC handle) {
+    gdi::State& s = gdi::TheState();
+    DeviceContext* dc = s.dcs.get(handle);
+    if (!dc || dc->kind != DeviceContext::Kind::Memory) return FALSE;
+    if (gdi::BitmapObject* bitmap = gdi::FindBitmap(dc->bitmap); bitmap && dc->bitmap != s.stockBitmap)
+        bitmap->selectedInto = HDC();
+    s.dcs.take(handle);
+    return TRUE;
+}
+
+HBITMAP SelectObject(HDC handle, HBITMAP bitmap) {
+    DeviceContext* dc = gdi::FindDC(handle);
+    gdi::BitmapObject* object = gdi::FindBitmap(bitmap);
+    // Bitmaps go into memory contexts only, and into one context at a time.
+    if (!dc || !object || dc->kind != DeviceContext::Kind::Memory) return HBITMAP();
+    if (object->selectedInto && object->selectedInto != handle) return HBITMAP();
+    HBITMAP previous = dc->bitmap;
+    if (gdi::BitmapObject* old = gdi::FindBitmap(previous); old && previous != gdi::TheState().stockBitmap)
+        old->selectedInto = HDC();
+    if (bitmap != gdi::TheState().stockBitmap) object->selectedInto = handle;
+    dc->bitmap = bitmap;
+    return previous;
+}
+
+HBRUSH SelectObject(HDC handle, HBRUSH brush) {
+    DeviceContext* dc = gdi::FindDC(handle);
+    if (!dc || !gdi::FindAs<gdi::BrushObject>(brush)) return HBRUSH();
+    return std::exchange(dc->brush, brush);
+}
+
+HPEN SelectObject(HDC handle, HPEN pen) {
+    DeviceContext* dc = gdi::FindDC(handle);
+    if (!dc || !gdi::FindAs<gdi::PenObject>(pen)) return HPEN();
+    return std::exchange(dc->pen, pen);
+}
+
+HFONT SelectObject(HDC handle, HFONT font) {
+    DeviceContext* dc = gdi::FindDC(handle);
+    if (!dc || !gdi::FindAs<gdi::FontObject>(font)) return HFONT();
+    return std::exchange(dc->font, font);
+}
+
+HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
+    gdi::Entry* entry = gdi::FindEntry(object);
+    if (!entry) return HGDIOBJ();
+    return std::visit(
+        [&](auto& o) -> HGDIOBJ {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, gdi::BitmapObject>) return SelectObject(handle, HBITMAP(object));
+            if constexpr (std::is_same_v<T, gdi::BrushObject>) return SelectObject(handle, HBRUSH(object));
+            if constexpr (std::is_same_v<T, gdi::PenObject>) return SelectObject(handle, HPEN(object));
+            if constexpr (std::is_same_v<T, gdi::FontObject>) return SelectObject(handle, HFONT(object));
+            return HGDIOBJ();  // palettes go through SelectPalette
+        },
+        entry->object);
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    gdi::State& s = gdi::TheState();
+    gdi::Entry* entry = s.objects.get(object);
+    if (!entry || entry->stock) return FALSE;
+    if (auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object); bitmap && bitmap->selectedInto)
+        return FALSE;
+    bool selected = false;
+    s.dcs.forEach([&](HDC, const DeviceContext& dc) {
+        selected = selected || HGDIOBJ(dc.brush) == object || HGDIOBJ(dc.pen) == object ||
+                   HGDIOBJ(dc.font) == object || HGDIOBJ(dc.palette) == object;
+    });
+    if (selected) return FALSE;
+    s.objects.take(object);
+    return TRUE;
+}
+
+SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
+    gdi::Entry* entry = gdi::FindEntry(object);
+    if (!entry || !buffer || size <= 0) return 0;
+    auto copy = [&](const auto& record) -> SHORT {
+        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof record);
+        std::memcpy(buffer, &record, n);
+        return static_cast<SHORT>(n);
+    };
+    return std::visit(
+        [&](const auto& o) -> SHORT {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, gdi::BitmapObject>) {
+                BITMAP bm{};
+                bm.bmWidth = static_cast<SHORT>(o.width);
+                bm.bmHeight = static_cast<SHORT>(o.height);
+                bm.bmWidthBytes = static_cast<SHORT>(o.bitsPixel == 1 ? ((o.width + 15) / 16) * 2 : o.width * 4);
+                bm.bmPlanes = 1;
+                bm.bmBitsPixel = static_cast<BYTE>(o.bitsPixel);
+                return copy(bm);
+            } else if constexpr (std::is_same_v<T, gdi::BrushObject>) {
+                return copy(LOGBRUSH{o.style, o.color, 0});
+            } else if constexpr (std::is_same_v<T, gdi::PaletteObject>) {
+                WORD count = static_cast<WORD>(o.entries.size());
+                return copy(count);
+            } else {
+                return 0;
+            }
+        },
+        entry->object);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, SHORT width, SHORT height) {
+    if (width <= 0 || height <= 0) return HBITMAP();
+    return gdi::NewBitmap(width, height, 32,
+                          std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0));
+}
+
+HBITMAP CreateBitmap(SHORT width, SHORT height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (width <= 0 || height <= 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32))
+        return HBITMAP();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    if (bits && bitsPerPixel == 1) {
+        // Monochrome rows are padded to 16 bits; a set bit is white.
+        auto src = static_cast<const BYTE*>(bits);
+        int stride = ((width + 15) / 16) * 2;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (src[y * stride + x / 8] & (0x80 >> (x % 8))) pixels[y * width + x] = 0xFFFFFF;
+    } else if (bits) {
+        std::memcpy(pixels.data(), bits, pixels.size() * 4);
+    }
+    return gdi::NewBitmap(width, height, static_cast<int>(bitsPerPixel), std::move(pixels));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return HBRUSH(gdi::AddObject(gdi::BrushObject{gdi::BS_SOLID, color & 0xFFFFFF}));
+}
+
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+    if (!palette || palette->palNumEntries == 0) return HPALETTE();
+    gdi::PaletteObject object;
+    object.entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    return HPALETTE(gdi::AddObject(std::move(object)));
+}
+
+HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
+    DeviceContext* dc = gdi::FindDC(handle);
+    if (!dc || !gdi::FindAs<gdi::PaletteObject>(palette)) return HPALETTE();
+    return std::exchange(dc->palette, palette);
+}
+
+// A true-colour screen has no hardware palette: nothing needs mapping.
+UINT RealizePalette(HDC handle) { return 0; }
+
+SHORT GetDeviceCaps(HDC handle, SHORT index) {
+    host::Framebuffer& screen = host::Screen();
+    switch (index) {
+        case HORZRES: return static_cast<SHORT>(screen.width);
+        case VERTRES: return static_cast<SHORT>(screen.height);
+        case BITSPIXEL: return 32;
+        case PLANES: return 1;
+        case NUMCOLORS: return -1;
+        case RASTERCAPS: return 0x0001 | 0x0008 | 0x0080;  // bitblt, bitmap > 64K, DIBs
+        case SIZEPALETTE: return 0;
+        default: return 0;
+    }
+}
+
+}  // namespace win16

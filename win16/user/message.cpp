@@ -1,0 +1,407 @@
+// Messages: the posted queue, input from the host, WM_PAINT, timers, and the message loop's
+// wait. GetMessage takes posted messages first, then input, then WM_PAINT, then WM_TIMER of due
+// timers, and otherwise waits in the backend for the next input or due timer.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/platform.h"
+#include "host/reset.h"
+#include "kernel/cp932.h"
+#include "user/user.h"
+#include "user/window.h"
+#include "win16/kernel.h"
+#include "win16/vk.h"
+
+namespace win16::user {
+namespace {
+
+constexpr std::size_t kQueueLimit = 1024;
+
+struct Timer {
+    HWND window;
+    UINT id = 0;
+    UINT elapse = 1;
+    DWORD due = 0;
+    TIMERPROC proc = nullptr;
+};
+
+struct State {
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    std::vector<Timer> timers;
+    UINT nextTimerId = 1;
+    bool quit = false;
+    SHORT exitCode = 0;
+    bool endDone = false;
+    std::vector<std::string> registered;
+    MSG last;
+    bool shift = false, ctrl = false, alt = false;
+    WORD buttons = 0;  // MK_ flags of the mouse buttons held
+};
+
+State& Q() {
+    static State state;
+    return state;
+}
+
+host::ResetHook reset([] { Q() = State(); });
+
+constexpr WORD MK_LBUTTON = 0x0001;
+constexpr WORD MK_RBUTTON = 0x0002;
+constexpr WORD MK_SHIFT = 0x0004;
+constexpr WORD MK_CONTROL = 0x0008;
+constexpr WORD MK_MBUTTON = 0x0010;
+constexpr WORD HTCLIENT = 1;
+
+DWORD Now() { return host::CurrentBackend().now(); }
+
+bool Matches(const MSG& m, HWND window, UINT first, UINT last) {
+    if (window && m.hwnd != window) {
+        // A filter window takes its children's messages too.
+        Window* w = Find(m.hwnd);
+        bool child = false;
+        while (w && w->isChild()) {
+            if (w->parent == window) {
+                child = true;
+                break;
+            }
+            w = Find(w->parent);
+        }
+        if (!child) return false;
+    }
+    if (first == 0 && last == 0) return true;
+    return m.message >= first && m.message <= last;
+}
+
+MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = Now();
+    host::Point p = host::CurrentBackend().cursorPos();
+    m.pt = {static_cast<SHORT>(p.x), static_cast<SHORT>(p.y)};
+    return m;
+}
+
+WORD KeyState() {
+    State& q = Q();
+    return static_cast<WORD>(q.buttons | (q.shift ? MK_SHIFT : 0) | (q.ctrl ? MK_CONTROL : 0));
+}
+
+HWND KeyTarget() {
+    HWND focus = GetFocus();
+    return focus ? focus : GetActiveWindow();
+}
+
+void QueueInput(const MSG& m) {
+    if (Q().input.size() < kQueueLimit) Q().input.push_back(m);
+}
+
+void QueueMouse(UINT message, host::Point at) {
+    HWND target = WindowFromPoint(at);
+    Window* w = Find(target);
+    if (!w) return;
+    if (w->style & WS_DISABLED) return;  // a disabled window takes no mouse input
+    SendMessage(target, WM_SETCURSOR, target.value(), MAKELONG(HTCLIENT, message));
+    LPARAM where = MAKELONG(static_cast<WORD>(at.x - w->client.left),
+                            static_cast<WORD>(at.y - w->client.top));
+    QueueInput(Make(target, message, KeyState(), where));
+}
+
+// Turns one host event into Win16 input messages (or acts on it at once).
+void Translate(const host::InputEvent& e) {
+    State& q = Q();
+    using Kind = host::InputEvent::Kind;
+    switch (e.kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            bool down = e.kind == Kind::KeyDown;
+            q.shift = e.shift;
+            q.ctrl = e.ctrl;
+            q.alt = e.alt;
+            if (e.vk == VK_SHIFT) q.shift = down;
+            if (e.vk == VK_CONTROL) q.ctrl = down;
+            if (e.vk == VK_MENU) q.alt = down;
+            // Alt held, or Alt itself or F10, make system keys.
+            bool system = (q.alt && !q.ctrl) || e.vk == VK_MENU || e.vk == VK_F10;
+            UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+            DWORD flags = 1;  // repeat count
+            if (q.alt) flags |= 1u << 29;
+            if (!down) flags |= (1u << 30) | (1u << 31);
+            QueueInput(Make(KeyTarget(), message, e.vk, static_cast<LPARAM>(flags)));
+            break;
+        }
+        case Kind::Text: {
+            std::optional<std::string> text = kernel::Utf8ToCp932(e.text);
+            if (!text) break;
+            // A double-byte character is two WM_CHARs, lead byte first.
+            for (unsigned char c : *text) QueueInput(Make(KeyTarget(), WM_CHAR, c, 1));
+            break;
+        }
+        case Kind::MouseMove:
+            QueueMouse(WM_MOUSEMOVE, e.position);
+            break;
+        case Kind::ButtonDown:
+        case Kind::ButtonUp: {
+            bool down = e.kind == Kind::ButtonDown;
+            WORD flag = e.button == host::MouseButton::Left ? MK_LBUTTON
+                        : e.button == host::MouseButton::Right ? MK_RBUTTON : MK_MBUTTON;
+            UINT message = e.button == host::MouseButton::Left ? WM_LBUTTONDOWN
+                           : e.button == host::MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+            if (!down) message += 1;
+            // A press in an inactive top-level window activates it first.
+            if (down) {
+                Window* top = TopLevelOf(Find(WindowFromPoint(e.position)));
+                if (top && top->handle != GetActiveWindow() && !(top->style & WS_DISABLED))
+                    SetActiveWindow(top->handle);
+            }
+            QueueMouse(message, e.position);
+            q.buttons = down ? (q.buttons | flag) : (q.buttons & ~flag);
+            break;
+        }
+        case Kind::Activate:
+            HostActivated();
+            break;
+        case Kind::Deactivate:
+            HostDeactivated();
+            break;
+        case Kind::CloseRequest:
+            if (HWND active = GetActiveWindow())
+                PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else if (!TopLevelWindows().empty())
+                PostMessage(TopLevelWindows().front(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Kind::Quit:
+            host::RequestEnd();
+            break;
+    }
+}
+
+std::optional<MSG> TakeFrom(std::deque<MSG>& queue, HWND window, UINT first, UINT last, bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!Matches(*it, window, first, last)) continue;
+        MSG m = *it;
+        if (remove) queue.erase(it);
+        return m;
+    }
+    return std::nullopt;
+}
+
+std::optional<MSG> PaintMessage(HWND window, UINT first, UINT last) {
+    if ((first || last) && (WM_PAINT < first || WM_PAINT > last)) return std::nullopt;
+    std::optional<MSG> found;
+    std::vector<Window*> stack;
+    for (HWND h : TopLevelWindows())
+        if (Window* w = Find(h)) stack.push_back(w);
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty() && !found) {
+        Window* w = stack.back();
+        stack.pop_back();
+        if (!w->update.empty() && IsShown(*w)) {
+            MSG m = Make(w->handle, WM_PAINT, 0, 0);
+            if (Matches(m, window, 0, 0)) found = m;
+        }
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+            if (Window* c = Find(*it)) stack.push_back(c);
+    }
+    return found;
+}
+
+std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove) {
+    if ((first || last) && (WM_TIMER < first || WM_TIMER > last)) return std::nullopt;
+    DWORD now = Now();
+    Timer* best = nullptr;
+    for (Timer& t : Q().timers) {
+        if (t.due > now) continue;
+        if (window && t.window != window) continue;
+        if (!best || t.due < best->due) best = &t;
+    }
+    if (!best) return std::nullopt;
+    MSG m = Make(best->window, WM_TIMER, static_cast<WPARAM>(best->id),
+                 best->proc ? PtrToLParam(reinterpret_cast<const void*>(best->proc)) : 0);
+    if (remove) {
+        // Fixed cadence while on time; a timer that fell behind restarts from now, so missed
+        // ticks are not made up in a burst (one WM_TIMER of a timer at a time).
+        DWORD next = best->due + best->elapse;
+        best->due = next > now ? next : now + best->elapse;
+    }
+    return m;
+}
+
+std::optional<DWORD> NextTimerDue(HWND window) {
+    std::optional<DWORD> due;
+    for (const Timer& t : Q().timers) {
+        if (window && t.window != window) continue;
+        if (!due || t.due < *due) due = t.due;
+    }
+    return due;
+}
+
+// Runs the end of the session once: every window is destroyed, so the module's teardown runs.
+void EndIfRequested() {
+    State& q = Q();
+    if (q.endDone || !host::EndRequested()) return;
+    q.endDone = true;
+    DestroyAllWindows();
+}
+
+std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wait) {
+    State& q = Q();
+    host::Backend& backend = host::CurrentBackend();
+    for (;;) {
+        EndIfRequested();
+        if (auto m = TakeFrom(q.posted, window, first, last, remove)) return m;
+        if (q.quit || (q.endDone && TopLevelWindows().empty())) {
+            MSG m = Make(HWND(), WM_QUIT, static_cast<WPARAM>(q.exitCode), 0);
+            if (remove) q.quit = false;
+            return m;
+        }
+        if (q.input.empty())
+            if (auto e = backend.waitEvent(Now())) Translate(*e);
+        if (auto m = TakeFrom(q.input, window, first, last, remove)) return m;
+        if (!q.input.empty() || !q.posted.empty()) continue;
+        if (auto m = PaintMessage(window, first, last)) return m;
+        if (auto m = TimerMessage(window, first, last, remove)) return m;
+        if (!wait) return std::nullopt;
+
+        backend.present();
+        std::optional<DWORD> deadline = NextTimerDue(window);
+        if (auto end = host::EndTime(); end && !q.endDone)
+            deadline = deadline ? std::min<DWORD>(*deadline, *end) : *end;
+        if (auto e = backend.waitEvent(deadline)) Translate(*e);
+    }
+}
+
+}  // namespace
+
+void KillWindowTimers(HWND window) {
+    std::erase_if(Q().timers, [&](const Timer& t) { return t.window == window; });
+}
+
+void DropPostedMessages(HWND window) {
+    std::erase_if(Q().posted, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(Q().input, [&](const MSG& m) { return m.hwnd == window; });
+}
+
+}  // namespace win16::user
+
+namespace win16 {
+
+using user::Find;
+using user::Q;
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    user::Window* w = Find(window);
+    if (!w || !w->proc) return 0;
+    return w->proc(window, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !Find(window)) return FALSE;
+    if (Q().posted.size() >= user::kQueueLimit) return FALSE;
+    Q().posted.push_back(user::Make(window, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(SHORT exitCode) {
+    Q().quit = true;
+    Q().exitCode = exitCode;
+}
+
+BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
+    MSG m = *user::Next(window, first, last, true, true);
+    Q().last = m;
+    if (message) *message = m;
+    return m.message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+    auto m = user::Next(window, first, last, remove & PM_REMOVE, false);
+    if (!m) return FALSE;
+    if (remove & PM_REMOVE) Q().last = *m;
+    if (message) *message = *m;
+    return TRUE;
+}
+
+// Typed characters arrive from the host's text input as WM_CHAR. The keys whose characters the
+// host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a letter) are made here.
+BOOL TranslateMessage(const MSG* message) {
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+        return FALSE;
+    WPARAM vk = message->wParam;
+    int c = -1;
+    if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) c = vk;
+    else if (Q().ctrl && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
+    if (c < 0) return FALSE;
+    UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    Q().posted.push_front(user::Make(message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam));
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* message) {
+    if (!message) return 0;
+    if (message->message == WM_TIMER && message->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(LParamToPtr(message->lParam));
+        if (proc) proc(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
+        return 0;
+    }
+    LRESULT result = SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
+    // A window that does not validate its update area on WM_PAINT has it validated, so the
+    // message does not come back at once.
+    if (message->message == WM_PAINT)
+        if (user::Window* w = Find(message->hwnd)) w->update.clear();
+    return result;
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    if (!name || !*name) return 0;
+    auto& names = Q().registered;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (lstrcmpi(names[i].c_str(), name) == 0) return static_cast<UINT>(0xC000 + i);
+    if (names.size() >= 0x3FFF) return 0;
+    names.emplace_back(name);
+    return static_cast<UINT>(0xC000 + names.size() - 1);
+}
+
+LONG GetMessageTime() { return static_cast<LONG>(Q().last.time); }
+
+DWORD GetMessagePos() {
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(Q().last.pt.x), static_cast<WORD>(Q().last.pt.y)));
+}
+
+UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
+    if (window && !Find(window)) return 0;
+    user::State& q = Q();
+    if (!window) {
+        id = q.nextTimerId++;
+        if (q.nextTimerId == 0) q.nextTimerId = 1;
+    }
+    UINT interval = std::max<UINT>(elapse, 1);
+    DWORD due = user::Now() + interval;
+    auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                           [&](const user::Timer& t) { return t.window == window && t.id == id; });
+    if (it != q.timers.end())
+        *it = {window, id, interval, due, proc};
+    else
+        q.timers.push_back({window, id, interval, due, proc});
+    host::TraceEvent("timer-set", std::to_string(id) + " " + std::to_string(elapse));
+    return id ? id : 1;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    auto& timers = Q().timers;
+    auto it = std::find_if(timers.begin(), timers.end(),
+                           [&](const user::Timer& t) { return t.window == window && t.id == id; });
+    if (it == timers.end()) return FALSE;
+    timers.erase(it);
+    host::TraceEvent("timer-kill", std::to_string(id));
+    return TRUE;
+}
+
+}  // namespace win16

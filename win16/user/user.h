@@ -1,0 +1,22 @@
+// What USER's files share beyond the window table.
+#pragma once
+
+#include "host/backend.h"
+#include "win16/user.h"
+
+namespace win16::user {
+
+// Timers and posted messages of a window that is going away.
+void KillWindowTimers(HWND window);
+void DropPostedMessages(HWND window);
+
+// The module as a whole gains or loses the activation (WM_ACTIVATEAPP to its windows).
+void SetAppActive(bool active);
+// The host window lost or regained the focus.
+void HostDeactivated();
+void HostActivated();
+
+// The cursor shape: shown or not over the module's windows.
+void ApplyCursor();
+
+}  // namespace win16::user

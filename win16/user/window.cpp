@@ -1,0 +1,511 @@
+// Window classes and windows: creation and destruction, z-order, activation and focus.
+#include "user/window.h"
+
+#include <algorithm>
+#include <utility>
+#include <cstring>
+#include <list>
+
+#include "host/platform.h"
+#include "host/reset.h"
+#include "kernel/cp932.h"
+#include "user/user.h"
+
+namespace win16::user {
+namespace {
+
+struct State {
+    std::list<WindowClass> classes;  // a list keeps class addresses stable
+    HandleTable<HWND, Window> windows{0x2000, 4};
+    std::vector<HWND> topLevel;  // topmost first
+    HWND active;
+    HWND focus;
+    bool appActive = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+host::ResetHook reset([] { S() = State(); });
+
+bool SameClassName(std::string_view a, LPCSTR b) {
+    std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+WindowClass* FindClass(LPCSTR name) {
+    if (!name) return nullptr;
+    for (WindowClass& c : S().classes)
+        if (SameClassName(c.name, name)) return &c;
+    return nullptr;
+}
+
+// Borders and caption inside the window rectangle.
+Rect ClientOf(const Rect& r, DWORD style, DWORD exStyle) {
+    int edge = 0;
+    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_BORDER)) edge = 1;
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) edge = 4;
+    if (style & WS_THICKFRAME) edge = 4;
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) - 1 : 0;
+    Rect c{r.left + edge, r.top + edge + caption, r.right - edge, r.bottom - edge};
+    if (c.right < c.left) c.right = c.left;
+    if (c.bottom < c.top) c.bottom = c.top;
+    return c;
+}
+
+void PlaceTopLevel(HWND handle) {
+    State& s = S();
+    Window* w = Find(handle);
+    std::erase(s.topLevel, handle);
+    // Topmost windows stay above the others.
+    auto at = s.topLevel.begin();
+    if (!(w->exStyle & WS_EX_TOPMOST))
+        at = std::find_if(s.topLevel.begin(), s.topLevel.end(),
+                          [](HWND h) { return !(Find(h)->exStyle & WS_EX_TOPMOST); });
+    s.topLevel.insert(at, handle);
+}
+
+void TraceWindow(std::string_view word, const Window& w) {
+    if (!host::TraceEnabled()) return;
+    host::TraceEvent(word, host::TraceText(w.cls->name) + " " + host::TraceText(w.text));
+}
+
+void DestroyTree(HWND handle) {
+    Window* w = Find(handle);
+    if (!w || w->destroying) return;
+    w->destroying = true;
+    State& s = S();
+    // Owned windows go before their owner.
+    std::vector<HWND> owned;
+    for (HWND h : s.topLevel)
+        if (Window* o = Find(h); o && o->owner == handle) owned.push_back(h);
+    for (HWND h : owned) DestroyWindow(h);
+
+    if (w->visible()) {
+        w->style &= ~WS_VISIBLE;
+        InvalidateScreenArea(w->rect);
+    }
+    if (s.focus == handle) s.focus = HWND();
+    if (s.active == handle) s.active = HWND();
+    KillWindowTimers(handle);
+    SendMessage(handle, WM_DESTROY, 0, 0);
+    for (HWND child : std::vector<HWND>(w->children)) DestroyTree(child);
+    SendMessage(handle, WM_NCDESTROY, 0, 0);
+    DropPostedMessages(handle);
+
+    w = Find(handle);
+    if (!w) return;
+    TraceWindow("window-destroy", *w);
+    if (Window* parent = Find(w->parent)) std::erase(parent->children, handle);
+    std::erase(s.topLevel, handle);
+    s.windows.take(handle);
+    // The owner of a destroyed active window takes the activation back.
+}
+
+}  // namespace
+
+Window* Find(HWND window) { return S().windows.get(window); }
+
+const std::vector<HWND>& TopLevelWindows() { return S().topLevel; }
+
+Window* TopLevelOf(Window* w) {
+    while (w && w->isChild()) w = Find(w->parent);
+    return w;
+}
+
+bool IsShown(const Window& w) {
+    for (const Window* p = &w; p; p = p->isChild() ? Find(p->parent) : nullptr)
+        if (!p->visible()) return false;
+    return true;
+}
+
+Region VisibleClient(const Window& w) {
+    if (!IsShown(w)) return Region();
+    Region region(w.client);
+    // Inside every parent's client area, and clear of siblings above when asked to be.
+    const Window* child = &w;
+    for (const Window* p = child->isChild() ? Find(child->parent) : nullptr; p;
+         child = p, p = p->isChild() ? Find(p->parent) : nullptr) {
+        region.intersect(p->client);
+        if (child->style & WS_CLIPSIBLINGS) {
+            for (HWND h : p->children) {
+                if (h == child->handle) break;
+                if (const Window* sibling = Find(h); sibling && sibling->visible())
+                    region.subtract(sibling->rect);
+            }
+        }
+    }
+    if (w.style & WS_CLIPCHILDREN)
+        for (HWND h : w.children)
+            if (const Window* c = Find(h); c && c->visible()) region.subtract(c->rect);
+    // Top-level windows above this one's top-level window cover it.
+    const Window* top = child;
+    for (HWND h : S().topLevel) {
+        if (h == top->handle) break;
+        if (const Window* above = Find(h); above && above->visible()) region.subtract(above->rect);
+    }
+    return region;
+}
+
+HWND WindowFromPoint(host::Point point) {
+    auto inside = [&](const Rect& r) {
+        return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+    };
+    for (HWND h : S().topLevel) {
+        Window* w = Find(h);
+        if (!w || !w->visible() || !inside(w->rect)) continue;
+        // Descend into the topmost visible child under the point.
+        for (bool deeper = true; deeper;) {
+            deeper = false;
+            for (HWND c : w->children) {
+                Window* child = Find(c);
+                if (child && child->visible() && inside(child->rect)) {
+                    w = child;
+                    deeper = true;
+                    break;
+                }
+            }
+        }
+        return w->handle;
+    }
+    return HWND();
+}
+
+void InvalidateScreenArea(const Rect& r) {
+    for (HWND h : std::vector<HWND>(S().topLevel)) {
+        Window* w = Find(h);
+        if (!w || !w->visible()) continue;
+        std::vector<Window*> stack{w};
+        while (!stack.empty()) {
+            Window* x = stack.back();
+            stack.pop_back();
+            Region area = VisibleClient(*x);
+            area.intersect(r);
+            for (const Rect& piece : area.rects()) x->update.add(piece);
+            if (!area.empty()) x->eraseNeeded = true;
+            for (HWND c : x->children)
+                if (Window* child = Find(c); child && child->visible()) stack.push_back(child);
+        }
+    }
+}
+
+void DestroyAllWindows() {
+    for (HWND h : std::vector<HWND>(S().topLevel)) DestroyWindow(h);
+}
+
+void SetAppActive(bool active) {
+    State& s = S();
+    if (s.appActive == active) return;
+    s.appActive = active;
+    for (HWND h : std::vector<HWND>(s.topLevel)) SendMessage(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+// The host took the focus away: the module loses the activation. A window that refuses the
+// deactivation of its frame (WM_NCACTIVATE returning 0) stays the active window.
+void HostDeactivated() {
+    State& s = S();
+    SetAppActive(false);
+    HWND old = s.active;
+    if (!old) return;
+    if (!SendMessage(old, WM_NCACTIVATE, 0, 0)) return;
+    SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (s.active == old) s.active = HWND();
+    if (s.focus) {
+        HWND lost = std::exchange(s.focus, HWND());
+        SendMessage(lost, WM_KILLFOCUS, 0, 0);
+    }
+}
+
+void HostActivated() {
+    State& s = S();
+    SetAppActive(true);
+    if (!s.active && !s.topLevel.empty()) SetActiveWindow(s.topLevel.front());
+}
+
+}  // namespace win16::user
+
+namespace win16 {
+
+using user::Find;
+using user::S;
+using user::Window;
+using user::WindowClass;
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || user::FindClass(wc->lpszClassName))
+        return 0;
+    WindowClass c;
+    c.name = wc->lpszClassName;
+    c.style = wc->style;
+    c.proc = wc->lpfnWndProc;
+    c.instance = wc->hInstance;
+    c.icon = wc->hIcon;
+    c.cursor = wc->hCursor;
+    c.background = wc->hbrBackground;
+    c.wndExtra = std::max<SHORT>(wc->cbWndExtra, 0);
+    S().classes.push_back(std::move(c));
+    return static_cast<ATOM>(0xC000 + S().classes.size());
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+    WindowClass* c = user::FindClass(className);
+    if (!c) return FALSE;
+    bool used = false;
+    S().windows.forEach([&](HWND, const Window& w) { used = used || w.cls == c; });
+    if (used) return FALSE;
+    S().classes.remove_if([&](const WindowClass& x) { return &x == c; });
+    return TRUE;
+}
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, SHORT x, SHORT y,
+                    SHORT width, SHORT height, HWND parent, HMENU menu, HINSTANCE instance,
+                    void* param) {
+    WindowClass* cls = user::FindClass(className);
+    if (!cls) return HWND();
+    Window* parentWindow = Find(parent);
+    if ((style & WS_CHILD) && !parentWindow) return HWND();
+
+    auto w = std::make_unique<Window>();
+    w->cls = cls;
+    w->proc = cls->proc;
+    w->style = style & ~WS_VISIBLE;
+    w->exStyle = exStyle;
+    w->instance = instance;
+    w->text = title ? title : "";
+    w->extra.assign(static_cast<std::size_t>(cls->wndExtra), 0);
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (width == CW_USEDEFAULT) {
+        width = static_cast<SHORT>(GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+        height = static_cast<SHORT>(GetSystemMetrics(SM_CYSCREEN) * 3 / 4);
+    }
+    int left = x, top = y;
+    if (style & WS_CHILD) {
+        w->parent = parent;
+        w->id = menu.value();
+        left += parentWindow->client.left;
+        top += parentWindow->client.top;
+    } else if (parentWindow) {
+        w->owner = user::TopLevelOf(parentWindow)->handle;
+    }
+    w->rect = {left, top, left + std::max<SHORT>(width, 0), top + std::max<SHORT>(height, 0)};
+    w->client = user::ClientOf(w->rect, style, exStyle);
+
+    HWND handle = S().windows.add(std::move(w));
+    if (!handle) return HWND();
+    Window* created = Find(handle);
+    created->handle = handle;
+    if (created->isChild())
+        parentWindow->children.insert(parentWindow->children.begin(), handle);
+    else
+        user::PlaceTopLevel(handle);
+    user::TraceWindow("window-create", *created);
+
+    CREATESTRUCT cs;
+    cs.lpCreateParams = param;
+    cs.hInstance = instance;
+    cs.hMenu = menu;
+    cs.hwndParent = parent;
+    cs.cx = width;
+    cs.cy = height;
+    cs.x = x;
+    cs.y = y;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = title;
+    cs.lpszClass = className;
+    cs.dwExStyle = exStyle;
+    LPARAM lp = PtrToLParam(&cs);
+    if (!SendMessage(handle, WM_NCCREATE, 0, lp) || SendMessage(handle, WM_CREATE, 0, lp) == -1) {
+        DestroyWindow(handle);
+        return HWND();
+    }
+    if (!Find(handle)) return HWND();
+    if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
+    return Find(handle) ? handle : HWND();
+}
+
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, SHORT x, SHORT y, SHORT width,
+                  SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, instance,
+                          param);
+}
+
+BOOL DestroyWindow(HWND window) {
+    if (!Find(window)) return FALSE;
+    bool wasActive = S().active == window;
+    HWND owner = Find(window)->owner;
+    user::DestroyTree(window);
+    if (wasActive) {
+        if (Find(owner) && IsWindowVisible(owner)) {
+            SetActiveWindow(owner);
+        } else {
+            for (HWND h : S().topLevel)
+                if (IsWindowVisible(h) && IsWindowEnabled(h)) {
+                    SetActiveWindow(h);
+                    break;
+                }
+        }
+    }
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window) { return Find(window) ? TRUE : FALSE; }
+
+BOOL IsWindowVisible(HWND window) {
+    Window* w = Find(window);
+    return w && user::IsShown(*w) ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+    Window* w = Find(window);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND window) {
+    Window* w = Find(window);
+    if (!w) return HWND();
+    return w->isChild() ? w->parent : w->owner;
+}
+
+HWND GetDesktopWindow() { return HWND(); }
+
+BOOL ShowWindow(HWND window, SHORT command) {
+    Window* w = Find(window);
+    if (!w) return FALSE;
+    bool was = w->visible();
+    bool show = command != SW_HIDE;
+    if (was == show) return was ? TRUE : FALSE;
+    SendMessage(window, WM_SHOWWINDOW, show ? 1 : 0, 0);
+    if (!(w = Find(window))) return was;
+    if (show) {
+        w->style |= WS_VISIBLE;
+        user::InvalidateScreenArea(w->rect);
+        if (!w->isChild() && command != SW_SHOWNA && !(w->style & WS_DISABLED)) SetActiveWindow(window);
+    } else {
+        w->style &= ~WS_VISIBLE;
+        user::InvalidateScreenArea(w->rect);
+        if (S().active == window) S().active = HWND();
+    }
+    return was ? TRUE : FALSE;
+}
+
+LONG GetWindowLong(HWND window, SHORT offset) {
+    Window* w = Find(window);
+    if (!w) return 0;
+    switch (offset) {
+        case GWL_STYLE: return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
+        default:
+            if (offset >= 0 && static_cast<std::size_t>(offset) + 4 <= w->extra.size()) {
+                LONG v;
+                std::memcpy(&v, w->extra.data() + offset, 4);
+                return v;
+            }
+            return 0;
+    }
+}
+
+LONG SetWindowLong(HWND window, SHORT offset, LONG value) {
+    Window* w = Find(window);
+    if (!w) return 0;
+    LONG old = GetWindowLong(window, offset);
+    switch (offset) {
+        case GWL_STYLE: w->style = static_cast<DWORD>(value); break;
+        case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
+        default:
+            if (offset >= 0 && static_cast<std::size_t>(offset) + 4 <= w->extra.size())
+                std::memcpy(w->extra.data() + offset, &value, 4);
+    }
+    return old;
+}
+
+WORD GetWindowWord(HWND window, SHORT offset) {
+    Window* w = Find(window);
+    if (!w) return 0;
+    switch (offset) {
+        case GWW_HINSTANCE: return w->instance.value();
+        case GWW_HWNDPARENT: return GetParent(window).value();
+        case GWW_ID: return w->id;
+        default:
+            if (offset >= 0 && static_cast<std::size_t>(offset) + 2 <= w->extra.size()) {
+                WORD v;
+                std::memcpy(&v, w->extra.data() + offset, 2);
+                return v;
+            }
+            return 0;
+    }
+}
+
+SHORT GetWindowText(HWND window, LPSTR buffer, SHORT size) {
+    return static_cast<SHORT>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size), PtrToLParam(buffer)));
+}
+
+void SetWindowText(HWND window, LPCSTR text) { SendMessage(window, WM_SETTEXT, 0, PtrToLParam(text)); }
+
+void GetClientRect(HWND window, LPRECT rect) {
+    Window* w = Find(window);
+    if (!rect) return;
+    *rect = RECT{};
+    if (!w) return;
+    rect->right = static_cast<SHORT>(w->client.width());
+    rect->bottom = static_cast<SHORT>(w->client.height());
+}
+
+void GetWindowRect(HWND window, LPRECT rect) {
+    Window* w = Find(window);
+    if (!rect) return;
+    *rect = RECT{};
+    if (!w) return;
+    *rect = {static_cast<SHORT>(w->rect.left), static_cast<SHORT>(w->rect.top),
+             static_cast<SHORT>(w->rect.right), static_cast<SHORT>(w->rect.bottom)};
+}
+
+HWND GetActiveWindow() { return S().active; }
+
+HWND SetActiveWindow(HWND window) {
+    user::State& s = S();
+    Window* w = Find(window);
+    if (!w || w->isChild()) return HWND();
+    HWND old = s.active;
+    if (old == window) return old;
+    if (old && Find(old)) {
+        // A frame that refuses to be deactivated keeps the activation.
+        if (!SendMessage(old, WM_NCACTIVATE, 0, 0)) return HWND();
+        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(window.value(), 0));
+    }
+    if (!Find(window)) return old;
+    s.active = window;
+    user::PlaceTopLevel(window);
+    user::SetAppActive(true);
+    SendMessage(window, WM_NCACTIVATE, 1, 0);
+    SendMessage(window, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old.value(), 0));
+    return old;
+}
+
+HWND GetFocus() { return S().focus; }
+
+HWND SetFocus(HWND window) {
+    user::State& s = S();
+    HWND old = s.focus;
+    if (window && !Find(window)) return HWND();
+    if (old == window) return old;
+    if (window) {
+        // Focusing a window activates its top-level window first.
+        Window* top = user::TopLevelOf(Find(window));
+        if (top && top->handle != s.active) SetActiveWindow(top->handle);
+    }
+    s.focus = window;
+    if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, window.value(), 0);
+    if (window && s.focus == window) SendMessage(window, WM_SETFOCUS, old.value(), 0);
+    return old;
+}
+
+}  // namespace win16
