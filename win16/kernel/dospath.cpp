@@ -142,12 +142,11 @@ bool HasKind(const fs::path& path, EntryKind kind) {
     return false;
 }
 
-// The entry of `folder` named `name` without regard to ASCII case: the exact name when it
-// exists, else the first matching name in byte order, so the choice does not depend on the
-// order in which the host lists a folder.
+// The entry of `folder` named `name` without regard to ASCII case. Where the host has several
+// such names (DOS cannot), the first in byte order is taken, so that one DOS name always means
+// the same host file however it is spelt and in whatever order the host lists the folder.
 std::optional<fs::path> FindOneName(const fs::path& folder, const std::string& name,
                                     EntryKind kind) {
-    if (HasKind(folder / name, kind)) return folder / name;
     std::optional<std::string> best;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

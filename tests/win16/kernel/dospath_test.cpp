@@ -134,6 +134,17 @@ TEST_F(DosPathTest, MapsExistingPaths) {
     }
 }
 
+TEST_F(DosPathTest, OneDosNameOfSeveralHostNamesAlwaysMapsAlike) {
+    touch("drive_c/windows/Dup.txt");
+    touch("drive_c/windows/dup.txt");
+    touch("drive_c/windows/DUP.TXT");
+    for (const char* spelling : {"C:\\WINDOWS\\dup.txt", "C:\\WINDOWS\\Dup.txt", "DUP.TXT"}) {
+        EXPECT_EQ(MapDosPath(spelling, PathUse::Existing), drive_ / "windows" / "DUP.TXT")
+            << spelling;
+    }
+    EXPECT_EQ(SearchBareName("dup.txt"), drive_ / "windows" / "DUP.TXT");
+}
+
 TEST_F(DosPathTest, TellsMissingFileFromMissingFolder) {
     EXPECT_EQ(ResolveDosPath("C:\\WINDOWS\\NONE.INI", PathUse::Existing).error, PathError::NoFile);
     EXPECT_EQ(ResolveDosPath("C:\\WINDOWS\\NONE\\A.INI", PathUse::Existing).error,
