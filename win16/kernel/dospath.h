@@ -35,6 +35,8 @@ enum class PathUse { Existing, Create };
 // The host path of a DOS path (CP932). Relative paths are taken from the current DOS folder.
 // With PathUse::Existing every component must exist (matched without regard to case);
 // with PathUse::Create the folders must exist and a missing last component is made lower case.
+// ".." stops at the root. Blanks at the end of a name that matches nothing as given are
+// dropped, as DOS drops them. Host absolute paths ("/...") are taken as they are.
 // Nothing for a path that leaves drive C:, names another drive, or cannot be matched.
 std::optional<std::filesystem::path> MapDosPath(std::string_view dosPath, PathUse use);
 
@@ -57,7 +59,8 @@ std::optional<std::string> FullDosPath(std::string_view dosPath);
 // True for a name without drive and folders, which OpenFile searches for.
 bool IsBareName(std::string_view name);
 
-// The DOS path (CP932) of a host path inside drive C:, or nothing outside it.
+// The DOS path (CP932, ASCII letters in upper case) of a host path inside drive C:, or nothing
+// outside it or for a name without a CP932 form.
 std::optional<std::string> HostToDosPath(const std::filesystem::path& host);
 
 // Searches a bare name (no drive, no backslash) as OpenFile does: the current folder, the
