@@ -1,0 +1,394 @@
+// RIFF WAVE decoding: the formats of the era decode to the expected samples, the built-in sound
+// has its layout, and damaged images are refused without reading past them.
+#include "mmsystem/wave.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using win16::mmsystem::DecodeWave;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const Bytes& Fixture() {
+    static const Bytes bytes = ReadAll(ZANTO_FIXTURES "/wav/msadpcm-117251.wav");
+    return bytes;
+}
+
+const Bytes& BuiltInSound() {
+    static const Bytes bytes = ReadAll(ZANTO_SOURCE_DIR "/resources/sound.wav");
+    return bytes;
+}
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+std::uint16_t Le16(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+void PutLe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void PutLe16(Bytes& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+struct Chunk {
+    std::size_t offset = 0;  // of the chunk header
+    std::uint32_t size = 0;
+};
+
+// The chunks of a RIFF WAVE file by id, walked from the header.
+std::map<std::string, Chunk> Chunks(const Bytes& b) {
+    std::map<std::string, Chunk> chunks;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = Le32(b, at + 4);
+        chunks[std::string(b.begin() + at, b.begin() + at + 4)] = {at, size};
+        at += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+// A PCM file with the given samples.
+Bytes PcmWave(int channels, int bits, int rate, const Bytes& data) {
+    Bytes b(44);
+    std::copy_n("RIFF", 4, b.begin());
+    PutLe32(b, 4, static_cast<std::uint32_t>(36 + data.size()));
+    std::copy_n("WAVEfmt ", 8, b.begin() + 8);
+    PutLe32(b, 16, 16);
+    PutLe16(b, 20, 1);
+    PutLe16(b, 22, static_cast<unsigned>(channels));
+    PutLe32(b, 24, static_cast<std::uint32_t>(rate));
+    PutLe32(b, 28, static_cast<std::uint32_t>(rate * channels * bits / 8));
+    PutLe16(b, 32, static_cast<unsigned>(channels * bits / 8));
+    PutLe16(b, 34, static_cast<unsigned>(bits));
+    std::copy_n("data", 4, b.begin() + 36);
+    PutLe32(b, 40, static_cast<std::uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// SHA-256 of a byte string, as lowercase hex.
+std::string Sha256(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::array<std::uint32_t, 64> k{
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
+        0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
+        0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
+        0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
+        0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
+        0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
+        0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
+        0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
+        0xc67178f2};
+    std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    Bytes message(data, data + size);
+    message.push_back(0x80);
+    while (message.size() % 64 != 56) message.push_back(0);
+    const std::uint64_t bits = static_cast<std::uint64_t>(size) * 8;
+    for (int i = 7; i >= 0; --i) message.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+
+    auto rotr = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
+    for (std::size_t block = 0; block < message.size(); block += 64) {
+        std::array<std::uint32_t, 64> w{};
+        for (int i = 0; i < 16; ++i) {
+            const std::uint8_t* p = &message[block + 4 * i];
+            w[i] = static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        }
+        for (int i = 16; i < 64; ++i) {
+            const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        std::array<std::uint32_t, 8> v = h;
+        for (int i = 0; i < 64; ++i) {
+            const std::uint32_t s1 = rotr(v[4], 6) ^ rotr(v[4], 11) ^ rotr(v[4], 25);
+            const std::uint32_t choose = (v[4] & v[5]) ^ (~v[4] & v[6]);
+            const std::uint32_t t1 = v[7] + s1 + choose + k[i] + w[i];
+            const std::uint32_t s0 = rotr(v[0], 2) ^ rotr(v[0], 13) ^ rotr(v[0], 22);
+            const std::uint32_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
+            v = {t1 + s0 + majority, v[0], v[1], v[2], v[3] + t1, v[4], v[5], v[6]};
+        }
+        for (int i = 0; i < 8; ++i) h[i] += v[i];
+    }
+    std::string hex;
+    for (std::uint32_t word : h) {
+        char piece[9];
+        std::snprintf(piece, sizeof piece, "%08x", word);
+        hex += piece;
+    }
+    return hex;
+}
+
+TEST(Sha256Helper, KnownDigests) {
+    EXPECT_EQ(Sha256(nullptr, 0),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    const std::string abc = "abc";
+    EXPECT_EQ(Sha256(reinterpret_cast<const std::uint8_t*>(abc.data()), abc.size()),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(DecodeWave, AdpcmFixtureGivesTheFactChunksSamples) {
+    ASSERT_EQ(Fixture().size(), 61874u);
+    std::string error;
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(Fixture(), &error);
+    ASSERT_TRUE(pcm) << error;
+    EXPECT_EQ(pcm->rate, 11025);
+    EXPECT_EQ(pcm->channels, 1);
+    EXPECT_EQ(pcm->frames(), 117251u);  // not the 117,500 of the whole blocks
+
+    Bytes le;
+    for (std::int16_t s : pcm->samples) {
+        le.push_back(static_cast<std::uint8_t>(s & 0xFF));
+        le.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
+    }
+    EXPECT_EQ(Sha256(le.data(), le.size()),
+              "a1cd53b6976dc0bc051e23ef2569afc3427e08180d99c44e481b8abd9fe262d0");
+}
+
+TEST(DecodeWave, ShortLastAdpcmBlockStillPlays) {
+    // Files of the era may end in a part block; it is decoded as far as it goes.
+    Bytes b = Fixture();
+    const Chunk data = Chunks(b)["data"];
+    b.resize(b.size() - 100);
+    PutLe32(b, data.offset + 4, data.size - 100);
+    PutLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(b);
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->frames(), 117251u);
+}
+
+TEST(BuiltInSound, HasTheLayoutOfAnAdpcmSoundOfTheEra) {
+    const Bytes& b = BuiltInSound();
+    ASSERT_EQ(b.size(), 61874u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    EXPECT_EQ(Le32(b, 4), 61866u);
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE");
+
+    std::map<std::string, Chunk> chunks = Chunks(b);
+    ASSERT_EQ(chunks.size(), 4u);
+    const Chunk fmt = chunks["fmt "];
+    EXPECT_EQ(fmt.offset, 12u);
+    ASSERT_EQ(fmt.size, 50u);
+    const std::size_t f = fmt.offset + 8;
+    EXPECT_EQ(Le16(b, f + 0), 2);       // Microsoft ADPCM
+    EXPECT_EQ(Le16(b, f + 2), 1);       // mono
+    EXPECT_EQ(Le32(b, f + 4), 11025u);  // samples a second
+    EXPECT_EQ(Le32(b, f + 8), 5645u);   // bytes a second
+    EXPECT_EQ(Le16(b, f + 12), 256);    // block
+    EXPECT_EQ(Le16(b, f + 14), 4);      // bits a sample
+    EXPECT_EQ(Le16(b, f + 16), 32);     // extra bytes
+    EXPECT_EQ(Le16(b, f + 18), 500);    // samples a block
+    ASSERT_EQ(Le16(b, f + 20), 7);      // coefficient pairs
+    const std::array<std::array<int, 2>, 7> coefficients{
+        {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(static_cast<std::int16_t>(Le16(b, f + 22 + 4 * i)), coefficients[i][0]) << i;
+        EXPECT_EQ(static_cast<std::int16_t>(Le16(b, f + 24 + 4 * i)), coefficients[i][1]) << i;
+    }
+
+    const Chunk fact = chunks["fact"];
+    ASSERT_EQ(fact.size, 4u);
+    EXPECT_EQ(Le32(b, fact.offset + 8), 117251u);
+    const Chunk list = chunks["LIST"];
+    EXPECT_EQ(std::string(b.begin() + list.offset + 8, b.begin() + list.offset + 16), "INFOICMT");
+    const Chunk data = chunks["data"];
+    EXPECT_EQ(data.size, 60160u);  // 235 blocks of 256 bytes
+    EXPECT_EQ(data.offset + 8 + data.size, b.size());
+    for (std::size_t block = data.offset + 8; block < b.size(); block += 256) {
+        ASSERT_LT(b[block], 7) << "predictor of the block at " << block;
+        ASSERT_GE(Le16(b, block + 1), 16) << "step of the block at " << block;
+    }
+}
+
+double RmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + count; ++i) sum += double(s[i]) * s[i];
+    return 10 * std::log10(sum / count / (32768.0 * 32768.0) + 1e-12);
+}
+
+TEST(BuiltInSound, ApproachesPassesAndRecedesWithoutClipping) {
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(BuiltInSound());
+    ASSERT_TRUE(pcm);
+    ASSERT_EQ(pcm->frames(), 117251u);
+    EXPECT_EQ(pcm->rate, 11025);
+    int peak = 0;
+    for (std::int16_t s : pcm->samples) peak = std::max(peak, std::abs(int{s}));
+    const double peakDb = 20 * std::log10(peak / 32768.0);
+    EXPECT_GT(peakDb, -4.5);
+    EXPECT_LT(peakDb, -2.0);
+
+    // Loudest in the middle, quiet at both ends.
+    const std::size_t second = 11025;
+    const double first = RmsDb(pcm->samples, 0, second);
+    const double middle = RmsDb(pcm->samples, pcm->frames() / 2 - second / 2, second);
+    const double last = RmsDb(pcm->samples, pcm->frames() - second, second);
+    EXPECT_GT(middle, first + 10);
+    EXPECT_GT(middle, last + 10);
+    EXPECT_GT(first, -60);  // the approach is heard, not silence
+}
+
+TEST(DecodeWave, PcmEightBitBecomesSigned16) {
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(PcmWave(1, 8, 8000, {0x80, 0xFF, 0x00, 0x81}));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->rate, 8000);
+    EXPECT_EQ(pcm->channels, 1);
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{0, 32512, -32768, 256}));
+}
+
+TEST(DecodeWave, PcmSixteenBitStereoKeepsItsFrames) {
+    const std::optional<win16::host::Pcm> pcm =
+        DecodeWave(PcmWave(2, 16, 22050, {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F}));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->rate, 22050);
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->frames(), 2u);
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{1, -1, -32768, 32767}));
+}
+
+TEST(DecodeWave, ReadsNoFurtherThanTheStatedSize) {
+    // Bytes after the stated end are no part of the image: trailing bytes change nothing,
+    // and a data chunk that lies beyond the stated end is not found.
+    Bytes withTail = PcmWave(1, 16, 8000, {0x10, 0x00, 0x20, 0x00});
+    withTail.insert(withTail.end(), 64, 0xEE);
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(withTail);
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{16, 32}));
+
+    Bytes statesLess = PcmWave(1, 16, 8000, {0x10, 0x00, 0x20, 0x00});
+    PutLe32(statesLess, 4, 36 - 8);  // ends inside the fmt chunk
+    EXPECT_FALSE(DecodeWave(statesLess));
+}
+
+struct Damage {
+    const char* name;
+    Bytes (*make)();
+};
+
+const Damage kDamages[] = {
+    {"empty", [] { return Bytes(); }},
+    {"header only", [] { return Bytes(Fixture().begin(), Fixture().begin() + 12); }},
+    {"cut inside fmt", [] { return Bytes(Fixture().begin(), Fixture().begin() + 40); }},
+    {"cut inside data", [] { return Bytes(Fixture().begin(), Fixture().begin() + 2000); }},
+    {"one byte short", [] { return Bytes(Fixture().begin(), Fixture().end() - 1); }},
+    {"riff size lies upwards",
+     [] {
+         Bytes b = Fixture();
+         PutLe32(b, 4, Le32(b, 4) + 1000);
+         return b;
+     }},
+    {"riff size absurd",
+     [] {
+         Bytes b = Fixture();
+         PutLe32(b, 4, 0xFFFFFFF0u);
+         return b;
+     }},
+    {"riff size below the header",
+     [] {
+         Bytes b = Fixture();
+         PutLe32(b, 4, 2);
+         return b;
+     }},
+    {"data chunk longer than the file",
+     [] {
+         Bytes b = Fixture();
+         const Chunk data = Chunks(b)["data"];
+         PutLe32(b, data.offset + 4, data.size + 1000);
+         return b;
+     }},
+    {"data chunk size huge",
+     [] {
+         Bytes b = PcmWave(1, 8, 8000, {1, 2, 3});
+         PutLe32(b, 40, 0xFFFFFFFFu);
+         return b;
+     }},
+    {"no data chunk",
+     [] {
+         Bytes b = PcmWave(1, 8, 8000, {});
+         b.resize(36);
+         PutLe32(b, 4, 28);
+         return b;
+     }},
+    {"RIFF but not WAVE",
+     [] {
+         Bytes b = Fixture();
+         std::copy_n("AVI ", 4, b.begin() + 8);
+         return b;
+     }},
+    {"RIFX",
+     [] {
+         Bytes b = Fixture();
+         b[3] = 'X';
+         return b;
+     }},
+    {"unknown format tag",
+     [] {
+         Bytes b = PcmWave(1, 16, 8000, {0, 0, 0, 0});
+         PutLe16(b, 20, 0x55);
+         return b;
+     }},
+    {"six channels",
+     [] { return PcmWave(6, 16, 8000, Bytes(24, 0)); }},
+};
+
+TEST(DecodeWave, RefusesDamagedImages) {
+    for (const Damage& damage : kDamages) {
+        std::string error;
+        EXPECT_FALSE(DecodeWave(damage.make(), &error)) << damage.name;
+        EXPECT_FALSE(error.empty()) << damage.name;
+    }
+}
+
+TEST(DecodeWave, SurvivesRandomBytesAndRandomDamage) {
+    std::uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Bytes noise(next() % 400);
+        for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(next());
+        EXPECT_FALSE(DecodeWave(noise)) << round;
+
+        // A real header with its fields scrambled: may decode or not, but must not crash.
+        Bytes b = PcmWave(1 + next() % 2, next() % 2 ? 8 : 16, 11025, Bytes(200, 0x40));
+        for (int flips = 0; flips < 4; ++flips) b[12 + next() % (b.size() - 12)] = static_cast<std::uint8_t>(next());
+        (void)DecodeWave(b);
+    }
+}
+
+TEST(WaveImageSize, ReadsTheRiffHeader) {
+    const auto header = [](const char* id, std::uint32_t size, const char* form) {
+        Bytes b(12);
+        std::copy_n(id, 4, b.begin());
+        PutLe32(b, 4, size);
+        std::copy_n(form, 4, b.begin() + 8);
+        return b;
+    };
+    const auto size = [](const Bytes& b) {
+        return win16::mmsystem::WaveImageSize(std::span<const std::uint8_t, 12>(b.data(), 12));
+    };
+    EXPECT_EQ(size(header("RIFF", 61866, "WAVE")), 61874u);
+    EXPECT_EQ(size(header("RIFF", 16u * 1024 * 1024 - 8, "WAVE")), 16u * 1024 * 1024);
+    EXPECT_FALSE(size(header("RIFF", 16u * 1024 * 1024 - 7, "WAVE")));
+    EXPECT_FALSE(size(header("RIFF", 61866, "AVI ")));
+    EXPECT_FALSE(size(header("LIST", 61866, "WAVE")));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Decoding a RIFF WAVE image (PCM 8- or 16-bit, Microsoft ADPCM; mono or stereo) into the
+// signed 16-bit samples a backend plays.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/backend.h"
+
+namespace win16::mmsystem {
+
+// The largest image accepted, far above any sound of the era; a larger stated size is taken as
+// garbage rather than read.
+constexpr std::size_t kMaxWaveImage = 16u * 1024 * 1024;
+// "RIFF", the size, "WAVE".
+constexpr std::size_t kRiffHeaderSize = 12;
+
+// The size of the whole image as its RIFF header states it (the size field + 8), or nothing when
+// the 12 bytes are not "RIFF....WAVE" or the stated size is below the header or above
+// kMaxWaveImage.
+std::optional<std::size_t> WaveImageSize(std::span<const std::uint8_t, kRiffHeaderSize> header);
+
+// Decodes the image in `bytes`. Only the stated size is read; an image shorter than it states,
+// with a chunk that runs past its end, or in a format other than those above is refused with
+// nothing (and a reason in `error`). The fact chunk's sample count, where there is one, is
+// honoured, so a compressed sound does not end in the padding of its last block.
+std::optional<host::Pcm> DecodeWave(std::span<const std::uint8_t> bytes,
+                                    std::string* error = nullptr);
+
+}  // namespace win16::mmsystem
