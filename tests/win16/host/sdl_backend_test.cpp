@@ -1,0 +1,538 @@
+// The sdl host: its pure parts (dirty rectangles, refresh pacing, key codes, sound conversion)
+// everywhere, and the window itself on a display (CI runs the tests under xvfb-run; without
+// DISPLAY those tests are skipped).
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "host/backend.h"
+#include "host/sdl/dirty_region.h"
+#include "host/sdl/present_pacer.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_backend.h"
+#include "host/sdl/sdl_keys.h"
+#include "win16/vk.h"
+
+// SDL 2.26 opens D-Bus in SDL_Init and on purpose never shuts libdbus down (another user in the
+// process may still need it), so libdbus's read buffer outlives SDL_Quit. That is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+using win16::host::InputEvent;
+using win16::host::Pcm;
+using win16::host::Point;
+using win16::host::Rect;
+using win16::host::Size;
+using Kind = win16::host::InputEvent::Kind;
+namespace sdl = win16::host::sdl;
+
+// --- Dirty rectangles -------------------------------------------------------------------------
+
+struct DirtyCase {
+    const char* what;
+    std::vector<Rect> added;
+    std::vector<Rect> expected;  // in the order the region keeps them
+};
+
+class DirtyRegionTest : public ::testing::TestWithParam<DirtyCase> {};
+
+TEST_P(DirtyRegionTest, MergesAndClips) {
+    sdl::DirtyRegion region(Size{100, 80});
+    for (const Rect& r : GetParam().added) region.add(r);
+    EXPECT_EQ(region.rects(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirtyRegionTest,
+    ::testing::Values(
+        DirtyCase{"apart", {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
+        // Touching edges do not overlap: the rectangles stay apart, nothing is copied twice.
+        DirtyCase{"touching", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+        DirtyCase{"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
+        // The union of the last two reaches the first, which neither touched alone.
+        DirtyCase{"chain",
+                  {{0, 0, 10, 10}, {30, 0, 40, 10}, {12, 0, 32, 5}, {8, 4, 14, 6}},
+                  {{0, 0, 40, 10}}},
+        DirtyCase{"clipped", {{-5, -5, 10, 10}, {90, 70, 200, 200}}, {{0, 0, 10, 10}, {90, 70, 100, 80}}},
+        DirtyCase{"empty and outside", {{5, 5, 5, 20}, {10, 10, 2, 2}, {100, 0, 120, 10}}, {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        return name;
+    });
+
+TEST(DirtyRegion, TooManyRectanglesBecomeTheirBoundingBox) {
+    sdl::DirtyRegion region(Size{1000, 100});
+    for (int i = 0; i <= static_cast<int>(sdl::DirtyRegion::kMaxRects); ++i)
+        region.add({i * 20 + 3, i, i * 20 + 10, i + 5});
+    ASSERT_EQ(region.rects().size(), 1u);
+    EXPECT_EQ(region.rects()[0],
+              (Rect{3, 0, static_cast<int>(sdl::DirtyRegion::kMaxRects) * 20 + 10,
+                    static_cast<int>(sdl::DirtyRegion::kMaxRects) + 5}));
+}
+
+// --- Refresh pacing ---------------------------------------------------------------------------
+
+TEST(PresentPacer, OnePresentPerRefresh) {
+    using namespace std::chrono_literals;
+    const auto t0 = sdl::PresentPacer::Clock::time_point{} + 1h;
+    sdl::PresentPacer pacer(50);  // 20 ms
+    EXPECT_TRUE(pacer.due(t0));
+    EXPECT_EQ(pacer.nextDue(t0), t0);
+    pacer.presented(t0);
+    EXPECT_FALSE(pacer.due(t0 + 19ms));
+    EXPECT_EQ(pacer.nextDue(t0 + 5ms), t0 + 20ms);
+    EXPECT_TRUE(pacer.due(t0 + 20ms));
+    EXPECT_EQ(pacer.nextDue(t0 + 50ms), t0 + 50ms);
+}
+
+TEST(PresentPacer, UnknownRefreshRateIsSixtyHertz) {
+    EXPECT_EQ(sdl::PresentPacer(0).interval(), sdl::PresentPacer(60).interval());
+    using Ms = std::chrono::duration<double, std::milli>;
+    EXPECT_NEAR(Ms(sdl::PresentPacer(0).interval()).count(), 16.667, 0.01);
+}
+
+// --- Key codes --------------------------------------------------------------------------------
+
+struct KeyCase {
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    Uint16 mod;
+    std::uint16_t vk;
+};
+
+SDL_Keysym Keysym(const KeyCase& key) {
+    SDL_Keysym sym{};
+    sym.scancode = key.scancode;
+    sym.sym = key.keycode;
+    sym.mod = key.mod;
+    return sym;
+}
+
+TEST(SdlKeys, VirtualKeyCodes) {
+    const KeyCase cases[] = {
+        {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, 'A'},
+        {SDL_SCANCODE_Z, SDLK_z, KMOD_SHIFT, 'Z'},
+        // AZERTY: the key at Q's place prints A; the platform follows the layout for letters.
+        {SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, 'A'},
+        // A layout without Latin letters falls back to the key's place.
+        {SDL_SCANCODE_D, 0x432, KMOD_NONE, 'D'},
+        // The top row gives digits even where the layout prints other characters first.
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_NONE, '1'},
+        {SDL_SCANCODE_0, SDLK_0, KMOD_NONE, '0'},
+        {SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, win16::VK_F1},
+        {SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, win16::VK_F12},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, win16::VK_RETURN},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, win16::VK_RETURN},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, win16::VK_ESCAPE},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, win16::VK_BACK},
+        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_SHIFT, win16::VK_TAB},
+        {SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_NONE, win16::VK_PRIOR},
+        {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, win16::VK_NEXT},
+        {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, KMOD_RSHIFT, win16::VK_SHIFT},
+        {SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NONE, win16::VK_CONTROL},
+        {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, win16::VK_MENU},
+        {SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_NONE, win16::VK_PAUSE},
+        {SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL, win16::VK_CANCEL},
+        // The keypad: digits with Num Lock, the cursor keys without it or with Shift.
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, win16::VK_NUMPAD0 + 7},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, win16::VK_NUMPAD0},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, win16::VK_HOME},
+        {SDL_SCANCODE_KP_3, SDLK_KP_3, KMOD_NUM | KMOD_LSHIFT, win16::VK_NEXT},
+        {SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NONE, win16::VK_CLEAR},
+        {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, win16::VK_DECIMAL},
+        {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, win16::VK_DELETE},
+        {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NONE, win16::VK_MULTIPLY},
+        // A Japanese 106 layout: the OEM codes follow the characters on the keys.
+        {SDL_SCANCODE_APOSTROPHE, SDLK_COLON, KMOD_NONE, 0xBA},
+        {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_NONE, 0xBB},
+        {SDL_SCANCODE_LEFTBRACKET, SDLK_AT, KMOD_NONE, 0xC0},
+        {SDL_SCANCODE_RIGHTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, 0xDB},
+        {SDL_SCANCODE_BACKSLASH, SDLK_RIGHTBRACKET, KMOD_NONE, 0xDD},
+        {SDL_SCANCODE_EQUALS, SDLK_CARET, KMOD_NONE, 0xDE},
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, 0xBD},
+        {SDL_SCANCODE_INTERNATIONAL3, SDLK_BACKSLASH, KMOD_NONE, 0xDC},  // yen
+        {SDL_SCANCODE_INTERNATIONAL1, SDLK_BACKSLASH, KMOD_NONE, 0xE2},  // ro
+        {SDL_SCANCODE_INTERNATIONAL2, 0, KMOD_NONE, win16::VK_KANA},
+        {SDL_SCANCODE_INTERNATIONAL4, 0, KMOD_NONE, win16::VK_CONVERT},
+        {SDL_SCANCODE_INTERNATIONAL5, 0, KMOD_NONE, win16::VK_NONCONVERT},
+        // A US layout's keys that the Japanese one does not print.
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NONE, 0xBB},
+        {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, KMOD_NONE, 0xDE},
+        // Keys the platform has no code for.
+        {SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_NONE, 0},
+        {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, KMOD_NONE, 0},
+    };
+    for (const KeyCase& key : cases) {
+        EXPECT_EQ(sdl::VirtualKeyFor(Keysym(key)), key.vk)
+            << SDL_GetScancodeName(key.scancode) << " / keycode " << key.keycode;
+    }
+}
+
+// --- Sound ------------------------------------------------------------------------------------
+
+std::shared_ptr<const Pcm> Tone(int rate, int channels, double seconds) {
+    auto pcm = std::make_shared<Pcm>();
+    pcm->rate = rate;
+    pcm->channels = channels;
+    const auto frames = static_cast<std::size_t>(rate * seconds);
+    pcm->samples.resize(frames * channels);
+    for (std::size_t i = 0; i < pcm->samples.size(); ++i)
+        pcm->samples[i] = static_cast<std::int16_t>((i / channels) % 50 < 25 ? 8000 : -8000);
+    return pcm;
+}
+
+// Waits (in real time) until the device has taken at least `bytes` of the current sound.
+bool WaitPlayed(const sdl::SdlAudio& audio, std::size_t bytes) {
+    for (int i = 0; i < 300 && audio.playedBytes() < bytes; ++i) SDL_Delay(10);
+    return audio.playedBytes() >= bytes;
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_F(SdlAudioTest, PlaysReplacesAndStops) {
+    sdl::SdlAudio audio;
+    const auto first = Tone(22050, 1, 2.0);
+    audio.play(first);
+    ASSERT_TRUE(audio.open()) << SDL_GetError();
+    // Two seconds of 22 kHz mono come out as two seconds in the device's format.
+    EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 2.0 * audio.bytesPerSecond(),
+                0.01 * audio.bytesPerSecond());
+    ASSERT_TRUE(WaitPlayed(audio, audio.bytesPerSecond() / 10));
+
+    // A new sound starts from its beginning, cutting off the first.
+    const std::size_t playedOfFirst = audio.playedBytes();
+    const auto second = Tone(44100, 2, 0.5);
+    audio.play(second);
+    EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.5 * audio.bytesPerSecond(),
+                0.01 * audio.bytesPerSecond());
+    EXPECT_LT(audio.playedBytes(), playedOfFirst);
+
+    // The same sound again plays again from its start.
+    ASSERT_TRUE(WaitPlayed(audio, audio.bytesPerSecond() / 20));
+    audio.play(second);
+    EXPECT_LT(audio.playedBytes(), audio.bytesPerSecond() / 20);
+
+    audio.play(nullptr);
+    EXPECT_EQ(audio.soundBytes(), 0u);
+    SDL_Delay(30);
+    EXPECT_EQ(audio.playedBytes(), 0u);
+}
+
+TEST_F(SdlAudioTest, UnplayableSoundsStopWithoutError) {
+    sdl::SdlAudio audio;
+    audio.play(Tone(22050, 1, 1.0));
+    ASSERT_TRUE(audio.open());
+    for (auto [rate, channels, seconds] : {std::tuple{0, 1, 1.0}, {22050, 0, 1.0}, {22050, 9, 1.0},
+                                           {22050, 1, 0.0}}) {
+        audio.play(Tone(22050, 1, 1.0));
+        auto bad = std::make_shared<Pcm>(*Tone(rate > 0 ? rate : 1, channels > 0 ? channels : 1, seconds));
+        bad->rate = rate;
+        bad->channels = channels;
+        audio.play(bad);
+        EXPECT_EQ(audio.soundBytes(), 0u) << rate << " Hz, " << channels << " channels";
+    }
+}
+
+TEST(SdlAudio, SilentWithoutADevice) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    sdl::SdlAudio audio;
+    audio.play(Tone(22050, 1, 0.2));
+    audio.play(nullptr);
+    EXPECT_FALSE(audio.open());
+    EXPECT_EQ(audio.playedBytes(), 0u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// --- The window -------------------------------------------------------------------------------
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string why;
+        ASSERT_TRUE(win16::host::kSdlBootstrap.available(&why)) << why;
+        win16::host::BackendOptions options;
+        options.window = true;
+        std::string error;
+        auto created = win16::host::kSdlBootstrap.create(options, &error);
+        ASSERT_TRUE(created) << error;
+        backend_.reset(static_cast<sdl::SdlBackend*>(created.release()));
+        screen_.width = backend_->screenSize().width;
+        screen_.height = backend_->screenSize().height;
+        screen_.pixels.assign(static_cast<std::size_t>(screen_.width) * screen_.height, 0);
+        backend_->attach(screen_);
+        // Let the window appear and its first frame go out.
+        drainUntil(backend_->now() + 100);
+    }
+
+    sdl::SdlBackend& backend() { return *backend_; }
+
+    // Reads events until the backend's clock passes `deadline`.
+    void drainUntil(std::uint32_t deadline) {
+        while (backend_->now() < deadline) backend_->waitEvent(deadline);
+    }
+    // The next event of `kind`, passing over the others (the display's own focus and pointer).
+    std::optional<InputEvent> next(Kind kind) {
+        const std::uint32_t deadline = backend_->now() + 1000;
+        while (auto event = backend_->waitEvent(deadline))
+            if (event->kind == kind) return event;
+        return std::nullopt;
+    }
+
+    void fill(const Rect& r, std::uint32_t rgb) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) screen_.row(y)[x] = rgb;
+    }
+    // The window surface's pixel as 0x00RRGGBB.
+    std::uint32_t shown(int x, int y) const {
+        SDL_Surface* surface = SDL_GetWindowSurface(backend_->window());
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    }
+    void push(const SDL_Event& event) {
+        SDL_Event copy = event;
+        ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+    }
+    SDL_Event windowEvent(SDL_WindowEventID id) const {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(backend_->window());
+        event.window.event = static_cast<Uint8>(id);
+        return event;
+    }
+
+    win16::host::Framebuffer screen_;
+
+private:
+    std::unique_ptr<sdl::SdlBackend> backend_;
+};
+
+TEST_F(SdlWindowTest, WindowModeIsAnOrdinaryWindow) {
+    EXPECT_EQ(backend().name(), "sdl");
+    EXPECT_EQ(backend().screenSize().width, 800);
+    EXPECT_EQ(backend().screenSize().height, 600);
+    EXPECT_FALSE(backend().fullScreen());
+    EXPECT_STREQ(SDL_GetWindowTitle(backend().window()), "ZANTO");
+    EXPECT_FALSE(SDL_GetWindowGrab(backend().window()));
+    EXPECT_EQ(SDL_GetWindowFlags(backend().window()) & SDL_WINDOW_BORDERLESS, 0u);
+}
+
+TEST_F(SdlWindowTest, PresentShowsTheInvalidatedPixels) {
+    fill({100, 50, 300, 150}, 0xFF0000);
+    fill({500, 400, 510, 410}, 0x00FF00);  // changed but not invalidated: not copied yet
+    drainUntil(backend().now() + 40);      // a refresh has passed since the first frame
+    backend().invalidate({100, 50, 300, 150});
+    backend().present();
+    EXPECT_EQ(shown(100, 50), 0xFF0000u);
+    EXPECT_EQ(shown(299, 149), 0xFF0000u);
+    EXPECT_EQ(shown(300, 150), 0u);
+    EXPECT_EQ(shown(99, 50), 0u);
+    EXPECT_EQ(shown(505, 405), 0u);
+}
+
+TEST_F(SdlWindowTest, EarlyPresentWaitsForTheNextRefresh) {
+    drainUntil(backend().now() + 40);
+    fill({0, 0, 10, 10}, 0xFF0000);
+    backend().invalidate({0, 0, 10, 10});
+    backend().present();
+    ASSERT_EQ(shown(5, 5), 0xFF0000u);
+
+    fill({20, 20, 30, 30}, 0x0000FF);
+    backend().invalidate({20, 20, 30, 30});
+    backend().present();  // within the same refresh: held back
+    EXPECT_EQ(shown(25, 25), 0u);
+    // Waiting (for no event in particular) lets the held frame out at the refresh.
+    drainUntil(backend().now() + 40);
+    EXPECT_EQ(shown(25, 25), 0x0000FFu);
+}
+
+TEST_F(SdlWindowTest, ExposureRepaintsTheWholeWindow) {
+    fill({200, 200, 220, 220}, 0xFF0000);
+    backend().invalidate({200, 200, 220, 220});
+    drainUntil(backend().now() + 40);
+    SDL_Surface* surface = SDL_GetWindowSurface(backend().window());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 255));
+    push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    drainUntil(backend().now() + 60);
+    EXPECT_EQ(shown(210, 210), 0xFF0000u);
+    EXPECT_EQ(shown(0, 0), 0u);
+    EXPECT_EQ(shown(799, 599), 0u);
+}
+
+TEST_F(SdlWindowTest, InjectedKeysArriveAsVirtualKeys) {
+    struct Pushed {
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        Uint16 mod;
+        std::uint16_t vk;
+    };
+    const Pushed keys[] = {
+        {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, 'A'},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, win16::VK_ESCAPE},
+        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, win16::VK_TAB},
+        {SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT, win16::VK_F4},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_RCTRL, win16::VK_DOWN},
+        {SDL_SCANCODE_5, SDLK_5, KMOD_NONE, '5'},
+    };
+    for (const Pushed& key : keys) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(backend().window());
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = 1;  // auto-repeat is passed on as a key-down
+        event.key.keysym.scancode = key.scancode;
+        event.key.keysym.sym = key.keycode;
+        event.key.keysym.mod = key.mod;
+        push(event);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        event.key.repeat = 0;
+        push(event);
+
+        const auto down = next(Kind::KeyDown);
+        ASSERT_TRUE(down) << SDL_GetScancodeName(key.scancode);
+        EXPECT_EQ(down->vk, key.vk) << SDL_GetScancodeName(key.scancode);
+        EXPECT_EQ(down->shift, (key.mod & KMOD_SHIFT) != 0);
+        EXPECT_EQ(down->ctrl, (key.mod & KMOD_CTRL) != 0);
+        EXPECT_EQ(down->alt, (key.mod & KMOD_ALT) != 0);
+        const auto up = next(Kind::KeyUp);
+        ASSERT_TRUE(up);
+        EXPECT_EQ(up->vk, key.vk);
+    }
+}
+
+TEST_F(SdlWindowTest, KeysWithoutACodeAreNotPassedOn) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_LGUI;
+    event.key.keysym.sym = SDLK_LGUI;
+    push(event);
+    event.key.keysym.scancode = SDL_SCANCODE_B;
+    event.key.keysym.sym = SDLK_b;
+    push(event);
+    const auto down = next(Kind::KeyDown);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->vk, 'B');
+}
+
+TEST_F(SdlWindowTest, TextMouseAndSessionEvents) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xE3\x81\x82");  // あ
+    push(text);
+    const auto typed = next(Kind::Text);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text, "\xE3\x81\x82");
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 123;
+    motion.motion.y = 45;
+    push(motion);
+    const auto moved = next(Kind::MouseMove);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->position, (Point{123, 45}));
+
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 7;
+    button.button.y = 8;
+    push(button);
+    const auto pressed = next(Kind::ButtonDown);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->button, win16::host::MouseButton::Right);
+    EXPECT_EQ(pressed->position, (Point{7, 8}));
+
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(next(Kind::Deactivate));
+    push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(next(Kind::CloseRequest));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_TRUE(next(Kind::Quit));
+}
+
+TEST_F(SdlWindowTest, WaitEndsAtTheDeadline) {
+    const std::uint32_t deadline = backend().now() + 50;
+    while (backend().waitEvent(deadline)) {
+    }
+    EXPECT_GE(backend().now(), deadline);
+}
+
+TEST_F(SdlWindowTest, CursorMovesWhereTheLayerPutsIt) {
+    backend().setCursorPos({100, 120});
+    drainUntil(backend().now() + 100);
+    EXPECT_EQ(backend().cursorPos(), (Point{100, 120}));
+    backend().setCursorVisible(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    backend().setCursorVisible(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    backend().setTextInput(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    backend().setTextInput(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlWindowTest, SoundThroughTheBackendDoesNotFail) {
+    const auto tone = Tone(11025, 1, 0.3);
+    backend().playSound(tone);
+    backend().playSound(Tone(22050, 2, 0.3));
+    backend().playSound(tone);
+    backend().playSound(nullptr);
+}
+
+TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
+    std::string error;
+    auto created = win16::host::kSdlBootstrap.create({}, &error);
+    ASSERT_TRUE(created) << error;
+    auto& backend = static_cast<sdl::SdlBackend&>(*created);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_TRUE(backend.fullScreen());
+    EXPECT_EQ(backend.screenSize().width, display.w);
+    EXPECT_EQ(backend.screenSize().height, display.h);
+    EXPECT_NE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_BORDERLESS, 0u);
+    // The grabs hold once the window has the focus.
+    const std::uint32_t deadline = backend.now() + 500;
+    while (backend.now() < deadline && !SDL_GetWindowMouseGrab(backend.window()))
+        backend.waitEvent(backend.now() + 10);
+    EXPECT_TRUE(SDL_GetWindowMouseGrab(backend.window()));
+    EXPECT_TRUE(SDL_GetWindowKeyboardGrab(backend.window()));
+}
+
+TEST(SdlAvailable, NoDisplayWithTheDummyDriver) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string why;
+    EXPECT_FALSE(win16::host::kSdlBootstrap.available(&why));
+    EXPECT_NE(why.find("dummy"), std::string::npos) << why;
+    if (before)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace

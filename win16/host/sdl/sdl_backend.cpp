@@ -1,0 +1,325 @@
+#include "host/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "host/sdl/sdl_keys.h"
+
+namespace win16::host::sdl {
+namespace {
+
+constexpr const char* kWindowTitle = "ZANTO";
+
+// Where the window goes and how it looks. All window geometry is decided here.
+struct Placement {
+    SDL_Rect bounds{};
+    Uint32 flags = 0;
+};
+
+bool PlaceWindow(const BackendOptions& options, Placement* placement, std::string* error) {
+    if (options.window) {
+        placement->bounds = {static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                             static_cast<int>(SDL_WINDOWPOS_CENTERED), kWindowModeSize.width,
+                             kWindowModeSize.height};
+        placement->flags = SDL_WINDOW_SHOWN;
+        return true;
+    }
+    // A borderless window at the display's bounds rather than SDL's desktop full-screen mode:
+    // both cost the same to present to, and a plain window can later be given the bounds of
+    // several displays, which the full-screen mode (one display) cannot.
+    if (SDL_GetDisplayBounds(0, &placement->bounds) != 0) {
+        if (error) *error = std::string("no display bounds: ") + SDL_GetError();
+        return false;
+    }
+    placement->flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                       SDL_WINDOW_SKIP_TASKBAR;
+    return true;
+}
+
+// The video drivers SDL offers that show nothing.
+bool ShowsNothing(std::string_view driver) {
+    return driver == "dummy" || driver == "offscreen" || driver == "evdev";
+}
+
+bool SdlAvailable(std::string* why) {
+    // The check opens and closes SDL's video on its own, so that it leaves nothing behind when
+    // another backend is chosen; create() opens it again.
+    const SdlSubsystem video(SDL_INIT_VIDEO);
+    if (!video.ok()) {
+        if (why) *why = "no display: " + video.error();
+        return false;
+    }
+    bool ok = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_DisplayMode mode{};
+    if (!driver || ShowsNothing(driver)) {
+        if (why) *why = std::string("no display: SDL video driver is ") + (driver ? driver : "none");
+        ok = false;
+    } else if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0 ||
+               mode.w <= 0 || mode.h <= 0) {
+        if (why) *why = "no display: the display has no size";
+        ok = false;
+    }
+    return ok;
+}
+
+std::unique_ptr<Backend> SdlCreate(const BackendOptions& options, std::string* error) {
+    return SdlBackend::Create(options, error);
+}
+
+InputEvent Event(InputEvent::Kind kind) {
+    InputEvent event;
+    event.kind = kind;
+    return event;
+}
+
+std::optional<MouseButton> ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    if (!backend->open(options, error)) return nullptr;
+    return backend;
+}
+
+bool SdlBackend::open(const BackendOptions& options, std::string* error) {
+    // SDL's default window framebuffer goes through (software) OpenGL and costs several cores
+    // at full-screen sizes; the plain surface path costs a few percent of one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window close must reach the layer as a close request, not end the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The saver ends itself when it loses the focus; minimizing is not ours to do.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
+    if (!video_->ok()) {
+        if (error) *error = "SDL video: " + video_->error();
+        return false;
+    }
+
+    Placement placement;
+    if (!PlaceWindow(options, &placement, error)) return false;
+    window_ = SDL_CreateWindow(kWindowTitle, placement.bounds.x, placement.bounds.y,
+                               placement.bounds.w, placement.bounds.h, placement.flags);
+    if (!window_) {
+        if (error) *error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    windowId_ = SDL_GetWindowID(window_);
+    fullScreen_ = !options.window;
+    SDL_GetWindowSizeInPixels(window_, &size_.width, &size_.height);
+    dirty_ = DirtyRegion(size_);
+
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    pacer_ = PresentPacer(display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0
+                              ? mode.refresh_rate
+                              : 0);
+
+    if (fullScreen_) {
+        // The grabs take hold once the window has the focus. It is the topmost window over the
+        // whole display, so it takes the focus itself rather than wait for a window manager
+        // (there may be none, as under Xvfb).
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+        SDL_SetWindowGrab(window_, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+    }
+    startTicks_ = SDL_GetTicks64();
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    if (window_) {
+        SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+        SDL_SetWindowGrab(window_, SDL_FALSE);
+        SDL_DestroyWindow(window_);
+    }
+    video_.reset();
+}
+
+void SdlBackend::attach(const Framebuffer& screen) {
+    screen_ = &screen;
+    dirty_.addAll();
+}
+
+std::uint32_t SdlBackend::now() {
+    return static_cast<std::uint32_t>(SDL_GetTicks64() - startTicks_);
+}
+
+void SdlBackend::present() { presentIfDue(); }
+
+void SdlBackend::presentIfDue() {
+    if (dirty_.empty() || !screen_) return;
+    const auto at = PresentPacer::Clock::now();
+    if (!pacer_.due(at)) return;
+    copyToWindow();
+    pacer_.presented(at);
+}
+
+void SdlBackend::copyToWindow() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;  // kept dirty; tried again at the next refresh
+    const int width = std::min({surface->w, screen_->width, size_.width});
+    const int height = std::min({surface->h, screen_->height, size_.height});
+
+    std::vector<SDL_Rect> updated;
+    updated.reserve(dirty_.rects().size());
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const Rect& rect : dirty_.rects()) {
+        const Rect r{rect.left, rect.top, std::min(rect.right, width), std::min(rect.bottom, height)};
+        if (r.empty()) continue;
+        const std::uint32_t* from = screen_->row(r.top) + r.left;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(r.top) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(r.left) * surface->format->BytesPerPixel;
+        // The same format (the usual case) is a row copy inside SDL; any other a conversion.
+        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, from,
+                          screen_->width * static_cast<int>(sizeof(std::uint32_t)),
+                          surface->format->format, to, surface->pitch);
+        updated.push_back({r.left, r.top, r.width(), r.height()});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!updated.empty())
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    dirty_.clear();
+}
+
+int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline) {
+    std::optional<std::int64_t> timeout;
+    if (deadline) timeout = std::max<std::int64_t>(0, std::int64_t{*deadline} - now());
+    if (!dirty_.empty() && screen_) {
+        const auto at = PresentPacer::Clock::now();
+        const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(pacer_.nextDue(at) - at);
+        timeout = std::min(timeout.value_or(untilDue.count()), std::int64_t{untilDue.count()});
+    }
+    if (!timeout) return -1;
+    return static_cast<int>(std::min<std::int64_t>(*timeout, 0x7FFFFFFF));
+}
+
+std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    for (;;) {
+        presentIfDue();
+        const int timeout = waitTimeout(deadline);
+        SDL_Event event;
+        const bool got = timeout < 0    ? SDL_WaitEvent(&event) != 0
+                         : timeout == 0 ? SDL_PollEvent(&event) != 0
+                                        : SDL_WaitEventTimeout(&event, timeout) != 0;
+        if (got) {
+            if (auto input = translate(event)) return input;
+            continue;
+        }
+        if (deadline && now() >= *deadline) {
+            presentIfDue();
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: return Event(InputEvent::Kind::Quit);
+
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID != windowId_) return std::nullopt;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return Event(InputEvent::Kind::Activate);
+                case SDL_WINDOWEVENT_FOCUS_LOST: return Event(InputEvent::Kind::Deactivate);
+                // The window's pixels were lost (uncovered, or a new surface): show them all again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_.addAll(); return std::nullopt;
+                default: return std::nullopt;
+            }
+
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // Held keys repeat as further key-downs, as the platform's keyboard driver sends them.
+            const std::uint16_t vk = VirtualKeyFor(event.key.keysym);
+            if (vk == 0) return std::nullopt;
+            InputEvent input =
+                Event(event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+            input.vk = vk;
+            input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            input.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            return input;
+        }
+
+        case SDL_TEXTINPUT: {
+            InputEvent input = Event(InputEvent::Kind::Text);
+            input.text = event.text.text;
+            if (input.text.empty()) return std::nullopt;
+            return input;
+        }
+
+        case SDL_MOUSEMOTION: {
+            lastMouse_ = {event.motion.x, event.motion.y};
+            InputEvent input = Event(InputEvent::Kind::MouseMove);
+            input.position = lastMouse_;
+            return input;
+        }
+
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const auto button = ButtonOf(event.button.button);
+            if (!button) return std::nullopt;
+            lastMouse_ = {event.button.x, event.button.y};
+            InputEvent input = Event(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
+                                                                       : InputEvent::Kind::ButtonUp);
+            input.button = *button;
+            input.position = lastMouse_;
+            return input;
+        }
+
+        default: return std::nullopt;
+    }
+}
+
+Point SdlBackend::cursorPos() const {
+    // SDL knows the pointer only while it is over one of its windows.
+    if (SDL_GetMouseFocus() == window_) {
+        Point point;
+        SDL_GetMouseState(&point.x, &point.y);
+        return point;
+    }
+    return lastMouse_;
+}
+
+void SdlBackend::setCursorPos(Point point) {
+    SDL_WarpMouseInWindow(window_, point.x, point.y);
+    lastMouse_ = point;
+}
+
+void SdlBackend::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::setTextInput(bool enabled) {
+    if (enabled)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+}  // namespace win16::host::sdl
+
+namespace win16::host {
+
+const Bootstrap kSdlBootstrap{"sdl", &sdl::SdlAvailable, &sdl::SdlCreate};
+
+}  // namespace win16::host

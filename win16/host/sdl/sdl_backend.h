@@ -1,0 +1,84 @@
+// The sdl host: the Win16 screen in an SDL window, input from SDL events, sound through an SDL
+// audio device.
+//
+// Run mode gives one borderless window over the whole display, on top, with the mouse and the
+// keyboard grabbed for as long as the window exists, so that every input reaches the saver until
+// it ends. With BackendOptions::window the screen is an ordinary 800 x 600 window instead, with no
+// grab, so that the desktop stays usable while trying things out.
+//
+// Presenting copies only the invalidated rectangles into the window surface, and at most once per
+// display refresh; a present that comes too early is kept and done by waitEvent when the refresh
+// is due, so the last frame always reaches the screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/backend.h"
+#include "host/sdl/dirty_region.h"
+#include "host/sdl/present_pacer.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_subsystem.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace win16::host::sdl {
+
+// The size of the Win16 screen in window mode.
+constexpr Size kWindowModeSize{800, 600};
+
+class SdlBackend final : public Backend {
+public:
+    // Opens the window; nullptr with `error` when SDL or the window cannot be set up.
+    static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, std::string* error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::string_view name() const override { return "sdl"; }
+    Size screenSize() const override { return size_; }
+    void attach(const Framebuffer& screen) override;
+    std::uint32_t now() override;
+    std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
+    void invalidate(const Rect& dirty) override { dirty_.add(dirty); }
+    void present() override;
+    void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
+    Point cursorPos() const override;
+    void setCursorPos(Point point) override;
+    void setCursorVisible(bool visible) override;
+    void setTextInput(bool enabled) override;
+
+    // The window that shows the screen, and whether it is the grabbed full-screen one.
+    SDL_Window* window() const { return window_; }
+    bool fullScreen() const { return fullScreen_; }
+    // How often presents may happen.
+    PresentPacer::Clock::duration refreshInterval() const { return pacer_.interval(); }
+
+private:
+    SdlBackend() = default;
+    bool open(const BackendOptions& options, std::string* error);
+
+    std::optional<InputEvent> translate(const SDL_Event& event);
+    void presentIfDue();
+    void copyToWindow();
+    // How long SDL may wait for an event: until the deadline or the next due present,
+    // -1 for no limit.
+    int waitTimeout(std::optional<std::uint32_t> deadline);
+
+    std::unique_ptr<SdlSubsystem> video_;
+    SDL_Window* window_ = nullptr;
+    std::uint32_t windowId_ = 0;
+    bool fullScreen_ = false;
+    Size size_;
+    std::uint64_t startTicks_ = 0;
+    const Framebuffer* screen_ = nullptr;
+    DirtyRegion dirty_{Size{}};
+    PresentPacer pacer_{0};
+    Point lastMouse_;
+    std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+};
+
+}  // namespace win16::host::sdl
