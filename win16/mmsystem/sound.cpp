@@ -132,6 +132,7 @@ namespace win16 {
 
 BOOL sndPlaySound(LPCSTR sound, UINT flags) {
     using namespace mmsystem;
+    if (!host::SessionActive()) return FALSE;  // no host to play on
     if (!sound) {
         Stop();
         return TRUE;
