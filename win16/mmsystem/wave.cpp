@@ -21,8 +21,9 @@ void SetWaveHints() {
     static std::once_flag once;
     std::call_once(once, [] {
         // The fact chunk gives the true length of a compressed sound; without it the padding
-        // of the last block would be played as silence.
-        SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "truncate", SDL_HINT_OVERRIDE);
+        // of the last block would be played as silence. A count of zero is a writer that never
+        // filled it in (with "truncate" such a file would play nothing): then the data decides.
+        SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "ignorezero", SDL_HINT_OVERRIDE);
         // The stream handed over ends at the RIFF size; the chunk search stops there too.
         SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force", SDL_HINT_OVERRIDE);
         // Decode a short last block and an odd trailing byte too: files of the era end so and

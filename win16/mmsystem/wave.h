@@ -25,8 +25,9 @@ std::optional<std::size_t> WaveImageSize(std::span<const std::uint8_t, kRiffHead
 
 // Decodes the image in `bytes`. Only the stated size is read; an image shorter than it states,
 // with a chunk that runs past its end, or in a format other than those above is refused with
-// nothing (and a reason in `error`). The fact chunk's sample count, where there is one, is
-// honoured, so a compressed sound does not end in the padding of its last block.
+// nothing (and a reason in `error`). The fact chunk's sample count, where there is one and it
+// is not zero, is honoured, so a compressed sound does not end in the padding of its last block.
+// A short last block or an odd byte at the end of the data is decoded as far as it goes.
 std::optional<host::Pcm> DecodeWave(std::span<const std::uint8_t> bytes,
                                     std::string* error = nullptr);
 

@@ -174,6 +174,14 @@ TEST(DecodeWave, ShortLastAdpcmBlockStillPlays) {
     EXPECT_EQ(pcm->frames(), 117251u);
 }
 
+TEST(DecodeWave, FactChunkLeftAtZeroIsPassedOver) {
+    Bytes b = Fixture();
+    PutLe32(b, Chunks(b)["fact"].offset + 8, 0);
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(b);
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->frames(), 117500u);  // every sample of the whole blocks
+}
+
 TEST(BuiltInSound, HasTheLayoutOfAnAdpcmSoundOfTheEra) {
     const Bytes& b = BuiltInSound();
     ASSERT_EQ(b.size(), 61874u);
