@@ -1,0 +1,32 @@
+// The DIB file reader and the conversion of a packed DIB into a device bitmap.
+//
+// A packed DIB is one movable, zero-filled global block: the 40-byte info header, the colour
+// table in 4-byte entries, then the pixel bits. Whoever gets its handle from OpenDIB owns it and
+// frees it with GlobalFree.
+#pragma once
+
+#include "shell/skeleton.h"
+
+namespace zanto {
+
+// Reads a bitmap file (a 40-byte info header or a 12-byte core header, with or without the
+// 14-byte file header) into a packed DIB. 0 when the file cannot be opened or used.
+HGLOBAL OpenDIB(LPCSTR szFile);
+// Reads the header and colour table at the file's current position into a new block, the
+// header always in its 40-byte form; leaves the file at the first byte of the pixel bits.
+HGLOBAL ReadDibBitmapInfo(HFILE fh);
+// Copies the header of `hbi` into `*lpbi`, completing biSizeImage and biClrUsed when they are 0.
+BOOL DibInfo(HGLOBAL hbi, LPBITMAPINFOHEADER lpbi);
+// The colour count and the colour table's size in bytes of a core or info header.
+WORD DibNumColors(const void* pv);
+WORD PaletteSize(const void* pv);
+// Reads `ul` bytes in pieces of at most 32768; `ul` when all were read, else 0.
+DWORD lread(HFILE fh, void* pv, DWORD ul);
+
+// The cursor in effect before the running BitmapFromDib showed the wait cursor.
+extern HCURSOR hcurSave;
+// A device bitmap compatible with the screen made from a packed DIB, realizing `hpal` first
+// when it is not 0. The DIB stays the caller's, unchanged. 0 on failure.
+HBITMAP BitmapFromDib(HGLOBAL hdib, HPALETTE hpal);
+
+}  // namespace zanto
