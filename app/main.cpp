@@ -1,1 +1,124 @@
-int main() { return 0; }
+// The host program: host options, the backend, the session, then the saver's WinMain.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "app/options.h"
+#include "host/backend.h"
+#include "host/module.h"
+#include "host/platform.h"
+#include "host/png.h"
+#include "kernel/cp932.h"
+#include "resources/module.h"
+#include "shell/skeleton.h"
+
+namespace {
+
+constexpr std::uint32_t kHeadlessRunFor = 10000;
+
+void OnSignal(int) { win16::host::RequestEnd(); }
+
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// Another instance of the module holds the lock beside drive C: while it runs; the saver then
+// sees a previous instance, as the platform told a second copy of a module.
+class InstanceLock {
+public:
+    explicit InstanceLock(const std::filesystem::path& driveC) {
+        std::filesystem::path file = driveC;
+        file += ".lock";
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~InstanceLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // Whether another instance was found running.
+    bool otherRunning() const { return fd_ >= 0 && !held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "zanto: " << message << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace win16;
+    std::string error;
+    auto options = zanto::app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) return Fail(error);
+    if (options->help) {
+        std::cout << zanto::app::HelpText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "zanto " << ZANTO_VERSION << " (module " << zanto::kModule.name << ", \""
+                  << kernel::Cp932ToUtf8(zanto::kModule.description) << "\")\n";
+        return 0;
+    }
+
+    // The backend: as asked, else sdl where a display is there, else headless with a snapshot.
+    const host::Bootstrap* bootstrap = &host::kHeadlessBootstrap;
+    std::string why;
+    if (options->backend == "sdl") {
+        if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the sdl backend: " + why);
+        bootstrap = &host::kSdlBootstrap;
+    } else if (!options->backend) {
+        if (host::kSdlBootstrap.available(&why)) {
+            bootstrap = &host::kSdlBootstrap;
+        } else {
+            if (!options->snapshot) options->snapshot = "zanto.png";
+            std::cerr << "zanto: no display (" << why << "); running headless, the screen goes to "
+                      << options->snapshot->string() << "\n";
+        }
+    }
+    bool headless = bootstrap == &host::kHeadlessBootstrap;
+
+    host::BackendOptions backendOptions;
+    backendOptions.window = options->window;
+    backendOptions.screen = {options->screenWidth, options->screenHeight};
+    if (options->script) backendOptions.script = options->script->string();
+    auto backend = bootstrap->create(backendOptions, &error);
+    if (!backend) return Fail(error);
+
+    host::SessionConfig config;
+    config.driveC = options->root ? *options->root : zanto::app::DefaultDriveC();
+    config.programDir = ProgramDir();
+    config.runFor = options->runFor;
+    if (headless && !config.runFor) config.runFor = kHeadlessRunFor;
+    if (options->trace) config.tracePath = *options->trace;
+    std::error_code ec;
+    std::filesystem::create_directories(config.driveC, ec);
+    if (!host::StartSession(std::move(backend), config, &error)) return Fail(error);
+    if (headless) {
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+    }
+
+    InstanceLock lock(config.driveC);
+    HINSTANCE instance = host::LoadModule(zanto::kModule);
+    HINSTANCE previous = lock.otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
+    std::string commandLine = kernel::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
+
+    SHORT exitCode = zanto::WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+
+    if (options->snapshot && !host::WritePng(host::Screen(), *options->snapshot, &error))
+        std::cerr << "zanto: " << error << "\n";
+    host::TraceEvent("exit", std::to_string(exitCode));
+    host::EndSession();
+    return exitCode;
+}

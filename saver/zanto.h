@@ -55,6 +55,7 @@ extern char szDIBName5[10];
 
 LRESULT CALLBACK ScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void MoveImage(HWND hWnd);
+SHORT FoldHeight(SHORT r, SHORT D);
 
 // The formation file.
 constexpr SHORT MAX_LINES = 102;

@@ -24,4 +24,14 @@ LRESULT CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(SHORT code, WPARAM wParam, LPARAM
 LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL fnGetPassword(HWND hWnd);
 
+// State of the saver window's input handling.
+extern BOOL bSaverIMEWasOn;
+extern POINT ptMouseStart;
+extern BOOL bMouseStartTaken;
+extern BOOL bEnding;
+
+// Dialog procedures.
+BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
 }  // namespace zanto

@@ -62,6 +62,9 @@ const BrushObject* FindBrush(HBRUSH brush);
 // A new device bitmap owning `pixels` (width * height of them).
 HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels);
 
+// GDI objects alive besides the stock objects, for leak checks.
+std::size_t LiveObjectCount();
+
 // Fills `rect` (logical coordinates of `dc`) with a colour; FALSE for a bad context.
 bool FillSolid(HDC dc, const Rect& rect, COLORREF color);
 

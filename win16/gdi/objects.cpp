@@ -141,6 +141,12 @@ bool ReleaseDisplayDC(HDC handle) {
     return true;
 }
 
+std::size_t LiveObjectCount() {
+    std::size_t n = 0;
+    TheState().objects.forEach([&](HGDIOBJ, const Entry& e) { n += e.stock ? 0 : 1; });
+    return n;
+}
+
 HWND DisplayDCWindow(HDC handle) {
     DeviceContext* dc = FindDC(handle);
     return dc ? dc->window : HWND();

@@ -96,10 +96,11 @@ void DestroyTree(HWND handle) {
     }
     if (s.focus == handle) s.focus = HWND();
     if (s.active == handle) s.active = HWND();
-    KillWindowTimers(handle);
     SendMessage(handle, WM_DESTROY, 0, 0);
     for (HWND child : std::vector<HWND>(w->children)) DestroyTree(child);
     SendMessage(handle, WM_NCDESTROY, 0, 0);
+    // What the window left behind goes with it.
+    KillWindowTimers(handle);
     DropPostedMessages(handle);
 
     w = Find(handle);

@@ -1,0 +1,126 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace zanto::app {
+namespace {
+
+bool ParseNumber(std::string_view text, std::uint32_t* value) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// "WxH" with both sides from 1 to 32767, the range of Win16 coordinates.
+bool ParseScreen(std::string_view text, int* width, int* height) {
+    auto x = text.find('x');
+    std::uint32_t w, h;
+    if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), &w) ||
+        !ParseNumber(text.substr(x + 1), &h) || w == 0 || h == 0 || w > 32767 || h > 32767)
+        return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options options;
+    std::vector<std::string> words;
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    for (const std::string& arg : args) {
+        if (arg.rfind("--", 0) != 0) {
+            words.push_back(arg);
+            continue;
+        }
+        std::string name = arg.substr(2), value;
+        bool hasValue = false;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        auto needValue = [&]() { return hasValue && !value.empty(); };
+        if (name == "help" && !hasValue) {
+            options.help = true;
+        } else if (name == "version" && !hasValue) {
+            options.version = true;
+        } else if (name == "window" && !hasValue) {
+            options.window = true;
+        } else if (name == "backend") {
+            if (value != "sdl" && value != "headless")
+                return fail("--backend takes sdl or headless, not \"" + value + "\"");
+            options.backend = value;
+        } else if (name == "screen") {
+            if (!ParseScreen(value, &options.screenWidth, &options.screenHeight))
+                return fail("--screen takes WIDTHxHEIGHT, as 640x480, not \"" + value + "\"");
+        } else if (name == "root") {
+            if (!needValue()) return fail("--root takes a folder: --root=DIR");
+            options.root = value;
+        } else if (name == "script") {
+            if (!needValue()) return fail("--script takes a file: --script=FILE");
+            options.script = value;
+        } else if (name == "run-for") {
+            std::uint32_t ms;
+            if (!ParseNumber(value, &ms)) return fail("--run-for takes milliseconds, not \"" + value + "\"");
+            options.runFor = ms;
+        } else if (name == "snapshot") {
+            if (!needValue()) return fail("--snapshot takes a file: --snapshot=FILE.png");
+            options.snapshot = value;
+        } else if (name == "trace") {
+            if (!needValue()) return fail("--trace takes a file: --trace=FILE");
+            options.trace = value;
+        } else {
+            return fail("unknown option " + arg + " (see --help)");
+        }
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i) options.commandLine += ' ';
+        options.commandLine += words[i];
+    }
+    return options;
+}
+
+std::string HelpText() {
+    return "Usage: zanto [HOST OPTIONS] [COMMAND LINE]\n"
+           "\n"
+           "A formation of cars runs across a black screen, pass after pass, with a sound.\n"
+           "The command line goes to the saver as it stands:\n"
+           "  /s          run the saver (also -s, s, in any case)\n"
+           "  /c          configure it, owned by the active window (also -c, c)\n"
+           "  anything else, or nothing: configure it without an owner\n"
+           "\n"
+           "Host options:\n"
+           "  --backend=sdl|headless  where to run (default: sdl when a display is there)\n"
+           "  --window                sdl: an 800 x 600 window instead of the full screen\n"
+           "  --screen=WxH            headless: the screen size (default 640x480)\n"
+           "  --root=DIR              the host folder of drive C:\n"
+           "                          (default ${XDG_DATA_HOME:-~/.local/share}/zanto/drive_c)\n"
+           "  --script=FILE           headless: input events, one a line (TIME key NAME,\n"
+           "                          TIME type TEXT, TIME move X Y, TIME click BUTTON X Y,\n"
+           "                          TIME deactivate, TIME snapshot FILE.png, TIME quit)\n"
+           "  --run-for=MS            end after MS milliseconds (headless default 10000)\n"
+           "  --snapshot=FILE.png     write the screen as a PNG at the end\n"
+           "  --trace=FILE            write one line per platform event\n"
+           "  --help, --version\n"
+           "\n"
+           "Exit codes: 0 after a run, 1 after configure mode, 2 for a bad host option.\n";
+}
+
+std::filesystem::path DefaultDriveC() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        base = std::filesystem::temp_directory_path();
+    return base / "zanto" / "drive_c";
+}
+
+}  // namespace zanto::app

@@ -1,0 +1,161 @@
+// The saver window: creation, the animation step, the black background and teardown.
+#include "saver/zanto.h"
+
+namespace zanto {
+
+HBITMAP hbmImage[MAX_CARS];
+SHORT xCar_Num;
+LONG totalwidth;
+SHORT xPos;
+SHORT yPos;
+LPSTR lpWave;
+HGLOBAL hWave;
+HGLOBAL hresWave;
+UINT wTimer;
+char szDIBName1[10] = "ZantoDIB1";
+char szDIBName2[10] = "ZantoDIB2";
+char szDIBName3[10] = "ZantoDIB3";
+char szDIBName4[10] = "ZantoDIB4";
+char szDIBName5[10] = "ZantoDIB5";
+
+static constexpr SHORT kStartX = -30000;     // the first step ends a pass at once
+static constexpr LONG kPassEndMargin = 500;  // pixels past the left edge before the next pass
+static constexpr UINT kSoundFlags = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;
+
+// Whether slot i holds the first appearance of its bitmap, so each bitmap is deleted once
+// although the built-in unit uses three of them twice.
+static BOOL IsFirstUse(SHORT i) {
+    for (SHORT k = 0; k < i; ++k)
+        if (hbmImage[k] == hbmImage[i]) return FALSE;
+    return TRUE;
+}
+
+static void DeleteCars(SHORT nFrom, SHORT nTo) {
+    for (SHORT i = nFrom; i < nTo; ++i)
+        if (hbmImage[i] && IsFirstUse(i)) DeleteObject(hbmImage[i]);
+}
+
+// The built-in unit: five bitmaps in eight slots, 1 2 3 4 4 2 3 5. Bitmaps that the formation
+// file made for these slots are deleted first; those behind them wait for teardown.
+static void LoadBuiltInFormation() {
+    DeleteCars(0, 8);
+    hbmImage[0] = LoadBitmap(hMainInstance, szDIBName1);
+    hbmImage[1] = LoadBitmap(hMainInstance, szDIBName2);
+    hbmImage[2] = LoadBitmap(hMainInstance, szDIBName3);
+    hbmImage[3] = LoadBitmap(hMainInstance, szDIBName4);
+    hbmImage[4] = hbmImage[3];
+    hbmImage[5] = hbmImage[1];
+    hbmImage[6] = hbmImage[2];
+    hbmImage[7] = LoadBitmap(hMainInstance, szDIBName5);
+    xCar_Num = 8;
+}
+
+static void CreateSaver(HWND hWnd) {
+    BITMAP bm;
+    GetIniEntries();
+    GetIniSettings();
+    LoadFormationFile();
+    if (!hbmImage[0]) LoadBuiltInFormation();
+
+    totalwidth = 0;
+    for (SHORT i = 0; i < xCar_Num; ++i) {
+        bm.bmWidth = 0;
+        GetObject(hbmImage[i], sizeof(BITMAP), &bm);
+        totalwidth += static_cast<LONG>(bm.bmWidth);
+    }
+    totalwidth *= static_cast<LONG>(xUnit_Num);
+
+    lpWave = nullptr;
+    LoadFormationSound();
+    if (!lpWave) {
+        HRSRC hResInfo = FindResource(hMainInstance, "Sound", "WAVE");
+        if (hResInfo) hresWave = LoadResource(hMainInstance, hResInfo);
+        if (hresWave) lpWave = static_cast<LPSTR>(LockResource(hresWave));
+    }
+    wTimer = SetTimer(hWnd, ID_TIMER, wElapse, nullptr);
+    srand(LOWORD(GetTickCount()));
+    xPos = kStartX;
+}
+
+static void DestroySaver(HWND hWnd) {
+    DeleteCars(0, MAX_CARS);
+    for (SHORT i = 0; i < MAX_CARS; ++i) hbmImage[i] = HBITMAP();
+    if (wTimer) KillTimer(hWnd, ID_TIMER);
+    sndPlaySound(nullptr, 0);  // before the image goes
+    if (hWave) {
+        GlobalUnlock(hWave);
+        GlobalFree(hWave);
+        hWave = HGLOBAL();
+    } else if (hresWave) {
+        GlobalUnlock(hresWave);
+        FreeResource(hresWave);
+        hresWave = HGLOBAL();
+    }
+    lpWave = nullptr;
+}
+
+// A random value folded into 0..D, D being the lowest top edge at which the first car still
+// fits; 0 when the window is no taller than the car.
+SHORT FoldHeight(SHORT r, SHORT D) {
+    if (D <= 0) return 0;
+    while (r > D) r = static_cast<SHORT>(r - D);
+    return r;
+}
+
+void MoveImage(HWND hWnd) {
+    RECT rcWnd, rcFill;
+    BITMAP bm;
+    GetClientRect(hWnd, &rcWnd);
+    bm.bmWidth = bm.bmHeight = 0;
+    GetObject(hbmImage[0], sizeof(BITMAP), &bm);
+    SHORT yPosOld = yPos;
+
+    xPos = static_cast<SHORT>(xPos - xSpeed);
+    if (static_cast<LONG>(xPos) < -totalwidth - kPassEndMargin) {
+        xPos = rcWnd.right;
+        yPos = FoldHeight(rand(), static_cast<SHORT>(rcWnd.bottom - bm.bmHeight));
+        if (bSOUNDOK && lpWave) sndPlaySound(lpWave, kSoundFlags);
+    }
+
+    HDC hDC = GetDC(hWnd);
+    HDC hMemDC = CreateCompatibleDC(hDC);
+    rcFill.left = xPos;
+    for (SHORT nUnit = 0; nUnit < xUnit_Num; ++nUnit) {
+        for (SHORT i = 0; i < xCar_Num; ++i) {
+            HBITMAP hbmOld = SelectObject(hMemDC, hbmImage[i]);
+            GetObject(hbmImage[i], sizeof(BITMAP), &bm);
+            if (hbmOld) BitBlt(hDC, rcFill.left, yPos, bm.bmWidth, bm.bmHeight, hMemDC, 0, 0, SRCCOPY);
+            rcFill.left = static_cast<SHORT>(rcFill.left + bm.bmWidth);
+        }
+    }
+    // Behind the tail: a strip as wide as the last car at the old height.
+    rcFill.top = yPosOld;
+    rcFill.right = static_cast<SHORT>(rcFill.left + bm.bmWidth);
+    rcFill.bottom = static_cast<SHORT>(yPosOld + bm.bmHeight);
+    FillRect(hDC, &rcFill, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    DeleteDC(hMemDC);
+    ReleaseDC(hWnd, hDC);
+}
+
+LRESULT CALLBACK ScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_CREATE:
+            CreateSaver(hWnd);
+            break;
+        case WM_DESTROY:
+            DestroySaver(hWnd);
+            break;
+        case WM_ERASEBKGND: {
+            RECT rc;
+            GetClientRect(hWnd, &rc);
+            FillRect(HDC(wParam), &rc, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            return 0;
+        }
+        case WM_TIMER:
+            MoveImage(hWnd);
+            break;
+    }
+    return DefScreenSaverProc(hWnd, msg, wParam, lParam);
+}
+
+}  // namespace zanto

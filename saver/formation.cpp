@@ -1,0 +1,95 @@
+// The formation file: its lines (a title, a sound file, the car bitmap files of one unit), the
+// cars made from them and the sound read whole into memory.
+#include "dib/dib.h"
+#include "saver/zanto.h"
+
+namespace zanto {
+
+char sz_fn[MAX_LINES][260];
+SHORT znd_num;
+static HGLOBAL hDIB;
+
+static bool IsLeadByte(BYTE c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Reads the first 1023 bytes of a formation file and cuts them into lines: CR and LF separate
+// lines unless they are the trail byte of a double-byte character, empty lines vanish, blanks
+// belong to the line, and a zero byte ends the text. At most `nMax` lines go into `lpLines`; a
+// line longer than an entry keeps its first 259 bytes, whole characters only. Returns the
+// number of lines stored, or -1 when the file cannot be opened.
+SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax) {
+    OFSTRUCT ofs;
+    char buf[1024];
+    HFILE hFile = OpenFile(szFile, &ofs, OF_READ);
+    if (hFile == HFILE_ERROR) return -1;
+    SHORT nRead = _read(hFile, buf, 1023);
+    buf[nRead > 0 ? nRead : 0] = 0;
+    _lclose(hFile);
+
+    SHORT nLines = 0;
+    const char* p = buf;
+    while (*p && nLines < nMax) {
+        while (*p == '\r' || *p == '\n') ++p;
+        if (!*p) break;
+        SHORT n = 0;
+        while (*p && *p != '\r' && *p != '\n') {
+            SHORT step = (IsLeadByte(static_cast<BYTE>(*p)) && p[1]) ? 2 : 1;
+            if (n + step <= 259) {
+                for (SHORT k = 0; k < step; ++k) lpLines[nLines][n++] = p[k];
+            }
+            p += step;
+        }
+        lpLines[nLines][n] = 0;
+        ++nLines;
+    }
+    return nLines;
+}
+
+void LoadFormationFile() {
+    SHORT nLines = ReadFormationLines(szZNDfn, sz_fn, MAX_LINES);
+    if (nLines < 0) return;
+    znd_num = nLines;
+    for (SHORT i = 0; i + 2 < znd_num; ++i) {
+        hDIB = OpenDIB(sz_fn[i + 2]);
+        hbmImage[i] = BitmapFromDib(hDIB, HPALETTE());
+        GlobalFree(hDIB);
+        hDIB = HGLOBAL();
+    }
+    xCar_Num = 0;
+    while (xCar_Num < MAX_CARS && hbmImage[xCar_Num]) ++xCar_Num;
+}
+
+void LoadFormationSound() {
+    if (!sz_fn[1][0]) return;
+    OFSTRUCT ofs;
+    HFILE hFile = OpenFile(sz_fn[1], &ofs, OF_READ);
+    if (hFile == HFILE_ERROR) return;
+    BYTE buf[8];
+    DWORD lng = 0;
+    if (_read(hFile, buf, 4) == 4 && buf[0] == 'R' && buf[1] == 'I' && buf[2] == 'F' && buf[3] == 'F' &&
+        _read(hFile, buf + 4, 4) == 4) {
+        lng = static_cast<DWORD>(buf[4]) | (static_cast<DWORD>(buf[5]) << 8) |
+              (static_cast<DWORD>(buf[6]) << 16) | (static_cast<DWORD>(buf[7]) << 24);
+        // A size whose image would not fit in 32 bits counts as memory that cannot be had.
+        if (lng <= 0xFFFFFFF7u) hWave = GlobalAlloc(GMEM_MOVEABLE, lng + 8);
+        if (hWave) lpWave = static_cast<LPSTR>(GlobalLock(hWave));
+        if (hWave && !lpWave) {
+            GlobalFree(hWave);
+            hWave = HGLOBAL();
+        }
+        if (lpWave) {
+            _lseek(hFile, 0, 0);
+            DWORD dwTotal = lng + 8, dwDone = 0;
+            while (dwDone < dwTotal) {
+                UINT nChunk = static_cast<UINT>(dwTotal - dwDone > 0x8000 ? 0x8000 : dwTotal - dwDone);
+                UINT nGot = _lread(hFile, lpWave + dwDone, nChunk);
+                if (nGot == static_cast<UINT>(-1) || nGot == 0) break;
+                dwDone += nGot;
+            }
+            // A short read keeps the block locked and plays what was read.
+            if (dwDone == dwTotal) GlobalUnlock(hWave);
+        }
+    }
+    _lclose(hFile);
+}
+
+}  // namespace zanto

@@ -1,0 +1,68 @@
+// A session with the saver module loaded and its module-wide values as at a fresh start.
+#pragma once
+
+#include <cstring>
+
+#include "resources/module.h"
+#include "saver/zanto.h"
+#include "support/layer_fixture.h"
+
+namespace zanto::test {
+
+class SaverTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        ResetModuleState();
+        hMainInstance = win16::host::LoadModule(kModule);
+        win16::LoadString(hMainInstance, 1007, szAppName, sizeof(szAppName));
+    }
+
+    // Every module-wide value back to zero, as when the module starts.
+    static void ResetModuleState() {
+        hMainInstance = {};
+        hMainWindow = {};
+        std::memset(szAppName, 0, sizeof(szAppName));
+        MyHelpMessage = 0;
+        bSaverIMEWasOn = bMouseStartTaken = bEnding = 0;
+        ptMouseStart = {};
+        wElapse = 0;
+        xSpeed = xUnit_Num = bSOUNDOK = bPassword = 0;
+        std::memset(szZNDfn, 0, sizeof(szZNDfn));
+        for (auto& h : hbmImage) h = {};
+        xCar_Num = 0;
+        totalwidth = 0;
+        xPos = yPos = 0;
+        lpWave = nullptr;
+        hWave = hresWave = {};
+        wTimer = 0;
+        std::memset(sz_fn, 0, sizeof(sz_fn));
+        znd_num = 0;
+    }
+
+    // Writes control.ini in the Windows folder (the text is CP932: this file compiles so).
+    void writeControlIni(const std::string& text) { writeFile("windows/control.ini", text); }
+
+    // Dispatches every message due up to time `until`, moving the clock a millisecond at a
+    // time; returns false when WM_QUIT came.
+    bool runUntil(std::uint32_t until) {
+        win16::MSG msg;
+        for (;;) {
+            while (win16::PeekMessage(&msg, win16::HWND(), 0, 0, win16::PM_REMOVE)) {
+                if (msg.message == win16::WM_QUIT) return false;
+                win16::TranslateMessage(&msg);
+                win16::DispatchMessage(&msg);
+            }
+            if (backend().clock >= until) return true;
+            ++backend().clock;
+        }
+    }
+
+    // Creates the saver window as run mode does.
+    win16::HWND startSaver() {
+        EXPECT_TRUE(AppInit(hMainInstance, win16::HINSTANCE(), 1, const_cast<char*>("/s")));
+        return hMainWindow;
+    }
+};
+
+}  // namespace zanto::test
