@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -46,26 +46,44 @@ bool ShowsNothing(std::string_view driver) {
     return driver == "dummy" || driver == "offscreen" || driver == "evdev";
 }
 
+// Opens SDL's video on a display that shows something; nothing (with `why`) when there is none.
+//
+// An X server whose last client has just gone resets itself and refuses connections for a
+// moment; Xvfb under xvfb-run does so between two programs, and between available() and
+// create() of one. So with a display named and no driver forced, a failure is tried again a few
+// times before it counts.
+std::unique_ptr<SdlSubsystem> OpenDisplay(std::string* why) {
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool driverForced = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    constexpr int kAttempts = 6;
+    for (int attempt = 0;; ++attempt) {
+        auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
+        std::string reason;
+        const char* driver = video->ok() ? SDL_GetCurrentVideoDriver() : nullptr;
+        SDL_DisplayMode mode{};
+        if (!video->ok()) {
+            reason = "no display: " + video->error();
+        } else if (!driver || ShowsNothing(driver)) {
+            reason = std::string("no display: SDL video driver is ") + (driver ? driver : "none");
+        } else if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0 ||
+                   mode.w <= 0 || mode.h <= 0) {
+            reason = "no display: the display has no size";
+        } else {
+            return video;
+        }
+        if (!displayNamed || driverForced || attempt + 1 == kAttempts) {
+            if (why) *why = reason;
+            return nullptr;
+        }
+        video.reset();
+        SDL_Delay(20u << attempt);  // 20 ms, doubling: about 600 ms in all
+    }
+}
+
 bool SdlAvailable(std::string* why) {
     // The check opens and closes SDL's video on its own, so that it leaves nothing behind when
     // another backend is chosen; create() opens it again.
-    const SdlSubsystem video(SDL_INIT_VIDEO);
-    if (!video.ok()) {
-        if (why) *why = "no display: " + video.error();
-        return false;
-    }
-    bool ok = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    SDL_DisplayMode mode{};
-    if (!driver || ShowsNothing(driver)) {
-        if (why) *why = std::string("no display: SDL video driver is ") + (driver ? driver : "none");
-        ok = false;
-    } else if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0 ||
-               mode.w <= 0 || mode.h <= 0) {
-        if (why) *why = "no display: the display has no size";
-        ok = false;
-    }
-    return ok;
+    return OpenDisplay(why) != nullptr;
 }
 
 std::unique_ptr<Backend> SdlCreate(const BackendOptions& options, std::string* error) {
@@ -104,11 +122,8 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
-    video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
-    if (!video_->ok()) {
-        if (error) *error = "SDL video: " + video_->error();
-        return false;
-    }
+    video_ = OpenDisplay(error);
+    if (!video_) return false;
 
     Placement placement;
     if (!PlaceWindow(options, &placement, error)) return false;
