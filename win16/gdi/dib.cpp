@@ -9,11 +9,13 @@ namespace win16 {
 namespace {
 
 // The bytes readable from `p`: up to the end of its global block when one holds it, else what
-// the caller's header promises.
+// the caller's header promises. A pointer just past the end of a block (bits of no bytes behind
+// a header and table that fill their block) has nothing readable.
 std::span<const std::uint8_t> Readable(const void* p, std::size_t promised) {
     if (!p) return {};
     auto bytes = static_cast<const std::uint8_t*>(p);
     if (auto left = kernel::BytesLeftInBlock(p)) return {bytes, std::min(*left, promised)};
+    if (auto last = kernel::BytesLeftInBlock(bytes - 1); last && *last == 1) return {};
     return {bytes, promised};
 }
 
@@ -35,15 +37,16 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 0x10000) return HBITMAP();
 
-    // The table (or masks) after the header, as long as the header says.
-    std::size_t tableBytes = 0;
+    // The colour table after the header, as long as the header says; or the three masks, which
+    // follow a 40-byte header and are the end of a longer one.
+    auto start = reinterpret_cast<const std::uint8_t*>(info);
+    std::span<const std::uint8_t> table;
     if (h.biBitCount <= 8)
-        tableBytes = 4 * std::min<std::size_t>(h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount),
-                                               std::size_t{1} << std::min<unsigned>(h.biBitCount, 8));
-    else if (h.biCompression == BI_BITFIELDS && h.biSize < 52)
-        tableBytes = 12;
-    auto afterHeader = reinterpret_cast<const std::uint8_t*>(info) + h.biSize;
-    std::span<const std::uint8_t> table = Readable(afterHeader, tableBytes);
+        table = Readable(start + h.biSize,
+                         4 * std::min<std::size_t>(h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount),
+                                                   std::size_t{1} << h.biBitCount));
+    else if (h.biCompression == BI_BITFIELDS)
+        table = Readable(start + sizeof(BITMAPINFOHEADER), 12);
     std::uint64_t rows = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
     std::uint64_t promised = h.biSizeImage;
     if (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS)

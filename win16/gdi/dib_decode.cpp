@@ -28,15 +28,12 @@ struct Channel {
         return c;
     }
 
+    // The field's value scaled to 0..255, rounded to the nearest step: value * 255 / max.
     std::uint32_t extract(std::uint32_t value) const {
         if (width == 0) return 0;
-        std::uint32_t v = (value & mask) >> shift;
-        if (width >= 8) return v >> (width - 8);
-        // Replicate the high bits into the low ones, so full scale stays full scale.
-        std::uint32_t out = 0;
-        int filled = 0;
-        for (; filled < 8; filled += width) out = (out << width) | v;
-        return (out >> (filled - 8)) & 0xFF;
+        std::uint64_t v = (value & mask) >> shift;
+        std::uint64_t max = (std::uint64_t{1} << width) - 1;
+        return static_cast<std::uint32_t>((v * 255 + max / 2) / max);
     }
 };
 
@@ -183,6 +180,7 @@ std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
     layout.bitCount = header.biBitCount;
     layout.compression = header.biCompression;
 
+    if (header.biPlanes != 1) return std::nullopt;
     const unsigned bpp = layout.bitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return std::nullopt;
@@ -204,15 +202,10 @@ std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
             decoder.palette[k] = (static_cast<std::uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0];
         }
     } else if (layout.compression == BI_BITFIELDS) {
-        // The masks follow a 40-byte header; longer headers hold them at offset 40.
-        std::uint32_t masks[3] = {0, 0, 0};
-        if (header.biSize >= 52) {
-            const auto* raw = reinterpret_cast<const std::uint8_t*>(&header);
-            for (int k = 0; k < 3; ++k) masks[k] = ReadLe32(raw + 40 + 4 * k);
-        } else {
-            if (table.size() < 12) return std::nullopt;
-            for (int k = 0; k < 3; ++k) masks[k] = ReadLe32(table.data() + 4 * k);
-        }
+        // The masks are the first 12 bytes of `table`.
+        if (table.size() < 12) return std::nullopt;
+        std::uint32_t masks[3];
+        for (int k = 0; k < 3; ++k) masks[k] = ReadLe32(table.data() + 4 * k);
         auto r = Channel::FromMask(masks[0]), g = Channel::FromMask(masks[1]),
              b = Channel::FromMask(masks[2]);
         if (!r || !g || !b) return std::nullopt;

@@ -19,14 +19,16 @@ struct DecodedDib {
 // The largest DIB made into a device bitmap, in pixels (64 MB of device pixels).
 constexpr std::size_t kMaxDibPixels = 16u << 20;
 
-// Decodes a DIB: `header` is its info header (40 bytes or a later, longer form); `table` the
-// bytes that follow the header (the colour table, or the three masks of BI_BITFIELDS when the
-// header is 40 bytes long); `bits` the pixel data. Reads never go beyond the two spans:
-// colour entries missing from `table` are black, and so are pixels whose bytes `bits` does not
-// hold, as are pixel values beyond the colour table. Nothing for a header that cannot be used:
-// a size of 0, more than 32767 rows or columns or kMaxDibPixels in all, a depth other than 1, 4,
-// 8, 16, 24 or 32, a compression that does not fit the depth, a top-down RLE bitmap, or masks
-// that are not contiguous runs of bits.
+// Decodes a DIB: `header` is the first 40 bytes of its header (only those are read, whatever
+// biSize says); `table` the colour table, or for BI_BITFIELDS the three masks, which lie at byte
+// 40 of the header whether it is 40 bytes long (they follow it) or longer (they are part of it);
+// `bits` the pixel data. Reads never go beyond the two spans: colour entries missing from `table`
+// are black, and so are pixels whose bytes `bits` does not hold, as are pixel values beyond the
+// colour table. Bit fields scale to 8 bits as value * 255 / max, rounded. Nothing for a header
+// that cannot be used: a size of 0, more than 32767 rows or columns or kMaxDibPixels in all,
+// planes other than 1, a depth other than 1, 4, 8, 16, 24 or 32, a compression that does not
+// fit the depth, a top-down RLE bitmap, masks missing from `table` or masks that are not
+// contiguous runs of bits.
 std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
                                     std::span<const std::uint8_t> table,
                                     std::span<const std::uint8_t> bits);
