@@ -160,7 +160,8 @@ LPARAM PtrToLParam(const void* pointer);
 // The host pointer behind an LPARAM made by PtrToLParam, or null when it names none.
 void* LParamToPtr(LPARAM lParam);
 
-using FARPROC = int (*)();
+// The generic procedure pointer; it converts to and from every procedure type by cast.
+using FARPROC = void (*)();
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using HOOKPROC = LRESULT (*)(SHORT code, WPARAM, LPARAM);

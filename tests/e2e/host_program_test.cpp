@@ -1,0 +1,146 @@
+// The host program end to end: options, exit codes, the headless run's trace and snapshot.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/options.h"
+#include "host/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the zanto program with `args` in `folder`, capturing stdout and stderr.
+ProgramRun RunZanto(const fs::path& folder, const std::string& args) {
+    std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                          std::string(ZANTO_BINARY) + "' " + args + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class HostProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("zanto-e2e-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(HostProgramTest, HeadlessRunDrawsTheFormationAndStartsTheSoundEachPass) {
+    ProgramRun run = RunZanto(folder,
+                       "--backend=headless --screen=640x480 --run-for=3000 --snapshot=out.png "
+                       "--trace=t.txt --root=drive_c /s");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string trace = ReadText(folder / "t.txt");
+    std::vector<long> starts;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        long t;
+        std::string word;
+        fields >> t >> word;
+        if (word == "sound-start") starts.push_back(t);
+    }
+    ASSERT_EQ(starts.size(), 2u) << trace;
+    EXPECT_EQ(starts[1] - starts[0], 1950);
+    EXPECT_NE(trace.find("window-destroy \"WindowsScreenSaverClass\""), std::string::npos);
+    EXPECT_NE(trace.find("sound-stop 61874"), std::string::npos);
+    EXPECT_NE(trace.find("exit 0"), std::string::npos);
+    // The first run made drive C:'s folders.
+    EXPECT_TRUE(fs::is_directory(folder / "drive_c" / "windows" / "zanto"));
+
+    std::string error;
+    auto png = win16::host::ReadPng(folder / "out.png", &error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->width, 640);
+    EXPECT_EQ(png->height, 480);
+    int lit = 0;
+    for (std::uint32_t p : png->pixels) lit += p != 0;
+    EXPECT_GT(lit, 1000);                      // cars on the screen
+    EXPECT_LT(lit, 640 * 480 / 10);            // on a black one
+}
+
+TEST_F(HostProgramTest, ScriptSnapshotsAndQuitEndTheRun) {
+    std::ofstream(folder / "s.txt") << "500 snapshot early.png\n1000 quit\n";
+    ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(folder / "early.png"));
+    EXPECT_NE(ReadText(folder / "t.txt").find("1000 exit 0"), std::string::npos);
+}
+
+TEST_F(HostProgramTest, ConfigureModeExitsOne) {
+    ProgramRun run = RunZanto(folder, "--backend=headless --root=drive_c /c");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+}
+
+TEST_F(HostProgramTest, WithoutADisplayItRunsHeadlessAndWritesASnapshot) {
+    ProgramRun run = RunZanto(folder, "--run-for=200 --root=drive_c /s");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder / "zanto.png"));
+}
+
+TEST_F(HostProgramTest, BadOptionsSayWhatIsWrongAndExitTwo) {
+    for (const char* args : {"--backend=x /s", "--screen=640 /s", "--screen=0x5 /s", "--run-for=abc /s",
+                             "--frobnicate /s", "--root /s", "--backend=headless --script=missing.txt /s"}) {
+        ProgramRun run = RunZanto(folder, args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.output.find("zanto: "), std::string::npos) << args << ": " << run.output;
+    }
+}
+
+TEST_F(HostProgramTest, HelpAndVersion) {
+    ProgramRun help = RunZanto(folder, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--run-for=MS"), std::string::npos);
+    ProgramRun version = RunZanto(folder, "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    // The description in UTF-8 (this file compiles its literals to CP932).
+    EXPECT_NE(version.output.find("SCRNSAVE : \xE3\x82\xB6\xE3\x83\xB3\xE3\x83\x88"), std::string::npos)
+        << version.output;
+}
+
+TEST(ParseOptions, HostOptionsAreTakenOutAndTheRestIsTheCommandLine) {
+    std::string error;
+    auto o = zanto::app::ParseOptions({"--backend=headless", "/c:1234", "--run-for=50", "x"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->backend, "headless");
+    EXPECT_EQ(o->runFor, 50u);
+    EXPECT_EQ(o->commandLine, "/c:1234 x");
+    auto screen = zanto::app::ParseOptions({"--screen=800x600"}, &error);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->screenWidth, 800);
+    EXPECT_EQ(screen->screenHeight, 600);
+    EXPECT_EQ(screen->commandLine, "");
+}
+
+}  // namespace

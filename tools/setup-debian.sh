@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs what building and running ZANTO needs on Debian 12, as root, with apt-get; only the
+# packages that are missing are installed. With --test, also what the tests need (a virtual X
+# display, ImageMagick for screenshots, clang with libFuzzer for the fuzz targets).
+set -eu
+
+packages="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+          libgtest-dev libbenchmark-dev unifont"
+if [ "${1:-}" = "--test" ]; then
+    packages="$packages xvfb xauth xdotool x11-utils imagemagick clang-14 libclang-rt-14-dev"
+fi
+
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "setup-debian: installing$missing"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
