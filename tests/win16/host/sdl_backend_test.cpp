@@ -347,6 +347,9 @@ TEST_F(SdlWindowTest, PresentShowsTheInvalidatedPixels) {
     EXPECT_EQ(shown(300, 150), 0u);
     EXPECT_EQ(shown(99, 50), 0u);
     EXPECT_EQ(shown(505, 405), 0u);
+    // The surface is the window system's own image, not SDL's OpenGL-backed one (which costs
+    // cores at full-screen sizes).
+    EXPECT_EQ(SDL_GetRenderer(backend().window()), nullptr);
 }
 
 TEST_F(SdlWindowTest, EarlyPresentWaitsForTheNextRefresh) {

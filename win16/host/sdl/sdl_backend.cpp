@@ -114,6 +114,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
 }
 
 bool SdlBackend::open(const BackendOptions& options, std::string* error) {
+    video_ = OpenDisplay(error);
+    if (!video_) return false;
+
+    // The hints go after opening the display: SDL_Quit, which a retry there may run, clears
+    // them. SDL reads them once there is a window.
     // SDL's default window framebuffer goes through (software) OpenGL and costs several cores
     // at full-screen sizes; the plain surface path costs a few percent of one.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -121,9 +126,6 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-
-    video_ = OpenDisplay(error);
-    if (!video_) return false;
 
     Placement placement;
     if (!PlaceWindow(options, &placement, error)) return false;
