@@ -97,6 +97,30 @@ TEST_F(HostProgramTest, ScriptSnapshotsAndQuitEndTheRun) {
     EXPECT_NE(ReadText(folder / "t.txt").find("1000 exit 0"), std::string::npos);
 }
 
+TEST_F(HostProgramTest, SmallMovesKeepTheSaverAndALargerOneEndsIt) {
+    // Seen first at (300, 300); 2 right and 1 down sums 3; 2 and 2 sums 4.
+    std::ofstream(folder / "s.txt") << "100 move 300 300\n200 move 302 301\n300 snapshot kept.png\n"
+                                        "400 move 302 302\n";
+    ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string trace = ReadText(folder / "t.txt");
+    EXPECT_NE(trace.find("400 window-destroy \"WindowsScreenSaverClass\""), std::string::npos) << trace;
+    EXPECT_NE(trace.find("400 sound-stop"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("400 exit 0"), std::string::npos) << trace;
+    EXPECT_TRUE(fs::exists(folder / "kept.png"));
+}
+
+TEST_F(HostProgramTest, WithProtectionAKeyDoesNotEndTheSaver) {
+    fs::create_directories(folder / "drive_c" / "windows");
+    std::ofstream(folder / "drive_c" / "windows" / "control.ini") << "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n";
+    std::ofstream(folder / "s.txt") << "100 key A\n200 key RETURN\n";
+    ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --run-for=1000 --trace=t.txt --root=drive_c /s");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string trace = ReadText(folder / "t.txt");
+    EXPECT_NE(trace.find("100 dialog-fail 2001"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("1000 window-destroy"), std::string::npos) << trace;  // only --run-for ended it
+}
+
 TEST_F(HostProgramTest, ConfigureModeExitsOne) {
     ProgramRun run = RunZanto(folder, "--backend=headless --root=drive_c /c");
     EXPECT_EQ(run.exitCode, 1) << run.output;

@@ -1,0 +1,51 @@
+#!/bin/sh
+# The sdl host on a real display ends the saver on real input: a key press, and a mouse
+# movement of more than three pixels. Each run must end by itself well before its --run-for.
+#
+#   tests/sdl/input.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
+#
+# Needs xdotool. Exit code 2: no display or no xdotool (the test is skipped).
+set -u
+
+zanto=${1:?usage: input.sh PATH/TO/zanto}
+[ -n "${DISPLAY:-}" ] || { echo "input.sh: no DISPLAY" >&2; exit 2; }
+command -v xdotool >/dev/null || { echo "input.sh: no xdotool" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-input.XXXXXX") || exit 2
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# Runs the saver, does "$@" with xdotool once it is up, and checks that it ended by itself.
+try() {
+    name=$1
+    shift
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=20000 \
+        --trace="$work/$name.txt" /s >"$work/$name.out" 2>&1 &
+    pid=$!
+    # Wait for the first animation step, then give the input.
+    for _ in $(seq 50); do
+        grep -q sound-start "$work/$name.txt" 2>/dev/null && break
+        sleep 0.1
+    done
+    sleep 0.3
+    xdotool "$@"
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "input.sh: $name did not end the saver" >&2
+        kill "$pid"
+        wait "$pid"
+        cat "$work/$name.txt" >&2
+        return 1
+    fi
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || { echo "input.sh: $name: exit code $status" >&2; cat "$work/$name.out" >&2; return 1; }
+    echo "input.sh: $name ended the saver"
+}
+
+fail=0
+try key key a || fail=1
+try mouse mousemove 200 200 sleep 0.3 mousemove 210 210 || fail=1
+exit "$fail"
