@@ -165,7 +165,7 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
         _lread(fh, pTable, cbTable);
     }
 
-    if (bf.bfOffBits != 0) _llseek(fh, off + static_cast<LONG>(bf.bfOffBits), 0);
+    if (bf.bfOffBits != 0) _llseek(fh, static_cast<LONG>(static_cast<DWORD>(off) + bf.bfOffBits), 0);
 
     GlobalUnlock(hbi);
     return hbi;

@@ -23,7 +23,10 @@ std::span<const std::uint8_t> Readable(const void* p, std::size_t promised) {
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage) {
-    if (!header || header->biSize < sizeof(BITMAPINFOHEADER)) return HBITMAP();
+    // Headers are read whole, so a block too short to hold one is refused.
+    if (!header || Readable(header, sizeof(BITMAPINFOHEADER)).size() < sizeof(BITMAPINFOHEADER) ||
+        header->biSize < sizeof(BITMAPINFOHEADER))
+        return HBITMAP();
     if (!(init & CBM_INIT)) {
         BITMAPINFOHEADER shape = *header;
         shape.biCompression = BI_RGB;
@@ -33,7 +36,9 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         return gdi::NewBitmap(blank->width, blank->height, 32, std::move(blank->pixels));
     }
     // Colour indices into a logical palette mean nothing on a true-colour screen without one.
-    if (!info || usage != DIB_RGB_COLORS) return HBITMAP();
+    if (!info || usage != DIB_RGB_COLORS ||
+        Readable(info, sizeof(BITMAPINFOHEADER)).size() < sizeof(BITMAPINFOHEADER))
+        return HBITMAP();
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 0x10000) return HBITMAP();
 
