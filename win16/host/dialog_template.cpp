@@ -1,0 +1,71 @@
+#include "host/dialog_template.h"
+
+#include <cassert>
+
+#include "win16/user.h"
+
+namespace win16::host {
+namespace {
+
+class Writer {
+public:
+    void byte(BYTE b) { out_.push_back(b); }
+    void word(WORD w) {
+        byte(static_cast<BYTE>(w & 0xFF));
+        byte(static_cast<BYTE>(w >> 8));
+    }
+    void dword(DWORD d) {
+        word(static_cast<WORD>(d & 0xFFFF));
+        word(static_cast<WORD>(d >> 16));
+    }
+    void text(std::string_view s) {
+        for (char c : s) byte(static_cast<BYTE>(c));
+        byte(0);
+    }
+    std::vector<unsigned char> take() { return std::move(out_); }
+
+private:
+    std::vector<unsigned char> out_;
+};
+
+}  // namespace
+
+std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& spec) {
+    assert(spec.items.size() <= 255);
+    Writer w;
+    w.dword(spec.style);
+    w.byte(static_cast<BYTE>(spec.items.size()));
+    w.word(static_cast<WORD>(spec.x));
+    w.word(static_cast<WORD>(spec.y));
+    w.word(static_cast<WORD>(spec.cx));
+    w.word(static_cast<WORD>(spec.cy));
+    w.byte(0);  // no menu
+    w.text(spec.className);
+    w.text(spec.caption);
+    if (spec.style & DS_SETFONT) {
+        w.word(spec.pointSize);
+        w.text(spec.face);
+    }
+    for (const DialogItemSpec& item : spec.items) {
+        w.word(static_cast<WORD>(item.x));
+        w.word(static_cast<WORD>(item.y));
+        w.word(static_cast<WORD>(item.cx));
+        w.word(static_cast<WORD>(item.cy));
+        w.word(item.id);
+        w.dword(item.style);
+        if (item.classByte)
+            w.byte(item.classByte);
+        else
+            w.text(item.className);
+        if (item.textOrdinal) {
+            w.byte(0xFF);
+            w.word(item.textOrdinal);
+        } else {
+            w.text(item.text);
+        }
+        w.byte(0);  // no extra data
+    }
+    return w.take();
+}
+
+}  // namespace win16::host
