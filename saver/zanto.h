@@ -61,6 +61,8 @@ SHORT FoldHeight(SHORT r, SHORT D);
 constexpr SHORT MAX_LINES = 102;
 extern char sz_fn[MAX_LINES][260];
 extern SHORT znd_num;
+// The lines of a formation file by its reading rules; -1 when it cannot be opened.
+SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax);
 void LoadFormationFile();
 void LoadFormationSound();
 

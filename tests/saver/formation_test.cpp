@@ -1,0 +1,174 @@
+// The formation file: its line rules, the cars made from it, and the sound read from it.
+#include <fstream>
+
+#include "gdi/gdi.h"
+#include "saver/saver_fixture.h"
+
+namespace zanto::test {
+namespace {
+
+using namespace win16;
+
+// An 8-bit bitmap file of one colour, with the 14-byte file header.
+std::string BitmapFile(int width, int height, BYTE red) {
+    int stride = (width + 3) & ~3;
+    std::string f(14 + 40 + 1024 + stride * height, '\0');
+    auto put16 = [&](int at, int v) { f[at] = char(v), f[at + 1] = char(v >> 8); };
+    auto put32 = [&](int at, int v) { put16(at, v & 0xFFFF), put16(at + 2, (v >> 16) & 0xFFFF); };
+    f[0] = 'B', f[1] = 'M';
+    put32(2, static_cast<int>(f.size()));
+    put32(10, 14 + 40 + 1024);
+    put32(14, 40), put32(18, width), put32(22, height), put16(26, 1), put16(28, 8);
+    f[54 + 4 + 2] = static_cast<char>(red);  // entry 1: (red, 0, 0)
+    for (int i = 0; i < stride * height; ++i) f[14 + 40 + 1024 + i] = 1;
+    return f;
+}
+
+// A RIFF file of `size` bytes in all (its RIFF size field says size - 8).
+std::string RiffFile(std::size_t size) {
+    std::string f(size, '\x11');
+    f.replace(0, 4, "RIFF");
+    std::uint32_t n = static_cast<std::uint32_t>(size - 8);
+    for (int k = 0; k < 4; ++k) f[4 + k] = static_cast<char>(n >> (8 * k));
+    f.replace(8, 4, "WAVE");
+    return f;
+}
+
+class FormationTest : public SaverTest {
+protected:
+    void useFormation(const std::string& dosPath, const std::string& text) {
+        writeControlIni("[ScreenSaver.Zanto]\r\n編成ファイル=" + dosPath + "\r\n");
+        writeFile("windows/zanto/train.znd", text);
+    }
+    std::vector<std::string> lines(const std::string& text) {
+        writeFile("windows/zanto/lines.znd", text);
+        static char buffer[MAX_LINES][260];
+        std::memset(buffer, 0, sizeof buffer);
+        SHORT n = ReadFormationLines("C:\\WINDOWS\\ZANTO\\LINES.ZND", buffer, MAX_LINES);
+        std::vector<std::string> out;
+        for (SHORT i = 0; i < n; ++i) out.push_back(buffer[i]);
+        return out;
+    }
+};
+
+TEST_F(FormationTest, LineRules) {
+    using L = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        L expected;
+    } cases[] = {
+        {"title\r\nsound.wav\r\ncar1.bmp\r\n", {"title", "sound.wav", "car1.bmp"}},
+        {"title\nsound.wav\ncar1.bmp", {"title", "sound.wav", "car1.bmp"}},
+        {"title\rsound.wav\rcar1.bmp\r", {"title", "sound.wav", "car1.bmp"}},
+        {"\r\n\n\r\ntitle\n\n\nsound\n", {"title", "sound"}},
+        {" a b \t\n", {" a b \t"}},                             // blanks belong to the line
+        {"one\ntwo" + std::string(1, '\0') + "\nthree", {"one", "two"}},  // a zero byte ends the text
+        {"\x81\n\x81\rX\n", {"\x81\n\x81\rX"}},                 // CR/LF as trail bytes separate nothing
+        {"", {}},
+        {"\r\n\r\n", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lines(c.text), c.expected) << c.text;
+}
+
+TEST_F(FormationTest, OnlyTheFirst1023BytesAnd102LinesCount) {
+    std::string many;
+    for (int i = 0; i < 150; ++i) many += std::to_string(i % 10) + "\n";  // 300 bytes, 150 lines
+    auto got = lines(many);
+    ASSERT_EQ(got.size(), 102u);
+    EXPECT_EQ(got[101], "1");
+    std::string longText(1020, 'x');
+    longText += "\nabcdef";
+    got = lines(longText);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::string(259, 'x'));  // a line keeps its first 259 bytes
+    EXPECT_EQ(got[1], "ab");                   // the text ends at byte 1023
+    EXPECT_EQ(ReadFormationLines("C:\\WINDOWS\\ZANTO\\NONE.ZND", sz_fn, MAX_LINES), -1);
+}
+
+TEST_F(FormationTest, TheFileGivesItsCarsAndSoundByTheirDosNames) {
+    writeFile("windows/zanto/ef58.bmp", BitmapFile(100, 30, 200));
+    writeFile("windows/zanto/car2.bmp", BitmapFile(60, 30, 100));
+    writeFile("windows/zanto/horn.wav", RiffFile(70000));
+    useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND",
+                 "My train\r\nC:\\WINDOWS\\ZANTO\\HORN.WAV\r\nC:\\WINDOWS\\ZANTO\\EF58.BMP\r\n"
+                 "c:\\windows\\zanto\\Car2.bmp\r\n");
+    std::size_t before = gdi::LiveObjectCount();
+    HWND w = startSaver();
+    EXPECT_EQ(znd_num, 4);
+    EXPECT_STREQ(sz_fn[0], "My train");
+    EXPECT_EQ(xCar_Num, 2);
+    EXPECT_EQ(totalwidth, 160);
+    ASSERT_TRUE(hWave);
+    EXPECT_EQ(GlobalSize(hWave), 70000u);  // read whole
+    EXPECT_EQ(static_cast<BYTE>(lpWave[69999]), 0x11);
+    EXPECT_FALSE(hresWave);
+    DestroyWindow(w);
+    EXPECT_EQ(gdi::LiveObjectCount(), before);
+    EXPECT_FALSE(hWave);
+}
+
+TEST_F(FormationTest, AMissingCarEndsTheUnitAndTheCarsBehindItAreDeletedAtTeardown) {
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "f.bmp"})
+        writeFile(std::string("windows/zanto/") + name, BitmapFile(50, 20, 90));
+    useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND",
+                 "t\nnone.wav\nC:\\WINDOWS\\ZANTO\\A.BMP\nC:\\WINDOWS\\ZANTO\\B.BMP\n"
+                 "C:\\WINDOWS\\ZANTO\\C.BMP\nC:\\WINDOWS\\ZANTO\\D.BMP\nC:\\WINDOWS\\ZANTO\\E.BMP\n"
+                 "C:\\WINDOWS\\ZANTO\\F.BMP\n");
+    std::size_t before = gdi::LiveObjectCount();
+    HWND w = startSaver();
+    EXPECT_EQ(xCar_Num, 4);            // the fifth car is missing
+    EXPECT_TRUE(hbmImage[5]);          // the sixth was made all the same
+    EXPECT_TRUE(hresWave);             // no sound file: the built-in sound
+    EXPECT_EQ(gdi::LiveObjectCount(), before + 5);
+    DestroyWindow(w);
+    EXPECT_EQ(gdi::LiveObjectCount(), before);
+}
+
+TEST_F(FormationTest, WithoutAFirstCarTheBuiltInCarsRunWithTheFilesSound) {
+    writeFile("windows/zanto/b.bmp", BitmapFile(50, 20, 90));
+    writeFile("windows/zanto/s.wav", RiffFile(100));
+    useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND",
+                 "t\nC:\\WINDOWS\\ZANTO\\S.WAV\nC:\\WINDOWS\\ZANTO\\MISSING.BMP\nC:\\WINDOWS\\ZANTO\\B.BMP\n");
+    std::size_t before = gdi::LiveObjectCount();
+    HWND w = startSaver();
+    EXPECT_EQ(xCar_Num, 8);
+    EXPECT_EQ(totalwidth, 800);
+    EXPECT_TRUE(hWave);
+    // The file's second car is made, then deleted with the built-in formation's arrival or at
+    // teardown: either way exactly once.
+    DestroyWindow(w);
+    EXPECT_EQ(gdi::LiveObjectCount(), before);
+}
+
+TEST_F(FormationTest, SoundLinesThatAreNoRiffFileGiveTheBuiltInSound) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"bitmap.wav", BitmapFile(4, 4, 1)}, {"short.wav", "RIFF\x04"}, {"empty.wav", ""}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        writeFile(std::string("windows/zanto/") + c.name, c.bytes);
+        useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND", std::string("t\nC:\\WINDOWS\\ZANTO\\") + c.name + "\n");
+        HWND w = startSaver();
+        EXPECT_FALSE(hWave) << c.name;
+        EXPECT_TRUE(hresWave) << c.name;
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(FormationTest, AnEmptyOrMissingSettingGivesTheBuiltInFormation) {
+    HWND w = startSaver();
+    EXPECT_EQ(znd_num, 0);
+    EXPECT_EQ(xCar_Num, 8);
+    DestroyWindow(w);
+    TearDown();
+    SetUp();
+    writeControlIni("[ScreenSaver.Zanto]\r\n編成ファイル=C:\\WINDOWS\\ZANTO\\NOWHERE.ZND\r\n");
+    w = startSaver();
+    EXPECT_EQ(xCar_Num, 8);
+    EXPECT_TRUE(hresWave);
+}
+
+}  // namespace
+}  // namespace zanto::test
