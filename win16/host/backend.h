@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,7 +88,7 @@ public:
     virtual ~Backend() = default;
     virtual std::string_view name() const = 0;
 
-    // The size of the Win16 screen, fixed for the backend's life.
+    // The size of the Win16 screen when the session starts; see screenResized for changes.
     virtual Size screenSize() const = 0;
     // Called once the layer has made its framebuffer, before any drawing.
     virtual void attach(const Framebuffer& screen) = 0;
@@ -111,6 +112,21 @@ public:
     virtual void setCursorVisible(bool visible) = 0;
     // Switches the host's text input (the input method) on or off.
     virtual void setTextInput(bool enabled) = 0;
+    // Why the backend cannot go on showing the screen (the window it draws into went away);
+    // empty while it can.
+    virtual std::string failure() const { return {}; }
+
+    // The layer's answer to a new screen size (the window the screen is drawn into was
+    // resized): it resizes its framebuffer and the windows that covered the screen.
+    void onScreenResize(std::function<void(Size)> handler) { resizeHandler_ = std::move(handler); }
+    // Tells the layer that the screen now has `size`. A backend calls it from inside waitEvent,
+    // never while the layer is drawing; the framebuffer has the new size when it returns.
+    void screenResized(Size size) const {
+        if (resizeHandler_) resizeHandler_(size);
+    }
+
+private:
+    std::function<void(Size)> resizeHandler_;
 };
 
 // A backend's entry in the table of hosts.
@@ -118,6 +134,9 @@ struct BackendOptions {
     bool window = false;             // sdl: an 800 x 600 window instead of full screen
     Size screen{640, 480};           // headless: the virtual screen
     std::string script;              // headless: the script file, empty for none
+    // sdl: draw into this existing window of another program (an X11 window id) instead of a
+    // window of our own, and take no input from it (hack mode, under a screen locker).
+    std::optional<std::uint64_t> hostWindow;
 };
 
 struct Bootstrap {

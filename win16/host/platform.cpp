@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/reset.h"
+#include "host/resize.h"
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
 
@@ -47,6 +48,7 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
     session->screen.height = size.height;
     session->screen.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
     backend->attach(session->screen);
+    backend->onScreenResize(&ResizeScreen);
     session->backend = std::move(backend);
     if (!config.tracePath.empty()) {
         session->trace.open(config.tracePath, std::ios::binary | std::ios::trunc);

@@ -1,0 +1,26 @@
+#include "host/resize.h"
+
+#include <string>
+
+#include "host/platform.h"
+#include "user/screen_resize.h"
+
+namespace win16::host {
+
+void ResizeScreen(Size size) {
+    constexpr int kLargestSide = 32767;
+    if (!SessionActive()) return;
+    if (size.width < 1 || size.height < 1 || size.width > kLargestSide || size.height > kLargestSide)
+        return;
+    Framebuffer& screen = Screen();
+    const Size before{screen.width, screen.height};
+    if (before.width == size.width && before.height == size.height) return;
+    screen.width = size.width;
+    screen.height = size.height;
+    screen.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+    TraceEvent("screen-resize", std::to_string(size.width) + "x" + std::to_string(size.height));
+    user::FollowScreenSize(before, size);
+    CurrentBackend().invalidate({0, 0, size.width, size.height});
+}
+
+}  // namespace win16::host
