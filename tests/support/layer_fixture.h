@@ -35,6 +35,7 @@ public:
     void setTextInput(bool enabled) override { textInput = enabled; }
 
     std::uint32_t clock = 0;
+    std::uint32_t giveUpAt = 10 * 60 * 1000;  // virtual ms after which the session ends
     std::vector<win16::host::InputEvent> pendingInput;  // handed out first, in order
     std::vector<win16::host::Rect> dirtyRects;
     int presents = 0;

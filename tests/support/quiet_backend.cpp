@@ -8,7 +8,8 @@ std::optional<win16::host::InputEvent> QuietBackend::waitEvent(std::optional<std
         pendingInput.erase(pendingInput.begin());
         return event;
     }
-    if (!deadline) return win16::host::InputEvent{};  // Quit: nothing can happen any more
+    // Quit when nothing can happen any more, or when a test has run far past what it meant to.
+    if (!deadline || *deadline > giveUpAt) return win16::host::InputEvent{};
     if (*deadline > clock) clock = *deadline;
     return std::nullopt;
 }
