@@ -20,6 +20,8 @@ struct DeviceContext {
     HPALETTE palette;
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
+    SHORT bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
 };
 
 // Pixels a context draws on.
@@ -32,6 +34,8 @@ struct Surface {
 };
 
 DeviceContext* FindDC(HDC dc);
+// A new font object (CreateFont's).
+HFONT NewFont(FontObject font);
 // The context's surface; empty when a memory context holds no bitmap.
 Surface SurfaceOf(const DeviceContext& dc);
 // Calls `draw` with each piece of `area` (surface coordinates) that the context may draw into.

@@ -99,6 +99,8 @@ BitmapObject* FindBitmap(HBITMAP bitmap) { return FindAs<BitmapObject>(bitmap); 
 
 const BrushObject* FindBrush(HBRUSH brush) { return FindAs<BrushObject>(brush); }
 
+HFONT NewFont(FontObject font) { return HFONT(AddObject(font)); }
+
 HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels) {
     return HBITMAP(AddObject(BitmapObject{width, height, bitsPixel, std::move(pixels), HDC()}));
 }
@@ -264,6 +266,15 @@ SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
                 return copy(bm);
             } else if constexpr (std::is_same_v<T, gdi::BrushObject>) {
                 return copy(LOGBRUSH{o.style, o.color, 0});
+            } else if constexpr (std::is_same_v<T, gdi::FontObject>) {
+                LOGFONT lf{};
+                lf.lfHeight = o.height;
+                lf.lfWidth = o.width;
+                lf.lfWeight = FW_NORMAL;
+                lf.lfCharSet = SHIFTJIS_CHARSET;
+                lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+                std::strcpy(lf.lfFaceName, "System");
+                return copy(lf);
             } else if constexpr (std::is_same_v<T, gdi::PaletteObject>) {
                 WORD count = static_cast<WORD>(o.entries.size());
                 return copy(count);

@@ -182,4 +182,114 @@ constexpr SHORT SIZEPALETTE = 104;
 constexpr SHORT RC_PALETTE = 0x0100;
 SHORT GetDeviceCaps(HDC dc, SHORT index);
 
+// Text in the system font: the Japanese system font of the platform, 8 x 16 pixels for a
+// single-byte character (ASCII, half-width katakana) and 16 x 16 for a double-byte one. Strings
+// are CP932 bytes with a count; a lead byte is always taken with the byte after it, so a
+// double-byte character is never split, and a lead byte left alone at the end draws nothing.
+
+constexpr SHORT TRANSPARENT = 1;
+constexpr SHORT OPAQUE = 2;
+// OPAQUE fills each character cell with the background colour before drawing the character;
+// TRANSPARENT draws the character's pixels only. Both return the previous mode, 0 for a bad
+// context.
+SHORT SetBkMode(HDC dc, SHORT mode);
+SHORT GetBkMode(HDC dc);
+// The colours of the characters and of the cell background; each setter returns the previous
+// colour, and 0 for a bad context.
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+COLORREF GetBkColor(HDC dc);
+
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_UPDATECP = 1;
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+// Which point of the text the (x, y) of TextOut names: one of TA_LEFT, TA_CENTER, TA_RIGHT with
+// one of TA_TOP, TA_BASELINE, TA_BOTTOM. Returns the previous alignment. There is no current
+// position here: TA_UPDATECP is kept and reported but changes nothing.
+UINT SetTextAlign(HDC dc, UINT flags);
+UINT GetTextAlign(HDC dc);
+
+// Draws `count` bytes of text at (x, y) in the text colour, over the background as the mode
+// says, clipped to the context. FALSE for a bad context.
+BOOL TextOut(HDC dc, SHORT x, SHORT y, LPCSTR text, SHORT count);
+
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+// TextOut with a rectangle: ETO_OPAQUE fills it with the background colour first (whatever the
+// mode), ETO_CLIPPED keeps the text inside it. `dx`, when given, holds one advance per byte: a
+// character moves the next one on by the sum of its bytes' entries.
+BOOL ExtTextOut(HDC dc, SHORT x, SHORT y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
+                const SHORT* dx);
+
+// The size of `count` bytes of text: MAKELONG(width, height).
+DWORD GetTextExtent(HDC dc, LPCSTR text, SHORT count);
+BOOL GetTextExtentPoint(HDC dc, LPCSTR text, SHORT count, SIZE* size);
+
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE SHIFTJIS_CHARSET = 128;
+constexpr BYTE OEM_CHARSET = 255;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE FF_MODERN = 0x30;
+constexpr SHORT FW_NORMAL = 400;
+constexpr SHORT FW_BOLD = 700;
+
+struct TEXTMETRIC {
+    SHORT tmHeight;
+    SHORT tmAscent;
+    SHORT tmDescent;
+    SHORT tmInternalLeading;
+    SHORT tmExternalLeading;
+    SHORT tmAveCharWidth;
+    SHORT tmMaxCharWidth;
+    SHORT tmWeight;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    SHORT tmOverhang;
+    SHORT tmDigitizedAspectX;
+    SHORT tmDigitizedAspectY;
+};
+using LPTEXTMETRIC = TEXTMETRIC*;
+// The metrics of the context's font: 16 high (14 above the baseline), 8 across on average and
+// 16 at most, SHIFTJIS_CHARSET.
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+
+constexpr int LF_FACESIZE = 32;
+struct LOGFONT {
+    SHORT lfHeight;
+    SHORT lfWidth;
+    SHORT lfEscapement;
+    SHORT lfOrientation;
+    SHORT lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+using LPLOGFONT = LOGFONT*;
+// A font. There is one face, the system font, so every request gets its 8 x 16 cells whatever
+// it asks for; GetObject tells the LOGFONT of that.
+HFONT CreateFont(SHORT height, SHORT width, SHORT escapement, SHORT orientation, SHORT weight,
+                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR face);
+HFONT CreateFontIndirect(const LOGFONT* font);
+
 }  // namespace win16

@@ -1,0 +1,346 @@
+// Text in the system font: glyph cells, extents, modes, clipping and alignment of GDI's text
+// output, USER's DrawText with its line breaking and mnemonics, and DrawIcon.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gdi/gdi.h"
+#include "gdi/glyphs.h"
+#include "host/platform.h"
+#include "kernel/cp932.h"
+#include "support/layer_fixture.h"
+#include "win16/windows.h"
+
+namespace zanto::test {
+namespace {
+
+using namespace win16;
+
+constexpr COLORREF kInk = RGB(255, 0, 0);
+constexpr COLORREF kPaper = RGB(0, 0, 255);
+constexpr COLORREF kGround = RGB(0, 128, 0);  // what the screen holds before the text
+
+// CP932 bytes of UTF-8 text (the tests are written in UTF-8).
+std::string Sjis(std::string_view utf8) { return kernel::Utf8ToCp932(utf8).value(); }
+
+class GdiTextTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        dc = GetDC(HWND());
+        ASSERT_TRUE(dc);
+        Ground({0, 0, 640, 480});
+        SetTextColor(dc, kInk);
+        SetBkColor(dc, kPaper);
+    }
+    void TearDown() override {
+        ReleaseDC(HWND(), dc);
+        LayerTest::TearDown();
+    }
+    void Ground(RECT r) {
+        HBRUSH brush = CreateSolidBrush(kGround);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+    }
+    static COLORREF At(int x, int y) {
+        const host::Framebuffer& fb = host::Screen();
+        return gdi::ColorOf(fb.pixels[static_cast<std::size_t>(y) * fb.width + x]);
+    }
+    // A row of the screen as '#' (ink), '.' (paper) and ' ' (untouched).
+    static std::string Row(int x, int y, int width) {
+        std::string row;
+        for (int i = 0; i < width; ++i) {
+            COLORREF c = At(x + i, y);
+            row += c == kInk ? '#' : c == kPaper ? '.' : c == kGround ? ' ' : '?';
+        }
+        return row;
+    }
+    // How far right from x the text touched the screen in the rows y to y + 15.
+    static int TouchedWidth(int x, int y) {
+        int right = x;
+        for (int row = y; row < y + 16; ++row)
+            for (int i = x; i < 640; ++i)
+                if (At(i, row) != kGround) right = std::max(right, i + 1);
+        return right - x;
+    }
+    void Out(int x, int y, const std::string& text) {
+        ASSERT_TRUE(TextOut(dc, static_cast<SHORT>(x), static_cast<SHORT>(y), text.data(),
+                            static_cast<SHORT>(text.size())));
+    }
+    static bool HaveUnifont() { return gdi::GlyphSet::System().fromFile(); }
+
+    HDC dc;
+};
+
+struct GlyphCase {
+    const char* name;
+    std::string text;  // CP932
+    int width;
+    int row;
+    const char* pixels;  // that row of the cell
+};
+
+TEST_F(GdiTextTest, CharactersLandInCellsOfTheirWidthWithTheirGlyph) {
+    if (!HaveUnifont()) GTEST_SKIP() << "no /usr/share/unifont/unifont_jp.hex";
+    const GlyphCase cases[] = {
+        {"ASCII A", "A", 8, 9, ".######."},
+        {"ASCII g descends", "g", 8, 15, "..####.."},
+        {"hiragana a", Sjis("あ"), 16, 4, "...######......."},
+        {"kanji ji", Sjis("時"), 16, 8, ".#..#.##########"},
+        {"half-width ka", Sjis("ｶ"), 8, 4, ".#######"},
+        {"narrow glyph centred", Sjis("§"), 16, 4, "......####......"},
+        {"unassigned double byte: a box", "\x85\x40", 16, 2, ".##############."},
+        {"unassigned double byte: its sides", "\x85\x40", 16, 7, ".#............#."},
+        {"control code: a half box", "\x01", 8, 7, ".#....#."},
+    };
+    for (const GlyphCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground({0, 0, 64, 32});
+        Out(8, 8, c.text);
+        EXPECT_EQ(TouchedWidth(8, 8), c.width);
+        EXPECT_EQ(Row(8, 8 + c.row, c.width), c.pixels);
+        EXPECT_EQ(At(7, 8), kGround);
+        EXPECT_EQ(At(8, 7), kGround);
+        EXPECT_EQ(At(8, 24), kGround);
+    }
+}
+
+TEST_F(GdiTextTest, MixedTextSitsSideBySide) {
+    if (!HaveUnifont()) GTEST_SKIP() << "no /usr/share/unifont/unifont_jp.hex";
+    Out(0, 0, Sjis("Aあｶ"));
+    EXPECT_EQ(TouchedWidth(0, 0), 32);
+    EXPECT_EQ(Row(0, 9, 8), ".######.");           // A
+    EXPECT_EQ(Row(8, 4, 16), "...######.......");   // あ
+    EXPECT_EQ(Row(24, 4, 8), ".#######");           // ｶ
+}
+
+TEST_F(GdiTextTest, TextExtentCountsEightPerByteAndNeverHalfACharacter) {
+    const struct {
+        const char* name;
+        std::string text;
+        SHORT count;
+        int width;
+    } cases[] = {
+        {"ASCII", "Hello", 5, 40},
+        {"mixed", Sjis("時間 5 分ｶﾅ"), 11, 16 * 3 + 8 * 5},
+        {"count shorter than the text", "Hello", 2, 16},
+        {"trail bytes that look like ASCII", "\x83\x41\x83\x5C", 4, 32},  // アソ
+        {"a lone lead byte at the end", "A\x82", 2, 8},
+        {"a count that cuts a character", Sjis("あい"), 3, 16},
+        {"a zero byte is a character too", std::string("A\0B", 3), 3, 24},
+        {"nothing", "", 0, 0},
+        {"a negative count", "abc", -3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD extent = GetTextExtent(dc, c.text.data(), c.count);
+        EXPECT_EQ(LOWORD(extent), c.width);
+        EXPECT_EQ(HIWORD(extent), 16);
+        SIZE size;
+        ASSERT_TRUE(GetTextExtentPoint(dc, c.text.data(), c.count, &size));
+        EXPECT_EQ(size.cx, c.width);
+        EXPECT_EQ(size.cy, 16);
+    }
+    EXPECT_EQ(GetTextExtent(HDC(), "A", 1), 0u);
+}
+
+TEST_F(GdiTextTest, ALoneLeadByteDrawsNothing) {
+    Out(0, 0, "A\x82");
+    EXPECT_EQ(TouchedWidth(0, 0), 8);
+    // The same lead byte with its trail is a whole character.
+    Ground({0, 0, 64, 16});
+    Out(0, 0, "A\x82\xA0");
+    EXPECT_EQ(TouchedWidth(0, 0), 24);
+}
+
+TEST_F(GdiTextTest, OpaqueFillsTheCellsAndTransparentLeavesThem) {
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    Out(0, 0, "A");
+    EXPECT_EQ(At(0, 0), kPaper);
+    EXPECT_EQ(At(3, 4), kInk);
+
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    Out(20, 0, "A");
+    EXPECT_EQ(At(20, 0), kGround);
+    EXPECT_EQ(At(23, 4), kInk);
+    EXPECT_EQ(SetBkMode(dc, 7), 0);  // no such mode: nothing changes
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+}
+
+TEST_F(GdiTextTest, ColoursAreKeptAndReturned) {
+    EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), kInk);
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(SetBkColor(dc, RGB(4, 5, 6)), kPaper);
+    EXPECT_EQ(GetBkColor(dc), RGB(4, 5, 6));
+    Out(0, 0, "A");
+    EXPECT_EQ(At(0, 0), RGB(4, 5, 6));
+    EXPECT_EQ(At(3, 4), RGB(1, 2, 3));
+}
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(GdiTextTest, TextStopsAtTheWindowEdge) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "TextTestWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND window = CreateWindow("TextTestWindow", "", WS_POPUP | WS_VISIBLE, 100, 50, 20, 20, HWND(),
+                               HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(window);
+    Ground({0, 0, 640, 480});
+    HDC wdc = GetDC(window);
+    ASSERT_TRUE(wdc);
+    SetTextColor(wdc, kInk);
+    SetBkColor(wdc, kPaper);
+    // Three characters from x = 8: the edge at 20 cuts the second, the third lies beyond it.
+    ASSERT_TRUE(TextOut(wdc, 8, 10, "AAA", 3));
+    ReleaseDC(window, wdc);
+    EXPECT_EQ(At(100 + 19, 50 + 10), kPaper);
+    EXPECT_EQ(At(100 + 20, 50 + 10), kGround);
+    EXPECT_EQ(At(100 + 8, 50 + 19), kPaper);
+    EXPECT_EQ(At(100 + 8, 50 + 20), kGround);
+    EXPECT_EQ(Row(100 + 16, 50 + 10 + 9, 8), ".###    ");  // the left half of the second 'A'
+    DestroyWindow(window);
+}
+
+TEST_F(GdiTextTest, TextIntoAMemoryBitmapStaysInsideIt) {
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 12, 10);
+    HBITMAP old = SelectObject(memory, bitmap);
+    SetTextColor(memory, kInk);
+    SetBkColor(memory, kPaper);
+    ASSERT_TRUE(TextOut(memory, 6, -6, "AB", 2));
+    EXPECT_EQ(GetPixel(memory, 6, 0), kPaper);
+    EXPECT_EQ(GetPixel(memory, 5, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 7, 3), kInk);  // row 9 of the 'A': .######.
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+TEST_F(GdiTextTest, ExtTextOutFillsAndClipsToItsRectangle) {
+    RECT r{10, 10, 30, 20};
+    ASSERT_TRUE(ExtTextOut(dc, 14, 8, ETO_OPAQUE | ETO_CLIPPED, &r, "AAA", 3, nullptr));
+    EXPECT_EQ(At(10, 10), kPaper);  // filled though no character is there
+    EXPECT_EQ(At(29, 19), kPaper);
+    EXPECT_EQ(At(30, 12), kGround);
+    EXPECT_EQ(At(14, 9), kGround);  // the cells begin above the rectangle
+    EXPECT_EQ(At(14 + 1, 8 + 9), kInk);
+
+    Ground({0, 0, 64, 40});
+    ASSERT_TRUE(ExtTextOut(dc, 14, 8, ETO_CLIPPED, &r, "AAA", 3, nullptr));
+    EXPECT_EQ(At(10, 10), kGround);
+    EXPECT_EQ(At(14, 10), kPaper);
+    EXPECT_EQ(At(14, 9), kGround);
+    EXPECT_EQ(At(30, 10), kGround);
+
+    Ground({0, 0, 64, 40});
+    ASSERT_TRUE(ExtTextOut(dc, 14, 8, ETO_OPAQUE, &r, "AAA", 3, nullptr));
+    EXPECT_EQ(At(10, 10), kPaper);
+    EXPECT_EQ(At(14, 9), kPaper);    // not clipped: the cells show above
+    EXPECT_EQ(At(37, 8), kPaper);
+}
+
+TEST_F(GdiTextTest, ExtTextOutSpacesCharactersByItsAdvances) {
+    const std::string text = "A" + Sjis("あ") + "A";
+    const SHORT dx[] = {10, 20, 0, 8};  // the double-byte character moves on by 20 + 0
+    ASSERT_TRUE(ExtTextOut(dc, 0, 0, 0, nullptr, text.data(), static_cast<UINT>(text.size()), dx));
+    EXPECT_EQ(TouchedWidth(0, 0), 38);
+    EXPECT_EQ(Row(30, 9, 8), ".######.");
+    EXPECT_EQ(Row(8, 9, 2), "..");  // the gap after the first 'A' is background too
+}
+
+TEST_F(GdiTextTest, AlignmentMovesTheReferencePoint) {
+    const struct {
+        const char* name;
+        UINT align;
+        int left, top;  // where the cell of "AB" (16 x 16) lands for the point (100, 100)
+    } cases[] = {
+        {"left top", TA_LEFT | TA_TOP, 100, 100},
+        {"right", TA_RIGHT | TA_TOP, 84, 100},
+        {"centre", TA_CENTER | TA_TOP, 92, 100},
+        {"bottom", TA_LEFT | TA_BOTTOM, 100, 84},
+        {"baseline", TA_LEFT | TA_BASELINE, 100, 86},
+        {"centre baseline", TA_CENTER | TA_BASELINE, 92, 86},
+    };
+    UINT previous = GetTextAlign(dc);
+    EXPECT_EQ(previous, TA_LEFT | TA_TOP);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground({0, 0, 640, 480});
+        EXPECT_EQ(SetTextAlign(dc, c.align), previous);
+        previous = c.align;
+        Out(100, 100, "AB");
+        EXPECT_EQ(At(c.left, c.top), kPaper);
+        EXPECT_EQ(At(c.left + 15, c.top + 15), kPaper);
+        EXPECT_EQ(At(c.left - 1, c.top), kGround);
+        EXPECT_EQ(At(c.left, c.top - 1), kGround);
+        EXPECT_EQ(At(c.left + 16, c.top + 15), kGround);
+        EXPECT_EQ(At(c.left, c.top + 16), kGround);
+    }
+}
+
+TEST_F(GdiTextTest, MetricsAreThoseOfTheJapaneseSystemFont) {
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 16);
+    EXPECT_EQ(tm.tmAscent, 14);
+    EXPECT_EQ(tm.tmDescent, 2);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+    EXPECT_EQ(tm.tmMaxCharWidth, 16);
+    EXPECT_EQ(tm.tmCharSet, SHIFTJIS_CHARSET);
+    EXPECT_FALSE(GetTextMetrics(HDC(), &tm));
+}
+
+TEST_F(GdiTextTest, CreatedFontsAreTheSystemFont) {
+    LOGFONT want{};
+    want.lfHeight = 40;
+    want.lfWeight = FW_BOLD;
+    HFONT fonts[] = {CreateFontIndirect(&want),
+                     CreateFont(24, 12, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "Mincho")};
+    for (HFONT font : fonts) {
+        ASSERT_TRUE(font);
+        LOGFONT got{};
+        ASSERT_EQ(GetObject(font, sizeof got, &got), static_cast<SHORT>(sizeof got));
+        EXPECT_EQ(got.lfHeight, 16);
+        EXPECT_EQ(got.lfWidth, 8);
+        EXPECT_EQ(got.lfCharSet, SHIFTJIS_CHARSET);
+        HFONT old = SelectObject(dc, font);
+        EXPECT_EQ(old, HFONT(GetStockObject(SYSTEM_FONT)));
+        EXPECT_EQ(LOWORD(GetTextExtent(dc, "AB", 2)), 16);
+        EXPECT_FALSE(DeleteObject(font));  // still selected
+        SelectObject(dc, old);
+        EXPECT_TRUE(DeleteObject(font));
+    }
+}
+
+TEST(GlyphSetTest, WithoutTheFontFileASCIIIsBuiltInAndTheRestAreBoxes) {
+    const gdi::GlyphSet fallback = gdi::GlyphSet::Load("/nonexistent/unifont_jp.hex");
+    EXPECT_FALSE(fallback.fromFile());
+    EXPECT_EQ(fallback.size(), 95u);
+    const gdi::Glyph& a = fallback[gdi::CharAt("A", 0)];
+    EXPECT_EQ(a.width, 8);
+    EXPECT_EQ(a.rows[9], 0x7E00);
+    const gdi::Glyph& kanji = fallback[gdi::CharAt("\x8E\x9E", 0)];
+    EXPECT_EQ(kanji.width, 16);
+    EXPECT_EQ(kanji.rows[2], 0x7FFE);
+    EXPECT_EQ(kanji.rows[7], 0x4002);
+    EXPECT_EQ(fallback[gdi::CharAt("\xB6", 0)].rows[7], 0x4200);  // half-width katakana: a half box
+    const gdi::GlyphSet& system = gdi::GlyphSet::System();
+    if (system.fromFile()) {
+        // The built-in glyphs are Unifont's own.
+        for (char c = 0x20; c < 0x7F; ++c) {
+            const std::string one(1, c);
+            EXPECT_EQ(fallback[gdi::CharAt(one, 0)].rows, system[gdi::CharAt(one, 0)].rows) << c;
+        }
+        EXPECT_GT(system.size(), 7000u);
+    }
+}
+
+}  // namespace
+}  // namespace zanto::test
