@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <optional>
+#include <algorithm>
 
 #include "gdi/gdi.h"
 #include "gdi/glyphs.h"
 #include "host/platform.h"
 #include "kernel/cp932.h"
 #include "support/layer_fixture.h"
+#include "user/icon.h"
+#include "user/mnemonic.h"
 #include "win16/windows.h"
 
 namespace zanto::test {
@@ -57,11 +62,12 @@ protected:
         }
         return row;
     }
-    // How far right from x the text touched the screen in the rows y to y + 15.
-    static int TouchedWidth(int x, int y) {
+    // How far right from x the text touched the screen in the rows y to y + 15, looking up to
+    // x = end.
+    static int TouchedWidth(int x, int y, int end = 640) {
         int right = x;
         for (int row = y; row < y + 16; ++row)
-            for (int i = x; i < 640; ++i)
+            for (int i = x; i < end; ++i)
                 if (At(i, row) != kGround) right = std::max(right, i + 1);
         return right - x;
     }
@@ -70,6 +76,17 @@ protected:
                             static_cast<SHORT>(text.size())));
     }
     static bool HaveUnifont() { return gdi::GlyphSet::System().fromFile(); }
+    // Whether the screen holds the same pixels in a w x h block at (ax, ay) as at (bx, by),
+    // rows `skipRow` aside (-1: none).
+    static bool SameBlock(int ax, int ay, int bx, int by, int w, int h, int skipRow = -1) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (y != skipRow && At(ax + x, ay + y) != At(bx + x, by + y)) return false;
+        return true;
+    }
+    SHORT Draw(const std::string& text, RECT r, UINT format) {
+        return DrawText(dc, text.data(), static_cast<SHORT>(text.size()), &r, format);
+    }
 
     HDC dc;
 };
@@ -317,6 +334,231 @@ TEST_F(GdiTextTest, CreatedFontsAreTheSystemFont) {
         SelectObject(dc, old);
         EXPECT_TRUE(DeleteObject(font));
     }
+}
+
+// ---- DrawText ------------------------------------------------------------------------------
+
+TEST_F(GdiTextTest, DrawTextPlacesASingleLineInItsRectangle) {
+    const struct {
+        const char* name;
+        UINT format;
+        int left, top;  // of "AB" in the rectangle (100, 100)-(200, 140)
+        SHORT height;
+    } cases[] = {
+        {"left top", DT_LEFT | DT_TOP, 100, 100, 16},
+        {"centre", DT_CENTER, 142, 100, 16},
+        {"right", DT_RIGHT, 184, 100, 16},
+        {"vertical centre", DT_VCENTER | DT_CENTER, 142, 112, 28},
+        {"bottom right", DT_BOTTOM | DT_RIGHT, 184, 124, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground({0, 0, 640, 480});
+        EXPECT_EQ(Draw("AB", {100, 100, 200, 140}, c.format | DT_SINGLELINE), c.height);
+        EXPECT_EQ(At(c.left, c.top), kPaper);
+        EXPECT_EQ(At(c.left + 15, c.top + 15), kPaper);
+        EXPECT_EQ(At(c.left - 1, c.top), kGround);
+        EXPECT_EQ(At(c.left + 16, c.top), kGround);
+        EXPECT_EQ(At(c.left, c.top - 1), kGround);
+        EXPECT_EQ(At(c.left, c.top + 16), kGround);
+    }
+}
+
+// Each case: the text, the rectangle's width and the lines DrawText is to make of it.
+struct WrapCase {
+    const char* name;
+    std::string text;
+    int width;
+    UINT format;
+    std::vector<std::string> lines;
+};
+
+TEST_F(GdiTextTest, DrawTextBreaksLinesAsTextOutWouldDrawThem) {
+    const WrapCase cases[] = {
+        {"at the last blank that fits", "ab cd ef", 40, DT_WORDBREAK, {"ab cd", "ef"}},
+        {"blanks at the break vanish", "ab   cd", 32, DT_WORDBREAK, {"ab", "cd"}},
+        {"between kanji", Sjis("時間の間隔"), 40, DT_WORDBREAK, {Sjis("時間"), Sjis("の間"), Sjis("隔")}},
+        {"between ASCII and kanji", Sjis("abc時間"), 32, DT_WORDBREAK, {Sjis("abc"), Sjis("時間")}},
+        {"a word too long for any line", "abcdefghij", 32, DT_WORDBREAK, {"abcd", "efgh", "ij"}},
+        {"line feeds and CR LF", "a\nbc\r\nd\re", 100, 0, {"a", "bc", "d", "e"}},
+        {"an empty line", "a\n\nb", 100, DT_WORDBREAK, {"a", "", "b"}},
+        {"no wrapping without DT_WORDBREAK", "ab cd ef", 24, DT_NOCLIP, {"ab cd ef"}},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground({0, 0, 640, 480});
+        const SHORT height = static_cast<SHORT>(16 * c.lines.size());
+        EXPECT_EQ(Draw(c.text, {0, 0, static_cast<SHORT>(c.width), 200}, c.format), height);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            Out(300, static_cast<int>(16 * i), c.lines[i]);
+        EXPECT_TRUE(SameBlock(0, 0, 300, 0, 100, height + 16));
+
+        RECT r{10, 20, static_cast<SHORT>(10 + c.width), 21};
+        EXPECT_EQ(DrawText(dc, c.text.data(), static_cast<SHORT>(c.text.size()), &r, c.format | DT_CALCRECT),
+                  height);
+        EXPECT_EQ(r.bottom, 20 + height);
+        int widest = 0;
+        for (const std::string& line : c.lines)
+            widest = std::max<int>(widest, LOWORD(GetTextExtent(dc, line.data(), static_cast<SHORT>(line.size()))));
+        EXPECT_EQ(r.right, 10 + widest);
+    }
+}
+
+TEST_F(GdiTextTest, DrawTextKeepsASingleLineWhole) {
+    EXPECT_EQ(Draw("a\nb", {0, 0, 8, 100}, DT_SINGLELINE | DT_WORDBREAK | DT_NOCLIP), 16);
+    EXPECT_EQ(TouchedWidth(0, 0), 24);  // the line feed shows as a character
+}
+
+TEST_F(GdiTextTest, DrawTextWithCalcRectDrawsNothing) {
+    RECT r{5, 5, 6, 6};
+    EXPECT_EQ(DrawText(dc, Sjis("時間 ab").c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE), 16);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.right, 5 + 56);
+    EXPECT_EQ(r.bottom, 5 + 16);
+    EXPECT_EQ(TouchedWidth(0, 5), 0);
+}
+
+TEST_F(GdiTextTest, DrawTextClipsToItsRectangleUnlessTold) {
+    EXPECT_EQ(Draw("AAAA", {10, 10, 30, 20}, 0), 16);
+    EXPECT_EQ(At(29, 10), kPaper);
+    EXPECT_EQ(At(30, 10), kGround);
+    EXPECT_EQ(At(10, 20), kGround);
+    Ground({0, 0, 640, 480});
+    EXPECT_EQ(Draw("AAAA", {10, 10, 30, 20}, DT_NOCLIP), 16);
+    EXPECT_EQ(At(41, 25), kPaper);
+}
+
+TEST_F(GdiTextTest, DrawTextExpandsTabs) {
+    EXPECT_EQ(Draw("a\tb", {0, 0, 200, 16}, DT_EXPANDTABS | DT_NOCLIP), 16);
+    Out(300, 0, "a");
+    Out(364, 0, "b");
+    EXPECT_TRUE(SameBlock(0, 0, 300, 0, 8, 16));
+    EXPECT_TRUE(SameBlock(64, 0, 364, 0, 8, 16));
+}
+
+TEST_F(GdiTextTest, DrawTextTakesTheCountOrTheZeroByte) {
+    RECT r{0, 0, 1, 1};
+    EXPECT_EQ(DrawText(dc, "abc", -1, &r, DT_CALCRECT), 16);
+    EXPECT_EQ(r.right, 24);
+    r = {0, 0, 1, 1};
+    EXPECT_EQ(DrawText(dc, "abc", 2, &r, DT_CALCRECT), 16);
+    EXPECT_EQ(r.right, 16);
+    EXPECT_EQ(DrawText(HDC(), "abc", 2, &r, 0), 0);
+}
+
+// The underline of a mnemonic lies on the bottom row of the cell.
+constexpr int kUnderline = 15;
+
+TEST_F(GdiTextTest, AmpersandsUnderlineOrShowThemselves) {
+    const struct {
+        const char* name;
+        std::string text;
+        UINT format;
+        std::string shown;   // what TextOut draws the same
+        int underlineFrom;   // -1: none
+    } cases[] = {
+        {"&O underlines the O", "&OK", 0, "OK", 0},
+        {"in the middle", "Y&es", 0, "Yes", 8},
+        {"&& is an ampersand", "A&&B", 0, "A&B", -1},
+        {"&& then a mnemonic", "&&&X", 0, "&X", 8},
+        {"no prefixes", "&OK", DT_NOPREFIX, "&OK", -1},
+        {"an ampersand at the end", "OK&", 0, "OK", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ground({0, 0, 640, 480});
+        EXPECT_EQ(Draw(c.text, {0, 0, 200, 16}, c.format), 16);
+        Out(300, 0, c.shown);
+        const int width = 8 * static_cast<int>(c.shown.size());
+        EXPECT_EQ(TouchedWidth(0, 0, 300), width);
+        EXPECT_TRUE(SameBlock(0, 0, 300, 0, width, 16, kUnderline));
+        for (int x = 0; x < width; ++x) {
+            const bool under = c.underlineFrom >= 0 && x >= c.underlineFrom && x < c.underlineFrom + 8;
+            EXPECT_EQ(At(x, kUnderline), under ? kInk : At(300 + x, kUnderline)) << "x = " << x;
+        }
+    }
+}
+
+TEST_F(GdiTextTest, JapaneseMnemonicMarkersUnderlineTheLetterAndHideTheKatakana) {
+    const std::string marked = Sjis("時間の間隔(") + "\x1eT\x1f" + Sjis("ｶ):");
+    const std::string plain = Sjis("時間の間隔(T):");
+    const int width = LOWORD(GetTextExtent(dc, plain.data(), static_cast<SHORT>(plain.size())));
+    ASSERT_EQ(width, 5 * 16 + 4 * 8);
+    // DT_NOPREFIX is about ampersands; these marks stay marks.
+    EXPECT_EQ(Draw(marked, {0, 0, 300, 16}, DT_NOPREFIX), 16);
+    Out(320, 0, plain);
+    EXPECT_EQ(TouchedWidth(0, 0, 320), width);  // the katakana takes no cell
+    EXPECT_TRUE(SameBlock(0, 0, 320, 0, width, 16, kUnderline));
+    const int t = 5 * 16 + 8;  // where the T lies
+    for (int x = 0; x < width; ++x) {
+        const bool under = x >= t && x < t + 8;
+        EXPECT_EQ(At(x, kUnderline), under ? kInk : At(320 + x, kUnderline)) << "x = " << x;
+    }
+    RECT r{0, 0, 1, 1};
+    DrawText(dc, marked.data(), static_cast<SHORT>(marked.size()), &r, DT_CALCRECT);
+    EXPECT_EQ(r.right, width);
+}
+
+TEST(MnemonicTest, LetterOfAControlText) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<char> letter;
+    } cases[] = {
+        {"ampersand", "&OK", 'O'},
+        {"lower case comes up", "Can&cel", 'C'},
+        {"a digit", "Level &3", '3'},
+        {"the first one counts", "&Yes &No", 'Y'},
+        {"double ampersands are none", "Save && Quit", std::nullopt},
+        {"after a double ampersand", "A&&&B", 'B'},
+        {"Japanese markers", Sjis("時間の間隔(") + "\x1et\x1f" + Sjis("ｶ):"), 'T'},
+        {"trail bytes that look like '&' are no marker", "\x81\x26" "A", std::nullopt},
+        {"a double-byte mnemonic", "&" + Sjis("時"), std::nullopt},
+        {"none", Sjis("パスワード"), std::nullopt},
+        {"an ampersand at the end", "OK&", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(user::MnemonicOf(c.text), c.letter);
+    }
+}
+
+// ---- DrawIcon ------------------------------------------------------------------------------
+
+TEST_F(GdiTextTest, DrawIconPaintsOnlyWhereTheIconIsOpaque) {
+    HICON icon = LoadIcon(HINSTANCE(), IDI_HAND);
+    const user::Icon* image = user::FindIcon(icon);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->width, 32);
+    ASSERT_EQ(image->height, 32);
+    std::size_t clear = 0;
+    for (bool o : image->opaque) clear += o ? 0 : 1;
+    ASSERT_GT(clear, 0u);
+    ASSERT_LT(clear, image->opaque.size());
+
+    const struct {
+        const char* name;
+        int x, y;
+    } places[] = {{"inside", 40, 30}, {"over the top left corner", -10, -20}, {"over the bottom right", 620, 460}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.name);
+        Ground({0, 0, 640, 480});
+        EXPECT_TRUE(DrawIcon(dc, static_cast<SHORT>(p.x), static_cast<SHORT>(p.y), icon));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int sx = p.x + x, sy = p.y + y;
+                if (sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+                const std::size_t i = static_cast<std::size_t>(y * 32 + x);
+                ASSERT_EQ(At(sx, sy), image->opaque[i] ? gdi::ColorOf(image->pixels[i]) : kGround)
+                    << x << "," << y;
+            }
+        if (p.x >= 0) {
+            EXPECT_EQ(At(p.x - 1, p.y), kGround);
+        }
+    }
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, HICON(0x7777)));
+    EXPECT_FALSE(DrawIcon(HDC(), 0, 0, icon));
 }
 
 TEST(GlyphSetTest, WithoutTheFontFileASCIIIsBuiltInAndTheRestAreBoxes) {
