@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                                                  std::vector<win16::host::headless::ScriptEntry>{}),
         config, &error));
     std::atexit(EndAndClean);
+    zanto::hMainInstance = win16::host::LoadModule(zanto::kModule);
+    win16::LoadString(zanto::hMainInstance, 1007, zanto::szAppName, sizeof zanto::szAppName);
     // The saver's settings name the formation file; its lines may name the file itself too.
     // (The key is written as its CP932 bytes: this file's literals are not converted.)
     const unsigned char key[] = {0x95, 0xD2, 0x90, 0xAC, 0x83, 0x74, 0x83, 0x40, 0x83, 0x43, 0x83, 0x8B};
@@ -73,8 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t blocks = kernel::LiveBlockCount();
     const std::size_t objects = gdi::LiveObjectCount();
-    hMainInstance = host::LoadModule(kModule);
-    LoadString(hMainInstance, 1007, szAppName, sizeof szAppName);
     std::memset(sz_fn, 0, sizeof sz_fn);
     znd_num = 0;
     for (auto& h : hbmImage) h = HBITMAP();

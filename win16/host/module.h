@@ -35,7 +35,8 @@ struct ModuleDefinition {
     std::span<const StringEntry> strings;
 };
 
-// Registers a module for the current session and returns its instance handle.
+// Registers a module for the current session and returns its instance handle; 0 when the
+// session has no instance handle left (4095 modules).
 HINSTANCE LoadModule(const ModuleDefinition& module);
 
 }  // namespace win16::host

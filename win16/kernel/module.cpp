@@ -82,6 +82,7 @@ namespace host {
 
 HINSTANCE LoadModule(const ModuleDefinition& module) {
     auto& modules = State().modules;
+    if (modules.size() >= 0xFFFF / 16) return HINSTANCE();  // no instance handle left
     modules.push_back(&module);
     return HINSTANCE(static_cast<WORD>(modules.size() * 16));
 }
