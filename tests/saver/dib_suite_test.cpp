@@ -205,6 +205,7 @@ TEST_F(DibSuite, EveryCatalogueFileMatchesItsVerdict) {
         if (row.verdict == "refuse") {
             EXPECT_FALSE(out.image) << "drawn although the catalogue refuses it";
             ++tally[out.opened ? "refused by the converter" : "refused by the reader"];
+            if (out.opened) std::printf("  drawn by no one, read by OpenDIB: %s\n", row.file.c_str());
         } else if (row.verdict == "accept") {
             std::vector<std::string> refs = row.refs.empty() ? ImpliedReference(row.file) : row.refs;
             auto refPath = ReferenceFile(refs);
