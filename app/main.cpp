@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <iostream>
 
 #include "app/options.h"
@@ -72,9 +74,16 @@ int main(int argc, char** argv) {
     }
 
     // The backend: as asked, else sdl where a display is there, else headless with a snapshot.
+    // Hack mode draws into a given X window, so it is sdl or nothing.
     const host::Bootstrap* bootstrap = &host::kHeadlessBootstrap;
     std::string why;
-    if (options->backend == "sdl") {
+    std::optional<std::uint32_t> hackWindow;
+    if (options->hackMode()) {
+        hackWindow = zanto::app::HackWindow(*options, std::getenv(zanto::app::kHackWindowVariable), &error);
+        if (!hackWindow) return Fail(error);
+        if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the window to draw into: " + why);
+        bootstrap = &host::kSdlBootstrap;
+    } else if (options->backend == "sdl") {
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the sdl backend: " + why);
         bootstrap = &host::kSdlBootstrap;
     } else if (!options->backend) {
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
     backendOptions.window = options->window;
     backendOptions.screen = {options->screenWidth, options->screenHeight};
     if (options->script) backendOptions.script = options->script->string();
+    backendOptions.hostWindow = hackWindow;
     auto backend = bootstrap->create(backendOptions, &error);
     if (!backend) return Fail(error);
 
@@ -109,15 +119,24 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, OnSignal);
     }
 
-    InstanceLock lock(config.driveC);
+    // In hack mode the locker decides how many savers run (one for each monitor, a preview
+    // beside them): none of them is told of another.
+    std::optional<InstanceLock> lock;
+    if (!hackWindow) lock.emplace(config.driveC);
     HINSTANCE instance = host::LoadModule(zanto::kModule);
-    HINSTANCE previous = lock.otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
+    HINSTANCE previous =
+        lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
     std::string commandLine = kernel::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
 
     SHORT exitCode = zanto::WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
 
     if (options->snapshot && !host::WritePng(host::Screen(), *options->snapshot, &error))
         std::cerr << "zanto: " << error << "\n";
+    // The window to draw into went away: the run could not be shown.
+    if (std::string failure = host::CurrentBackend().failure(); !failure.empty()) {
+        std::cerr << "zanto: " << failure << "\n";
+        exitCode = 2;
+    }
     host::TraceEvent("exit", std::to_string(exitCode));
     host::EndSession();
     return exitCode;

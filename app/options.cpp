@@ -24,6 +24,12 @@ bool ParseScreen(std::string_view text, int* width, int* height) {
     return true;
 }
 
+// Whether the command line asks for run mode, as the saver reads it: /s, -s or s in any case.
+bool IsRunCommand(std::string_view line) {
+    if (line.size() == 2 && (line[0] == '/' || line[0] == '-')) line.remove_prefix(1);
+    return line == "s" || line == "S";
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
@@ -33,7 +39,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (error) *error = message;
         return std::nullopt;
     };
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // The single-dash forms that screen lockers pass; every other single-dash word (such
+        // as -s) belongs to the command line.
+        if (arg == "-root") {
+            options.hackRoot = true;
+            continue;
+        }
+        if (arg == "-window-id") {
+            if (i + 1 == args.size()) return fail("-window-id takes a window: -window-id ID");
+            options.windowId = args[++i];
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             words.push_back(arg);
             continue;
@@ -59,9 +77,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "screen") {
             if (!ParseScreen(value, &options.screenWidth, &options.screenHeight))
                 return fail("--screen takes WIDTHxHEIGHT, as 640x480, not \"" + value + "\"");
+        } else if (name == "root" && !hasValue) {
+            options.hackRoot = true;
         } else if (name == "root") {
-            if (!needValue()) return fail("--root takes a folder: --root=DIR");
+            if (!needValue()) return fail("--root=DIR takes a folder (--root alone is hack mode)");
             options.root = value;
+        } else if (name == "window-id") {
+            if (!hasValue) {
+                if (i + 1 == args.size()) return fail("--window-id takes a window: --window-id=ID");
+                value = args[++i];
+            }
+            options.windowId = value;
         } else if (name == "script") {
             if (!needValue()) return fail("--script takes a file: --script=FILE");
             options.script = value;
@@ -83,6 +109,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (i) options.commandLine += ' ';
         options.commandLine += words[i];
     }
+    if (options.hackMode()) {
+        // The locker shows the saver and owns input and locking: only run mode makes sense.
+        if (options.backend == "headless")
+            return fail("hack mode (--root, --window-id) draws into an X window: not with --backend=headless");
+        if (options.window) return fail("hack mode (--root, --window-id) draws into a given window: not with --window");
+        if (options.commandLine.empty()) options.commandLine = "/s";
+        if (!IsRunCommand(options.commandLine))
+            return fail("hack mode (--root, --window-id) runs the saver: its command line is /s or nothing, not \"" +
+                        options.commandLine + "\"");
+    }
     return options;
 }
 
@@ -99,7 +135,7 @@ std::string HelpText() {
            "  --backend=sdl|headless  where to run (default: sdl when a display is there)\n"
            "  --window                sdl: an 800 x 600 window instead of the full screen\n"
            "  --screen=WxH            headless: the screen size (default 640x480)\n"
-           "  --root=DIR              the host folder of drive C:\n"
+           "  --root=DIR              the host folder of drive C: (a value: see --root below)\n"
            "                          (default ${XDG_DATA_HOME:-~/.local/share}/zanto/drive_c)\n"
            "  --script=FILE           headless: input events, one a line (TIME key NAME,\n"
            "                          TIME type TEXT, TIME move X Y, TIME click BUTTON X Y,\n"
@@ -109,7 +145,44 @@ std::string HelpText() {
            "  --trace=FILE            write one line per platform event\n"
            "  --help, --version\n"
            "\n"
-           "Exit codes: 0 after a run, 1 after configure mode, 2 for a bad host option.\n";
+           "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
+           "their window; they own input and locking, so no key or pointer reaches the saver):\n"
+           "  --root, -root           no value: draw into the window that $XSCREENSAVER_WINDOW\n"
+           "                          names (hexadecimal 0x... or decimal)\n"
+           "  --window-id=ID          draw into window ID (also --window-id ID, -window-id ID)\n"
+           "SIGTERM ends a run at once (exit 0).\n"
+           "\n"
+           "Exit codes: 0 after a run, 1 after configure mode, 2 for a bad host option, no\n"
+           "display, or in hack mode no usable window.\n";
+}
+
+std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    if (text.empty() || text[0] == '+' || text[0] == '-') return std::nullopt;
+    std::uint32_t id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id, base);
+    if (ec != std::errc() || end != text.data() + text.size() || id == 0) return std::nullopt;
+    return id;
+}
+
+std::optional<std::uint32_t> HackWindow(const Options& options, const char* variable, std::string* error) {
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return std::nullopt;
+    };
+    if (options.windowId) {
+        if (auto id = ParseWindowId(*options.windowId)) return id;
+        return fail("--window-id takes a window id, 0x... or decimal, not \"" + *options.windowId + "\"");
+    }
+    if (!options.hackRoot) return fail("not in hack mode");
+    if (!variable) return fail(std::string("--root without a folder is hack mode, and ") + kHackWindowVariable +
+                               " is not set (for drive C: use --root=DIR)");
+    if (auto id = ParseWindowId(variable)) return id;
+    return fail(std::string(kHackWindowVariable) + " names no window: \"" + variable + "\"");
 }
 
 std::filesystem::path DefaultDriveC() {

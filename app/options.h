@@ -1,12 +1,18 @@
 // The host program's options: `zanto [HOST OPTIONS] [COMMAND LINE]`. Host options begin with
 // "--" and are taken out; the remaining arguments, joined with single blanks, are the command
 // line handed to WinMain as it stands.
+//
+// Hack mode, for xscreensaver and the lockers that speak its protocol: with --root (no value;
+// also -root, as they pass it) the saver draws into the window named by $XSCREENSAVER_WINDOW,
+// with --window-id=ID (also --window-id ID and -window-id ID) into that window. --root=DIR, with
+// a value, is the drive-C: folder as ever.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zanto::app {
@@ -23,13 +29,31 @@ struct Options {
     std::optional<std::filesystem::path> trace;
     bool help = false;
     bool version = false;
-    std::string commandLine;  // UTF-8, as typed
+    std::string commandLine;  // UTF-8, as typed; "/s" in hack mode when nothing was typed
+
+    // Hack mode: --root or -root without a value (the window comes from $XSCREENSAVER_WINDOW)
+    // or --window-id (the window is given, as it stands: see ParseWindowId).
+    bool hackRoot = false;
+    std::optional<std::string> windowId;
+    bool hackMode() const { return hackRoot || windowId.has_value(); }
 };
+
+// The environment variable that names the window in hack mode with --root.
+inline constexpr const char* kHackWindowVariable = "XSCREENSAVER_WINDOW";
 
 // Parses the arguments after the program name; nothing (with `error` set) for a bad option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
 std::string HelpText();
+
+// An X window id as lockers write it: hexadecimal with 0x (or 0X), or decimal; nothing for
+// anything else, for 0 and for values beyond 32 bits.
+std::optional<std::uint32_t> ParseWindowId(std::string_view text);
+
+// The window that hack mode draws into: --window-id's, else (with --root) the one that
+// `variable` (the value of $XSCREENSAVER_WINDOW, null when it is not set) names. Nothing, with
+// `error` saying why, when there is none.
+std::optional<std::uint32_t> HackWindow(const Options& options, const char* variable, std::string* error);
 
 // The host folder of drive C: when no --root is given: ${XDG_DATA_HOME:-~/.local/share}/zanto/drive_c.
 std::filesystem::path DefaultDriveC();

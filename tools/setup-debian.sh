@@ -4,7 +4,7 @@
 # display, ImageMagick for screenshots, clang with libFuzzer for the fuzz targets).
 set -eu
 
-packages="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+packages="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
           libgtest-dev libbenchmark-dev unifont"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages xvfb xauth xdotool x11-utils imagemagick clang-14 libclang-rt-14-dev python3"

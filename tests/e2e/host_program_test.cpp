@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -135,17 +138,37 @@ TEST_F(HostProgramTest, WithoutADisplayItRunsHeadlessAndWritesASnapshot) {
 
 TEST_F(HostProgramTest, BadOptionsSayWhatIsWrongAndExitTwo) {
     for (const char* args : {"--backend=x /s", "--screen=640 /s", "--screen=0x5 /s", "--run-for=abc /s",
-                             "--frobnicate /s", "--root /s", "--backend=headless --script=missing.txt /s"}) {
+                             "--frobnicate /s", "--root= /s", "--backend=headless --script=missing.txt /s"}) {
         ProgramRun run = RunZanto(folder, args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_NE(run.output.find("zanto: "), std::string::npos) << args << ": " << run.output;
     }
 }
 
+TEST_F(HostProgramTest, HackModeWithoutAUsableWindowSaysSoAndExitsTwo) {
+    ::unsetenv(zanto::app::kHackWindowVariable);
+    ProgramRun unset = RunZanto(folder, "--root=drive_c -root");
+    EXPECT_EQ(unset.exitCode, 2);
+    EXPECT_NE(unset.output.find("XSCREENSAVER_WINDOW is not set"), std::string::npos) << unset.output;
+
+    ::setenv(zanto::app::kHackWindowVariable, "window", 1);
+    ProgramRun junk = RunZanto(folder, "--root=drive_c --root");
+    ::unsetenv(zanto::app::kHackWindowVariable);
+    EXPECT_EQ(junk.exitCode, 2);
+    EXPECT_NE(junk.output.find("names no window"), std::string::npos) << junk.output;
+
+    // A good id, but no display to find it on (the runs here have none).
+    ProgramRun noDisplay = RunZanto(folder, "--root=drive_c --window-id=0x2a00007");
+    EXPECT_EQ(noDisplay.exitCode, 2);
+    EXPECT_NE(noDisplay.output.find("no display"), std::string::npos) << noDisplay.output;
+}
+
 TEST_F(HostProgramTest, HelpAndVersion) {
     ProgramRun help = RunZanto(folder, "--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--run-for=MS"), std::string::npos);
+    EXPECT_NE(help.output.find("--window-id=ID"), std::string::npos);
+    EXPECT_NE(help.output.find("$XSCREENSAVER_WINDOW"), std::string::npos);
     ProgramRun version = RunZanto(folder, "--version");
     EXPECT_EQ(version.exitCode, 0);
     // The description in UTF-8 (this file compiles its literals to CP932).
@@ -165,6 +188,74 @@ TEST(ParseOptions, HostOptionsAreTakenOutAndTheRestIsTheCommandLine) {
     EXPECT_EQ(screen->screenWidth, 800);
     EXPECT_EQ(screen->screenHeight, 600);
     EXPECT_EQ(screen->commandLine, "");
+}
+
+TEST(ParseOptions, RootWithoutAValueIsHackModeAndWithOneTheDriveFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        bool hackRoot;
+        std::optional<std::string> windowId;
+        std::optional<std::filesystem::path> root;
+        std::string commandLine;
+    } cases[] = {
+        {{"--root"}, true, std::nullopt, std::nullopt, "/s"},
+        {{"-root"}, true, std::nullopt, std::nullopt, "/s"},
+        {{"--root=/tmp/c", "/s"}, false, std::nullopt, "/tmp/c", "/s"},
+        {{"--root=/tmp/c", "--root"}, true, std::nullopt, "/tmp/c", "/s"},
+        {{"-window-id", "0x2a"}, false, "0x2a", std::nullopt, "/s"},
+        {{"--window-id", "42", "--root"}, true, "42", std::nullopt, "/s"},
+        {{"--window-id=42", "-S"}, false, "42", std::nullopt, "-S"},
+        {{"-s"}, false, std::nullopt, std::nullopt, "-s"},  // other single-dash words stay
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = zanto::app::ParseOptions(c.args, &error);
+        ASSERT_TRUE(o) << c.args[0] << ": " << error;
+        EXPECT_EQ(o->hackRoot, c.hackRoot) << c.args[0];
+        EXPECT_EQ(o->windowId, c.windowId) << c.args[0];
+        EXPECT_EQ(o->root, c.root) << c.args[0];
+        EXPECT_EQ(o->commandLine, c.commandLine) << c.args[0];
+    }
+}
+
+TEST(ParseOptions, HackModeRefusesWhatItCannotDo) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--root", "/c"},        {"-root", "x"},        {"--root", "--backend=headless"},
+        {"--root", "--window"},  {"--window-id"},       {"-window-id"},
+        {"--root="},
+    };
+    for (const auto& args : refused) {
+        std::string error;
+        EXPECT_FALSE(zanto::app::ParseOptions(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(ParseWindowId, HexadecimalOrDecimal) {
+    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+        {"0x1a00007", 0x1a00007u}, {"0X2A", 42u},      {"27262983", 27262983u}, {"4294967295", 4294967295u},
+        {"", std::nullopt},        {"0x", std::nullopt}, {"0", std::nullopt},   {"0x0", std::nullopt},
+        {"12abc", std::nullopt},   {"-5", std::nullopt}, {"+5", std::nullopt},  {" 42", std::nullopt},
+        {"0x100000000", std::nullopt}, {"4294967296", std::nullopt}, {"0x-1", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(zanto::app::ParseWindowId(text), expected) << text;
+}
+
+TEST(HackWindow, TheGivenIdWinsOverTheVariable) {
+    std::string error;
+    auto both = zanto::app::ParseOptions({"--root", "--window-id=0x10"}, &error);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(zanto::app::HackWindow(*both, "0x20", &error), 0x10u);
+    auto root = zanto::app::ParseOptions({"-root"}, &error);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(zanto::app::HackWindow(*root, "0x20", &error), 0x20u);
+    EXPECT_EQ(zanto::app::HackWindow(*root, "32", &error), 32u);
+    EXPECT_FALSE(zanto::app::HackWindow(*root, nullptr, &error));
+    EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
+    EXPECT_FALSE(zanto::app::HackWindow(*root, "0xZZ", &error));
+    auto badId = zanto::app::ParseOptions({"--window-id=none"}, &error);
+    ASSERT_TRUE(badId);
+    EXPECT_FALSE(zanto::app::HackWindow(*badId, "0x20", &error));
 }
 
 }  // namespace

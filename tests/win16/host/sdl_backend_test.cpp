@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "host/backend.h"
 #include "host/sdl/dirty_region.h"
@@ -511,11 +512,20 @@ TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {
     auto created = win16::host::kSdlBootstrap.create({}, &error);
     ASSERT_TRUE(created) << error;
     auto& backend = static_cast<sdl::SdlBackend&>(*created);
-    SDL_Rect display{};
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    std::vector<Rect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b{};
+        ASSERT_EQ(SDL_GetDisplayBounds(i, &b), 0);
+        displays.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
+    }
+    const Rect span = sdl::SpanOfDisplays(displays);
     EXPECT_TRUE(backend.fullScreen());
-    EXPECT_EQ(backend.screenSize().width, display.w);
-    EXPECT_EQ(backend.screenSize().height, display.h);
+    EXPECT_EQ(backend.screenSize().width, span.width());
+    EXPECT_EQ(backend.screenSize().height, span.height());
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(backend.window(), &x, &y);
+    EXPECT_EQ(x, span.left);
+    EXPECT_EQ(y, span.top);
     EXPECT_NE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_BORDERLESS, 0u);
     // The grabs hold once the window has the focus.
     const std::uint32_t deadline = backend.now() + 500;
@@ -523,6 +533,22 @@ TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {
         backend.waitEvent(backend.now() + 10);
     EXPECT_TRUE(SDL_GetWindowMouseGrab(backend.window()));
     EXPECT_TRUE(SDL_GetWindowKeyboardGrab(backend.window()));
+}
+
+TEST(SpanOfDisplays, RunModeCoversEveryDisplay) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> displays;
+        Rect expected;
+    } cases[] = {
+        {"one", {{0, 0, 1920, 1080}}, {0, 0, 1920, 1080}},
+        {"side by side", {{0, 0, 800, 600}, {800, 0, 1600, 600}}, {0, 0, 1600, 600}},
+        {"stacked, unequal", {{0, 0, 1920, 1080}, {320, 1080, 1600, 1800}}, {0, 0, 1920, 1800}},
+        {"left of the primary", {{0, 0, 1280, 720}, {-1024, -100, 0, 668}}, {-1024, -100, 1280, 720}},
+        {"an empty one is passed over", {{0, 0, 640, 480}, {5000, 5000, 5000, 6000}}, {0, 0, 640, 480}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::SpanOfDisplays(c.displays), c.expected) << c.what;
 }
 
 TEST(SdlAvailable, NoDisplayWithTheDummyDriver) {

@@ -14,6 +14,7 @@ namespace win16::host::sdl {
 namespace {
 
 constexpr const char* kWindowTitle = "ZANTO";
+constexpr const char* kWindowGone = "the window to draw into went away";
 
 // Where the window goes and how it looks. All window geometry is decided here.
 struct Placement {
@@ -29,13 +30,19 @@ bool PlaceWindow(const BackendOptions& options, Placement* placement, std::strin
         placement->flags = SDL_WINDOW_SHOWN;
         return true;
     }
-    // A borderless window at the display's bounds rather than SDL's desktop full-screen mode:
-    // both cost the same to present to, and a plain window can later be given the bounds of
-    // several displays, which the full-screen mode (one display) cannot.
-    if (SDL_GetDisplayBounds(0, &placement->bounds) != 0) {
+    // A borderless window over every display rather than SDL's desktop full-screen mode: both
+    // cost the same to present to, and only a plain window can cover several displays.
+    std::vector<Rect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
+    }
+    const Rect span = SpanOfDisplays(displays);
+    if (span.empty()) {
         if (error) *error = std::string("no display bounds: ") + SDL_GetError();
         return false;
     }
+    placement->bounds = {span.left, span.top, span.width(), span.height()};
     placement->flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                        SDL_WINDOW_SKIP_TASKBAR;
     return true;
@@ -107,6 +114,17 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
 
 }  // namespace
 
+Rect SpanOfDisplays(const std::vector<Rect>& displays) {
+    Rect span;
+    for (const Rect& d : displays) {
+        if (d.empty()) continue;
+        span = span.empty() ? d
+                            : Rect{std::min(span.left, d.left), std::min(span.top, d.top),
+                                   std::max(span.right, d.right), std::max(span.bottom, d.bottom)};
+    }
+    return span;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     if (!backend->open(options, error)) return nullptr;
@@ -127,16 +145,20 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
-    Placement placement;
-    if (!PlaceWindow(options, &placement, error)) return false;
-    window_ = SDL_CreateWindow(kWindowTitle, placement.bounds.x, placement.bounds.y,
-                               placement.bounds.w, placement.bounds.h, placement.flags);
-    if (!window_) {
-        if (error) *error = std::string("SDL window: ") + SDL_GetError();
-        return false;
+    if (options.hostWindow) {
+        if (!adopt(static_cast<std::uint32_t>(*options.hostWindow), error)) return false;
+    } else {
+        Placement placement;
+        if (!PlaceWindow(options, &placement, error)) return false;
+        window_ = SDL_CreateWindow(kWindowTitle, placement.bounds.x, placement.bounds.y,
+                                   placement.bounds.w, placement.bounds.h, placement.flags);
+        if (!window_) {
+            if (error) *error = std::string("SDL window: ") + SDL_GetError();
+            return false;
+        }
+        fullScreen_ = !options.window;
     }
     windowId_ = SDL_GetWindowID(window_);
-    fullScreen_ = !options.window;
     SDL_GetWindowSizeInPixels(window_, &size_.width, &size_.height);
     dirty_ = DirtyRegion(size_);
 
@@ -159,13 +181,46 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
     return true;
 }
 
+bool SdlBackend::adopt(std::uint32_t id, std::string* error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") {
+        if (error) *error = std::string("a window id needs SDL's x11 video driver, not ") + (driver ? driver : "none");
+        return false;
+    }
+    // Asked first on a connection of its own: SDL would end the program at the X error.
+    if (!ForeignWindow::Exists(id, error)) return false;
+    window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
+    if (!window_) {
+        if (error) *error = std::string("SDL cannot adopt the window: ") + SDL_GetError();
+        return false;
+    }
+    foreign_ = std::make_unique<ForeignWindow>(window_, id, error);
+    if (!foreign_->ok()) return false;
+    // While it waits for events SDL wakes itself with an X message to its newest window. That
+    // must be neither the locker's window (a stray message to another program) nor one that
+    // may be gone (an X error, fatal once SDL has closed down): a hidden window of our own,
+    // never mapped, takes those messages.
+    wakeTarget_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!wakeTarget_) {
+        if (error) *error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 SdlBackend::~SdlBackend() {
     audio_.reset();
     if (window_) {
-        SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
-        SDL_SetWindowGrab(window_, SDL_FALSE);
+        if (fullScreen_) {
+            SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+            SDL_SetWindowGrab(window_, SDL_FALSE);
+        }
+        // An adopted window stays; SDL only lets go of it, while X errors about it (it may be
+        // gone) are still taken as such.
         SDL_DestroyWindow(window_);
     }
+    if (wakeTarget_) SDL_DestroyWindow(wakeTarget_);
+    foreign_.reset();
     video_.reset();
 }
 
@@ -228,8 +283,20 @@ int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline) {
     return static_cast<int>(std::min<std::int64_t>(*timeout, 0x7FFFFFFF));
 }
 
+void SdlBackend::followWindowSize() {
+    Size size;
+    SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
+    if (size.width == size_.width && size.height == size_.height) return;
+    size_ = size;
+    dirty_ = DirtyRegion(size_);
+    screenResized(size_);
+    dirty_.addAll();
+}
+
 std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     for (;;) {
+        if (foreign_ && failure_.empty() && foreign_->gone()) failure_ = kWindowGone;
+        if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
         presentIfDue();
         const int timeout = waitTimeout(deadline);
         SDL_Event event;
@@ -248,8 +315,22 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
 }
 
 std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return Event(InputEvent::Kind::Quit);
+    if (foreign_) {
+        if (foreign_->gone(&event)) {
+            failure_ = kWindowGone;
+            return Event(InputEvent::Kind::Quit);
+        }
+        // The locker owns input; of the window's events only the size and the exposures count.
+        if (event.type != SDL_WINDOWEVENT) return std::nullopt;
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_CLOSE: return std::nullopt;
+            default: break;
+        }
+    }
     switch (event.type) {
-        case SDL_QUIT: return Event(InputEvent::Kind::Quit);
 
         case SDL_WINDOWEVENT:
             if (event.window.windowID != windowId_) return std::nullopt;
@@ -260,8 +341,11 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
                 // The window's pixels were lost (uncovered, or a new surface): show them all again.
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_.addAll(); return std::nullopt;
+                case SDL_WINDOWEVENT_RESTORED: dirty_.addAll(); return std::nullopt;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    followWindowSize();
+                    dirty_.addAll();
+                    return std::nullopt;
                 default: return std::nullopt;
             }
 
@@ -310,8 +394,9 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
 }
 
 Point SdlBackend::cursorPos() const {
-    // SDL knows the pointer only while it is over one of its windows.
-    if (SDL_GetMouseFocus() == window_) {
+    // SDL knows the pointer only while it is over one of its windows; the locker's pointer is
+    // none of the saver's business.
+    if (!foreign_ && SDL_GetMouseFocus() == window_) {
         Point point;
         SDL_GetMouseState(&point.x, &point.y);
         return point;
@@ -320,13 +405,18 @@ Point SdlBackend::cursorPos() const {
 }
 
 void SdlBackend::setCursorPos(Point point) {
+    if (foreign_) return;
     SDL_WarpMouseInWindow(window_, point.x, point.y);
     lastMouse_ = point;
 }
 
-void SdlBackend::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlBackend::setCursorVisible(bool visible) {
+    if (foreign_) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlBackend::setTextInput(bool enabled) {
+    if (foreign_) return;
     if (enabled)
         SDL_StartTextInput();
     else

@@ -3,8 +3,15 @@
 //
 // Run mode gives one borderless window over the whole display, on top, with the mouse and the
 // keyboard grabbed for as long as the window exists, so that every input reaches the saver until
-// it ends. With BackendOptions::window the screen is an ordinary 800 x 600 window instead, with no
-// grab, so that the desktop stays usable while trying things out.
+// it ends. The window spans every display: the Win16 screen is the union of their bounds. With
+// BackendOptions::window the screen is an ordinary 800 x 600 window instead, with no grab, so that
+// the desktop stays usable while trying things out.
+//
+// With BackendOptions::hostWindow (hack mode) the screen is another program's X window, adopted
+// and never mapped, moved or grabbed by us: its size is the screen's, and follows it when it is
+// resized. That program (a screen locker) owns input: none is taken from the window, the
+// pointer is neither moved nor hidden, and the session ends only by a signal (SDL_QUIT) or when
+// the window goes away, which failure() then tells.
 //
 // Presenting copies only the invalidated rectangles into the window surface, and at most once per
 // display refresh; a present that comes too early is kept and done by waitEvent when the refresh
@@ -15,9 +22,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/backend.h"
 #include "host/sdl/dirty_region.h"
+#include "host/sdl/foreign_window.h"
 #include "host/sdl/present_pacer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_subsystem.h"
@@ -50,16 +59,22 @@ public:
     void setCursorPos(Point point) override;
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override;
+    std::string failure() const override { return failure_; }
 
     // The window that shows the screen, and whether it is the grabbed full-screen one.
     SDL_Window* window() const { return window_; }
     bool fullScreen() const { return fullScreen_; }
+    // Whether the window is another program's (hack mode).
+    bool adopted() const { return foreign_ != nullptr; }
     // How often presents may happen.
     PresentPacer::Clock::duration refreshInterval() const { return pacer_.interval(); }
 
 private:
     SdlBackend() = default;
     bool open(const BackendOptions& options, std::string* error);
+    bool adopt(std::uint32_t id, std::string* error);
+    // The window's size in pixels changed: the screen follows.
+    void followWindowSize();
 
     std::optional<InputEvent> translate(const SDL_Event& event);
     void presentIfDue();
@@ -79,6 +94,13 @@ private:
     PresentPacer pacer_{0};
     Point lastMouse_;
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
+    std::unique_ptr<ForeignWindow> foreign_;
+    SDL_Window* wakeTarget_ = nullptr;  // hack mode: see adopt()
+    std::string failure_;
 };
+
+// The Win16 screen's place on the desktop in run mode: the smallest rectangle that holds every
+// one of `displays` (their bounds, as SDL gives them); empty for none.
+Rect SpanOfDisplays(const std::vector<Rect>& displays);
 
 }  // namespace win16::host::sdl
