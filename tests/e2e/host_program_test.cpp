@@ -124,6 +124,23 @@ TEST_F(HostProgramTest, WithProtectionAKeyDoesNotEndTheSaver) {
     EXPECT_NE(trace.find("1000 window-destroy"), std::string::npos) << trace;  // only --run-for ended it
 }
 
+TEST_F(HostProgramTest, TheSampleFormationPlaysItsOwnSoundAtEveryPass) {
+    fs::path kiha = folder / "drive_c" / "windows" / "zanto" / "kiha";
+    fs::create_directories(kiha);
+    for (const auto& entry : fs::directory_iterator(fs::path(ZANTO_SOURCE_DIR) / "examples" / "kiha"))
+        fs::copy_file(entry.path(), kiha / entry.path().filename());
+    // The key is the CP932 form of the formation-file setting's name.
+    std::ofstream(folder / "drive_c" / "windows" / "control.ini")
+        << "[ScreenSaver.Zanto]\r\n編成ファイル=C:\\WINDOWS\\ZANTO\\KIHA\\KIHA.ZND\r\n";
+    ProgramRun run = RunZanto(folder, "--backend=headless --run-for=3500 --trace=t.txt --root=drive_c /s");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string trace = ReadText(folder / "t.txt");
+    std::string sound = "sound-start " + std::to_string(fs::file_size(kiha / "kiha.wav"));
+    // A pass of 380 pixels in a 640-pixel screen takes 153 steps: passes at 10, 1540, 3070 ms.
+    for (const char* at : {"10 ", "1540 ", "3070 "})
+        EXPECT_NE(trace.find(std::string(at) + sound), std::string::npos) << at << "\n" << trace;
+}
+
 TEST_F(HostProgramTest, ConfigureModeExitsOne) {
     ProgramRun run = RunZanto(folder, "--backend=headless --root=drive_c /c");
     EXPECT_EQ(run.exitCode, 1) << run.output;
