@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what building and running ZANTO needs on Debian 12, as root, with apt-get; only the
 # packages that are missing are installed. With --test, also what the tests need (a virtual X
-# display, ImageMagick for screenshots, clang with libFuzzer for the fuzz targets).
+# display, ImageMagick for screenshots, xmllint for the hack description, clang with libFuzzer
+# for the fuzz targets).
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev
