@@ -30,6 +30,10 @@ private:
 
 }  // namespace
 
+std::string DialogOrdinal(WORD id) {
+    return {static_cast<char>(0xFF), static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)};
+}
+
 std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& spec) {
     assert(spec.items.size() <= 255);
     Writer w;
@@ -40,7 +44,7 @@ std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& spec) {
     w.word(static_cast<WORD>(spec.cx));
     w.word(static_cast<WORD>(spec.cy));
     w.byte(0);  // no menu
-    w.text(spec.className);
+    w.byte(0);  // the dialog class
     w.text(spec.caption);
     if (spec.style & DS_SETFONT) {
         w.word(spec.pointSize);
@@ -53,13 +57,9 @@ std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& spec) {
         w.word(static_cast<WORD>(item.cy));
         w.word(item.id);
         w.dword(item.style);
-        if (item.classByte)
-            w.byte(item.classByte);
-        else
-            w.text(item.className);
-        if (item.textOrdinal) {
-            w.byte(0xFF);
-            w.word(item.textOrdinal);
+        w.byte(item.classByte);
+        if (item.text.size() == 3 && static_cast<BYTE>(item.text[0]) == 0xFF) {
+            for (char c : item.text) w.byte(static_cast<BYTE>(c));
         } else {
             w.text(item.text);
         }

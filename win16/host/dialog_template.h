@@ -9,6 +9,7 @@
 // terminated, or 0xFF + WORD ordinal) and a BYTE count of extra bytes that follow.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +29,14 @@ struct DialogItemSpec {
     SHORT x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     WORD id = 0;                         // -1 (0xFFFF) for controls nobody asks for
     DWORD style = 0;                     // WS_CHILD and WS_VISIBLE are the caller's to give
-    BYTE classByte = kItemStatic;        // 0: the class is `className`
-    std::string_view text;               // CP932 bytes
-    WORD textOrdinal = 0;                // nonzero: the text is this resource number instead
-    std::string_view className;          // used when classByte is 0
+    BYTE classByte = kItemStatic;
+    // CP932 bytes; a resource number instead (an icon's) is given as 0xFF and the number's two
+    // bytes, low first, which are written as they are: DialogOrdinal makes them.
+    std::string_view text;
 };
+
+// The text of an item that names resource `id` by number (an SS_ICON static's icon).
+std::string DialogOrdinal(WORD id);
 
 struct DialogSpec {
     DWORD style = 0;  // with DS_SETFONT the point size and face are written
@@ -41,7 +45,6 @@ struct DialogSpec {
     WORD pointSize = 0;
     std::string_view face;
     std::vector<DialogItemSpec> items;  // template order, which is the tab order
-    std::string_view className;         // empty: the dialog class
 };
 
 // The template's bytes. At most 255 items; texts must hold no zero byte.

@@ -234,14 +234,4 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     return gdi::NewBitmap(decoded->width, decoded->height, 32, std::move(decoded->pixels));
 }
 
-// Dialog templates come with the dialog manager; a template the module does not have gives -1.
-SHORT DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
-    if (kernel::ResourceBytes(instance, RT_DIALOG(), name).empty()) {
-        host::TraceEvent("dialog-fail", IS_INTRESOURCE(name)
-            ? std::to_string(reinterpret_cast<std::uintptr_t>(name)) : host::TraceText(name));
-        return -1;
-    }
-    return -1;
-}
-
 }  // namespace win16

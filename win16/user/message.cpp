@@ -15,6 +15,7 @@
 #include "user/window.h"
 #include "win16/kernel.h"
 #include "win16/vk.h"
+#include "win16/winnls.h"
 
 namespace win16::user {
 namespace {
@@ -103,12 +104,23 @@ void QueueInput(const MSG& m) {
     if (Q().input.size() < kQueueLimit) Q().input.push_back(m);
 }
 
+// Whether the window, or a window it lies in, is disabled.
+bool DisabledWithin(const Window* w) {
+    for (; w; w = w->isChild() ? Find(w->parent) : nullptr)
+        if (w->style & WS_DISABLED) return true;
+    return false;
+}
+
 void QueueMouse(UINT message, host::Point at) {
-    HWND target = WindowFromPoint(at);
+    // The window with the capture takes every mouse message, wherever the cursor is.
+    HWND target = CaptureWindow();
+    bool captured = static_cast<bool>(target);
+    if (!captured) target = WindowFromPoint(at);
     Window* w = Find(target);
     if (!w) return;
-    if (w->style & WS_DISABLED) return;  // a disabled window takes no mouse input
-    SendMessage(target, WM_SETCURSOR, target.value(), MAKELONG(HTCLIENT, message));
+    if (!captured && DisabledWithin(w)) return;  // a disabled window takes no mouse input
+    if (!captured) SendMessage(target, WM_SETCURSOR, target.value(), MAKELONG(HTCLIENT, message));
+    if (!(w = Find(target))) return;
     LPARAM where = MAKELONG(static_cast<WORD>(at.x - w->client.left),
                             static_cast<WORD>(at.y - w->client.top));
     QueueInput(Make(target, message, KeyState(), where));
@@ -128,6 +140,16 @@ void Translate(const host::InputEvent& e) {
             if (e.vk == VK_SHIFT) q.shift = down;
             if (e.vk == VK_CONTROL) q.ctrl = down;
             if (e.vk == VK_MENU) q.alt = down;
+            // The window switching keys are commands to the active window, never keys:
+            // Alt+Tab and Alt+Esc (with Shift: backwards) and Ctrl+Esc for the task list.
+            if ((e.vk == VK_TAB || e.vk == VK_ESCAPE) && (q.alt != q.ctrl)) {
+                if (down)
+                    if (HWND active = GetActiveWindow()) {
+                        WPARAM command = q.ctrl ? SC_TASKLIST : q.shift ? SC_PREVWINDOW : SC_NEXTWINDOW;
+                        if (q.alt || e.vk == VK_ESCAPE) PostMessage(active, WM_SYSCOMMAND, command, 0);
+                    }
+                if (q.alt || e.vk == VK_ESCAPE) break;
+            }
             // Alt held, or Alt itself or F10, make system keys.
             bool system = (q.alt && !q.ctrl) || e.vk == VK_MENU || e.vk == VK_F10;
             UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
@@ -140,6 +162,8 @@ void Translate(const host::InputEvent& e) {
         case Kind::Text: {
             std::optional<std::string> text = kernel::Utf8ToCp932(e.text);
             if (!text) break;
+            // With Alt held the key is a system key; TranslateMessage makes its WM_SYSCHAR.
+            if (q.alt && !q.ctrl) break;
             // A double-byte character is two WM_CHARs, lead byte first.
             for (unsigned char c : *text) QueueInput(Make(KeyTarget(), WM_CHAR, c, 1));
             break;
@@ -266,6 +290,7 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
             if (auto e = backend.waitEvent(Now())) Translate(*e);
         if (auto m = TakeFrom(q.input, window, first, last, remove)) return m;
         if (!q.input.empty() || !q.posted.empty()) continue;
+        PaintFrames();
         if (auto m = PaintMessage(window, first, last)) return m;
         if (auto m = TimerMessage(window, first, last, remove)) return m;
         if (!wait) return std::nullopt;
@@ -329,19 +354,72 @@ BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
     return TRUE;
 }
 
-// Typed characters arrive from the host's text input as WM_CHAR. The keys whose characters the
-// host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a letter) are made here.
+namespace user {
+namespace {
+
+// The character a printable key types on the Japanese 106 keyboard, or -1.
+int KeyCharacter(WPARAM vk, bool shift) {
+    if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + ('a' - 'A');
+    if (vk >= '0' && vk <= '9') {
+        static constexpr char kShifted[] = "\0!\"#$%&'()";
+        if (!shift) return vk;
+        return vk == '0' ? -1 : kShifted[vk - '0'];
+    }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+    struct Key {
+        WPARAM vk;
+        char plain, shifted;
+    };
+    static constexpr Key kKeys[] = {
+        {VK_SPACE, ' ', ' '}, {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'},
+        {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'}, {VK_DIVIDE, '/', '/'},
+        {0xBA, ':', '*'}, {0xBB, ';', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '='},
+        {0xBE, '.', '>'}, {0xBF, '/', '?'}, {0xC0, '@', '`'}, {0xDB, '[', '{'},
+        {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '^', '~'}, {0xE2, '\\', '_'},
+    };
+    for (const Key& k : kKeys)
+        if (k.vk == vk) return shift ? k.shifted : k.plain;
+    return -1;
+}
+
+}  // namespace
+}  // namespace user
+
+// Typed characters arrive from the host's text input as WM_CHAR while the input method is on.
+// The keys whose characters the host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a
+// letter) are made here; so are the printable keys' characters while the input method is off,
+// and the WM_SYSCHAR of Alt with a letter or digit.
 BOOL TranslateMessage(const MSG* message) {
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
     WPARAM vk = message->wParam;
+    bool system = message->message == WM_SYSKEYDOWN;
     int c = -1;
     if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) c = vk;
-    else if (Q().ctrl && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
+    else if (Q().ctrl && !system && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
+    else if (system && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        c = user::KeyCharacter(vk, Q().shift);
+    else if (!system && !Q().ctrl && !WINNLSGetEnableStatus(HWND()))
+        c = user::KeyCharacter(vk, Q().shift);
     if (c < 0) return FALSE;
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     Q().posted.push_front(user::Make(message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam));
     return TRUE;
+}
+
+SHORT GetKeyState(SHORT vk) {
+    const user::State& q = Q();
+    bool down = false;
+    switch (vk) {
+        case VK_SHIFT: down = q.shift; break;
+        case VK_CONTROL: down = q.ctrl; break;
+        case VK_MENU: down = q.alt; break;
+        case VK_LBUTTON: down = (q.buttons & user::MK_LBUTTON) != 0; break;
+        case VK_RBUTTON: down = (q.buttons & user::MK_RBUTTON) != 0; break;
+        case VK_MBUTTON: down = (q.buttons & user::MK_MBUTTON) != 0; break;
+        default: break;
+    }
+    return down ? static_cast<SHORT>(0x8000) : 0;
 }
 
 LRESULT DispatchMessage(const MSG* message) {

@@ -1,12 +1,14 @@
 // Painting and display contexts of windows, and the default window procedure.
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "gdi/gdi.h"
 #include "host/platform.h"
 #include "user/user.h"
 #include "user/window.h"
 #include "win16/gdi.h"
+#include "win16/vk.h"
 
 namespace win16 {
 
@@ -14,8 +16,6 @@ using user::Find;
 using user::Window;
 
 namespace {
-
-constexpr WORD HTCLIENT = 1;
 
 HDC WindowDC(Window& w, const Region* limit) {
     gdi::DisplayTarget target;
@@ -50,6 +50,33 @@ HDC GetDC(HWND window) {
     }
     Window* w = Find(window);
     return w ? WindowDC(*w, nullptr) : HDC();
+}
+
+HDC GetWindowDC(HWND window) {
+    Window* w = Find(window);
+    if (!w) return HDC();
+    gdi::DisplayTarget target;
+    target.originX = w->rect.left;
+    target.originY = w->rect.top;
+    target.visible = user::VisibleWindow(*w);
+    return gdi::CreateDisplayDC(window, std::move(target));
+}
+
+void DrawFocusRect(HDC dc, LPCRECT rect) {
+    if (!rect) return;
+    auto invert = [&](SHORT x, SHORT y) {
+        COLORREF c = GetPixel(dc, x, y);
+        if (c != static_cast<COLORREF>(-1)) SetPixel(dc, x, y, c ^ 0x00FFFFFF);
+    };
+    // Every other pixel, counted around the rectangle.
+    for (SHORT x = rect->left; x < rect->right; x += 2) {
+        invert(x, rect->top);
+        if (rect->bottom - 1 > rect->top) invert(x, static_cast<SHORT>(rect->bottom - 1));
+    }
+    for (SHORT y = static_cast<SHORT>(rect->top + 2); y < rect->bottom - 1; y += 2) {
+        invert(rect->left, y);
+        if (rect->right - 1 > rect->left) invert(static_cast<SHORT>(rect->right - 1), y);
+    }
 }
 
 SHORT ReleaseDC(HWND, HDC dc) { return gdi::ReleaseDisplayDC(dc) ? 1 : 0; }
@@ -132,7 +159,14 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return FALSE;
         case WM_NCACTIVATE:
+            w->frameActive = wParam != 0;
+            user::DrawFrame(window);
             return TRUE;
+        case WM_NCPAINT:
+            user::DrawFrame(window);
+            return 0;
+        case WM_GETDLGCODE:
+            return 0;
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) SetFocus(window);
             return 0;
@@ -141,16 +175,35 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST:
             return HTCLIENT;
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+            switch (wParam & 0xFFF0) {
+                case SC_CLOSE:
+                    // A Close item that the program disabled in the system menu closes nothing.
+                    if (user::SystemCommandEnabled(*w, SC_CLOSE)) SendMessage(window, WM_CLOSE, 0, 0);
+                    break;
+                case SC_NEXTWINDOW:
+                case SC_PREVWINDOW: {
+                    // The next (or previous) top-level window that can take the activation.
+                    std::vector<HWND> order;
+                    for (HWND h : user::TopLevelWindows())
+                        if (IsWindowVisible(h) && IsWindowEnabled(h)) order.push_back(h);
+                    if (order.size() < 2) break;
+                    HWND next = (wParam & 0xFFF0) == SC_NEXTWINDOW ? order[1] : order.back();
+                    SetActiveWindow(next);
+                    break;
+                }
+                default:
+                    break;  // the task list, sizing and the rest have nothing to do here
+            }
             return 0;
         case WM_SYSKEYDOWN:
-            // Alt+F4 closes the window through its system menu command.
-            if (wParam == 0x73 && (static_cast<DWORD>(lParam) & (1u << 29)))
-                PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // Alt+F4 closes the top-level window through its system menu command.
+            if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
+                PostMessage(user::TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SETTEXT: {
             auto text = static_cast<const char*>(LParamToPtr(lParam));
             w->text = text ? text : "";
+            if (!w->isChild() && (w->style & WS_CAPTION) == WS_CAPTION) user::DrawFrame(window);
             return TRUE;
         }
         case WM_GETTEXT: {

@@ -20,7 +20,9 @@ struct State {
     std::vector<HWND> topLevel;  // topmost first
     HWND active;
     HWND focus;
+    HWND capture;
     bool appActive = false;
+    bool systemClasses = false;
 };
 
 State& S() {
@@ -44,6 +46,10 @@ bool SameClassName(std::string_view a, LPCSTR b) {
 
 WindowClass* FindClass(LPCSTR name) {
     if (!name) return nullptr;
+    if (!S().systemClasses) {
+        S().systemClasses = true;
+        RegisterSystemClasses();
+    }
     for (WindowClass& c : S().classes)
         if (SameClassName(c.name, name)) return &c;
     return nullptr;
@@ -51,12 +57,8 @@ WindowClass* FindClass(LPCSTR name) {
 
 // Borders and caption inside the window rectangle.
 Rect ClientOf(const Rect& r, DWORD style, DWORD exStyle) {
-    int edge = 0;
-    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_BORDER)) edge = 1;
-    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) edge = 4;
-    if (style & WS_THICKFRAME) edge = 4;
-    int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) - 1 : 0;
-    Rect c{r.left + edge, r.top + edge + caption, r.right - edge, r.bottom - edge};
+    FrameInsets f = FrameOf(style, exStyle);
+    Rect c{r.left + f.edge, r.top + f.edge + f.caption, r.right - f.edge, r.bottom - f.edge};
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;
     return c;
@@ -72,6 +74,14 @@ void PlaceTopLevel(HWND handle) {
         at = std::find_if(s.topLevel.begin(), s.topLevel.end(),
                           [](HWND h) { return !(Find(h)->exStyle & WS_EX_TOPMOST); });
     s.topLevel.insert(at, handle);
+    // Owned windows stay above their owner.
+    std::vector<HWND> owned;
+    for (HWND h : s.topLevel)
+        if (Window* o = Find(h); o && o->owner == handle) owned.push_back(h);
+    for (HWND h : owned) {
+        std::erase(s.topLevel, h);
+        s.topLevel.insert(std::find(s.topLevel.begin(), s.topLevel.end(), handle), h);
+    }
 }
 
 void TraceWindow(std::string_view word, const Window& w) {
@@ -94,8 +104,13 @@ void DestroyTree(HWND handle) {
         w->style &= ~WS_VISIBLE;
         InvalidateScreenArea(w->rect);
     }
-    if (s.focus == handle) s.focus = HWND();
+    // The focus leaves a window that goes away, and the window hears of it while it still is.
+    if (HWND focus = s.focus; focus == handle || IsChild(handle, focus)) {
+        s.focus = HWND();
+        SendMessage(focus, WM_KILLFOCUS, 0, 0);
+    }
     if (s.active == handle) s.active = HWND();
+    if (s.capture == handle) s.capture = HWND();
     SendMessage(handle, WM_DESTROY, 0, 0);
     for (HWND child : std::vector<HWND>(w->children)) DestroyTree(child);
     SendMessage(handle, WM_NCDESTROY, 0, 0);
@@ -106,6 +121,7 @@ void DestroyTree(HWND handle) {
     w = Find(handle);
     if (!w) return;
     TraceWindow("window-destroy", *w);
+    DestroySystemMenu(*w);
     if (Window* parent = Find(w->parent)) std::erase(parent->children, handle);
     std::erase(s.topLevel, handle);
     s.windows.take(handle);
@@ -129,9 +145,22 @@ bool IsShown(const Window& w) {
     return true;
 }
 
-Region VisibleClient(const Window& w) {
+FrameInsets FrameOf(DWORD style, DWORD exStyle) {
+    FrameInsets f;
+    if ((style & WS_CAPTION) == WS_CAPTION || (style & WS_BORDER)) f.edge = 1;
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) f.edge = 4;
+    if (style & WS_THICKFRAME) f.edge = 4;
+    if ((style & WS_CAPTION) == WS_CAPTION) f.caption = GetSystemMetrics(SM_CYCAPTION) - 1;
+    return f;
+}
+
+bool HasFrame(const Window& w) { return w.rect != w.client; }
+
+namespace {
+
+Region VisibleArea(const Window& w, const Rect& area) {
     if (!IsShown(w)) return Region();
-    Region region(w.client);
+    Region region(area);
     // Inside every parent's client area, and clear of siblings above when asked to be.
     const Window* child = &w;
     for (const Window* p = child->isChild() ? Find(child->parent) : nullptr; p;
@@ -157,6 +186,18 @@ Region VisibleClient(const Window& w) {
     return region;
 }
 
+}  // namespace
+
+Region VisibleClient(const Window& w) { return VisibleArea(w, w.client); }
+
+Region VisibleWindow(const Window& w) {
+    Region region = VisibleArea(w, w.rect);
+    // A child's frame lies inside its parent's client area.
+    if (w.isChild())
+        if (const Window* p = Find(w.parent)) region.intersect(p->client);
+    return region;
+}
+
 HWND WindowFromPoint(host::Point point) {
     auto inside = [&](const Rect& r) {
         return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
@@ -164,12 +205,16 @@ HWND WindowFromPoint(host::Point point) {
     for (HWND h : S().topLevel) {
         Window* w = Find(h);
         if (!w || !w->visible() || !inside(w->rect)) continue;
-        // Descend into the topmost visible child under the point.
+        // Descend into the topmost visible child under the point; a child that calls itself
+        // transparent there (a group box) lets the ones below it have the point.
         for (bool deeper = true; deeper;) {
             deeper = false;
-            for (HWND c : w->children) {
+            for (HWND c : std::vector<HWND>(w->children)) {
                 Window* child = Find(c);
-                if (child && child->visible() && inside(child->rect)) {
+                if (child && child->visible() && inside(child->rect) &&
+                    static_cast<SHORT>(SendMessage(c, WM_NCHITTEST, 0,
+                                                   MAKELONG(static_cast<WORD>(point.x),
+                                                            static_cast<WORD>(point.y)))) != -1) {
                     w = child;
                     deeper = true;
                     break;
@@ -193,11 +238,14 @@ void InvalidateScreenArea(const Rect& r) {
             area.intersect(r);
             for (const Rect& piece : area.rects()) x->update.add(piece);
             if (!area.empty()) x->eraseNeeded = true;
+            if (HasFrame(*x) && !Intersect(x->rect, r).empty()) x->frameDirty = true;
             for (HWND c : x->children)
                 if (Window* child = Find(c); child && child->visible()) stack.push_back(child);
         }
     }
 }
+
+HWND CaptureWindow() { return S().capture; }
 
 void DestroyAllWindows() {
     for (HWND h : std::vector<HWND>(S().topLevel)) DestroyWindow(h);
@@ -296,6 +344,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         top += parentWindow->client.top;
     } else if (parentWindow) {
         w->owner = user::TopLevelOf(parentWindow)->handle;
+        // A window owned by a topmost window is topmost too, so it can be above its owner.
+        if (Find(w->owner)->exStyle & WS_EX_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
     }
     w->rect = {left, top, left + std::max<SHORT>(width, 0), top + std::max<SHORT>(height, 0)};
     w->client = user::ClientOf(w->rect, style, exStyle);
@@ -304,8 +354,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     if (!handle) return HWND();
     Window* created = Find(handle);
     created->handle = handle;
+    // Children keep their creation order, the first on top: a dialog's tab order.
     if (created->isChild())
-        parentWindow->children.insert(parentWindow->children.begin(), handle);
+        parentWindow->children.push_back(handle);
     else
         user::PlaceTopLevel(handle);
     user::TraceWindow("window-create", *created);
@@ -495,18 +546,158 @@ HWND GetFocus() { return S().focus; }
 
 HWND SetFocus(HWND window) {
     user::State& s = S();
-    HWND old = s.focus;
+    HWND previous = s.focus;
     if (window && !Find(window)) return HWND();
-    if (old == window) return old;
+    if (previous == window) return previous;
     if (window) {
-        // Focusing a window activates its top-level window first.
+        // Focusing a window activates its top-level window first; the activation may move the
+        // focus itself, or be refused.
         Window* top = user::TopLevelOf(Find(window));
-        if (top && top->handle != s.active) SetActiveWindow(top->handle);
+        if (top && top->handle != s.active) {
+            SetActiveWindow(top->handle);
+            if (s.active != top->handle || !Find(window)) return HWND();
+        }
     }
+    HWND old = s.focus;
+    if (old == window) return previous;
     s.focus = window;
     if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, window.value(), 0);
     if (window && s.focus == window) SendMessage(window, WM_SETFOCUS, old.value(), 0);
+    return previous;
+}
+
+HWND SetCapture(HWND window) {
+    HWND old = S().capture;
+    S().capture = Find(window) ? window : HWND();
     return old;
+}
+
+void ReleaseCapture() { S().capture = HWND(); }
+
+HWND GetCapture() { return S().capture; }
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+    Window* w = Find(window);
+    if (!w) return FALSE;
+    bool wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+    if (enable) {
+        w->style &= ~WS_DISABLED;
+    } else {
+        w->style |= WS_DISABLED;
+        // A disabled window takes no input: it gives up the focus and the capture.
+        if (S().capture == window) S().capture = HWND();
+        if (HWND focus = S().focus; focus == window || IsChild(window, focus)) SetFocus(HWND());
+    }
+    SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsChild(HWND parent, HWND child) {
+    for (Window* w = Find(child); w && w->isChild(); w = Find(w->parent))
+        if (w->parent == parent) return TRUE;
+    return FALSE;
+}
+
+HWND GetWindow(HWND window, UINT relation) {
+    Window* w = Find(window);
+    if (!w) return HWND();
+    const std::vector<HWND>* siblings = &S().topLevel;
+    if (w->isChild()) siblings = &Find(w->parent)->children;
+    auto at = std::find(siblings->begin(), siblings->end(), window);
+    switch (relation) {
+        case GW_HWNDFIRST: return siblings->empty() ? HWND() : siblings->front();
+        case GW_HWNDLAST: return siblings->empty() ? HWND() : siblings->back();
+        case GW_HWNDNEXT: return at == siblings->end() || at + 1 == siblings->end() ? HWND() : *(at + 1);
+        case GW_HWNDPREV: return at == siblings->begin() || at == siblings->end() ? HWND() : *(at - 1);
+        case GW_OWNER: return w->owner;
+        case GW_CHILD: return w->children.empty() ? HWND() : w->children.front();
+        default: return HWND();
+    }
+}
+
+SHORT GetWindowTextLength(HWND window) {
+    return static_cast<SHORT>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
+}
+
+void ScreenToClient(HWND window, LPPOINT point) {
+    Window* w = Find(window);
+    if (!w || !point) return;
+    point->x = static_cast<SHORT>(point->x - w->client.left);
+    point->y = static_cast<SHORT>(point->y - w->client.top);
+}
+
+void ClientToScreen(HWND window, LPPOINT point) {
+    Window* w = Find(window);
+    if (!w || !point) return;
+    point->x = static_cast<SHORT>(point->x + w->client.left);
+    point->y = static_cast<SHORT>(point->y + w->client.top);
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, SHORT x, SHORT y, SHORT width, SHORT height,
+                  UINT flags) {
+    Window* w = Find(window);
+    if (!w) return FALSE;
+    Rect old = w->rect;
+    int left = old.left, top = old.top;
+    if (!(flags & SWP_NOMOVE)) {
+        left = x;
+        top = y;
+        if (w->isChild())
+            if (Window* p = Find(w->parent)) left += p->client.left, top += p->client.top;
+    }
+    int cx = (flags & SWP_NOSIZE) ? old.width() : std::max<int>(width, 0);
+    int cy = (flags & SWP_NOSIZE) ? old.height() : std::max<int>(height, 0);
+    Rect now{left, top, left + cx, top + cy};
+    if (now != old) {
+        int dx = now.left - old.left, dy = now.top - old.top;
+        w->rect = now;
+        w->client = user::ClientOf(now, w->style, w->exStyle);
+        // Children move with their parent.
+        std::vector<HWND> stack(w->children);
+        while (!stack.empty()) {
+            Window* c = Find(stack.back());
+            stack.pop_back();
+            if (!c) continue;
+            c->rect = Offset(c->rect, dx, dy);
+            c->client = Offset(c->client, dx, dy);
+            c->update = Region();
+            stack.insert(stack.end(), c->children.begin(), c->children.end());
+        }
+        w->update = Region();
+        if (w->visible()) {
+            user::InvalidateScreenArea(old);
+            if (!(flags & SWP_NOREDRAW)) user::InvalidateScreenArea(now);
+        }
+    }
+    if (!(flags & SWP_NOZORDER) && !w->isChild()) {
+        if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+        if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+        user::PlaceTopLevel(window);
+        if (insertAfter == HWND_BOTTOM) {
+            std::erase(S().topLevel, window);
+            S().topLevel.push_back(window);
+        }
+        if (w->visible()) user::InvalidateScreenArea(w->rect);
+    }
+    if (now != old) {
+        if (now.left != old.left || now.top != old.top) {
+            POINT p{static_cast<SHORT>(w->client.left), static_cast<SHORT>(w->client.top)};
+            if (w->isChild()) ScreenToClient(w->parent, &p);
+            SendMessage(window, WM_MOVE, 0, MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        }
+        if (Window* moved = Find(window); moved && (now.width() != old.width() || now.height() != old.height()))
+            SendMessage(window, WM_SIZE, 0,
+                        MAKELONG(static_cast<WORD>(moved->client.width()), static_cast<WORD>(moved->client.height())));
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+void MoveWindow(HWND window, SHORT x, SHORT y, SHORT width, SHORT height, BOOL repaint) {
+    SetWindowPos(window, HWND(), x, y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 }  // namespace win16

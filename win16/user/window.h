@@ -22,6 +22,12 @@ struct WindowClass {
     SHORT wndExtra = 0;
 };
 
+// What a class of the layer keeps per window (an edit control's text state, a dialog's
+// procedure); it goes with the window.
+struct WindowData {
+    virtual ~WindowData() = default;
+};
+
 struct Window {
     HWND handle;
     const WindowClass* cls = nullptr;
@@ -40,6 +46,10 @@ struct Window {
     std::vector<HWND> children;  // topmost first
     std::vector<BYTE> extra;
     bool destroying = false;
+    bool frameDirty = false;   // the frame and caption need drawing
+    bool frameActive = false;  // the frame shows the active colours
+    HMENU systemMenu;          // made on the first GetSystemMenu
+    std::unique_ptr<WindowData> data;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool visible() const { return (style & WS_VISIBLE) != 0; }
@@ -52,6 +62,15 @@ const std::vector<HWND>& TopLevelWindows();
 bool IsShown(const Window& w);
 // The part of the window's client area that is on the screen and not covered by other windows.
 Region VisibleClient(const Window& w);
+// The same for the whole window, frame included.
+Region VisibleWindow(const Window& w);
+// Widths of the frame (left and right, top and bottom) and the caption height of a style.
+struct FrameInsets {
+    int edge = 0;
+    int caption = 0;
+};
+FrameInsets FrameOf(DWORD style, DWORD exStyle);
+bool HasFrame(const Window& w);
 // The window under a screen point (deepest visible child), or 0.
 HWND WindowFromPoint(host::Point point);
 // The top-level window a window belongs to.
@@ -62,5 +81,18 @@ Window* TopLevelOf(Window* w);
 void InvalidateScreenArea(const Rect& r);
 
 void DestroyAllWindows();
+
+// The window that has the mouse capture, or 0.
+HWND CaptureWindow();
+// The classes of the layer (BUTTON, EDIT, STATIC, the dialog class), registered on first use.
+void RegisterSystemClasses();
+// The system menu of a window that is going away.
+void DestroySystemMenu(Window& w);
+// Sends WM_NCPAINT to the windows whose frames need drawing.
+void PaintFrames();
+// Draws the window's frame and caption as they stand (DefWindowProc's WM_NCPAINT).
+void DrawFrame(HWND window);
+// Whether the window's system menu leaves the command enabled (TRUE without a system menu).
+bool SystemCommandEnabled(Window& w, WORD command);
 
 }  // namespace win16::user

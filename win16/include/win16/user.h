@@ -63,6 +63,14 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_USER = 0x0400;
 
+// WM_NCHITTEST answers: HTTRANSPARENT lets the window below take the point.
+constexpr SHORT HTERROR = -2;
+constexpr SHORT HTTRANSPARENT = -1;
+constexpr SHORT HTNOWHERE = 0;
+constexpr SHORT HTCLIENT = 1;
+constexpr SHORT HTCAPTION = 2;
+constexpr SHORT HTSYSMENU = 3;
+
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
 constexpr WPARAM WA_CLICKACTIVE = 2;
@@ -105,8 +113,14 @@ constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 // As GetMessage, but never waits; FALSE when nothing is there.
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove);
-// Makes WM_CHAR (WM_SYSCHAR) messages from key messages that carry typed characters.
+// Makes WM_CHAR (WM_SYSCHAR) messages from key messages that carry typed characters: Enter,
+// Backspace, Tab, Esc and Ctrl with a letter always; the printable keys of the Japanese keyboard
+// while the input method is off (while it is on, the host's text input types them); Alt with a
+// letter or digit as WM_SYSCHAR.
 BOOL TranslateMessage(const MSG* message);
+// Whether a key (VK_SHIFT, VK_CONTROL, VK_MENU, the mouse buttons) is held as of the last input
+// taken: the high bit (a negative result) when it is down.
+SHORT GetKeyState(SHORT vk);
 // Calls the procedure of the message's window (or the timer procedure of a WM_TIMER).
 LRESULT DispatchMessage(const MSG* message);
 // A message number from 0xC000 on, the same for every caller of the same name (ASCII case
@@ -363,6 +377,10 @@ void InvalidateRect(HWND window, LPCRECT rect, BOOL erase);
 void ValidateRect(HWND window, LPCRECT rect);
 // The device context of the window's client area (the whole screen for no window).
 HDC GetDC(HWND window);
+// The device context of the whole window, frame and caption included, origin at its top left.
+HDC GetWindowDC(HWND window);
+// Inverts a dotted rectangle just inside `rect`, the mark of the focus; twice undoes it.
+void DrawFocusRect(HDC dc, LPCRECT rect);
 SHORT ReleaseDC(HWND window, HDC dc);
 // Fills the rectangle with the brush: left and top inside, right and bottom outside.
 SHORT FillRect(HDC dc, LPCRECT rect, HBRUSH brush);
@@ -412,6 +430,14 @@ constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 // The high word of DM_GETDEFID's result when the dialog has a default push button id.
 constexpr WORD DC_HASDEFID = 0x534B;
+
+// The window bytes of the dialog class, for GetWindowLong/SetWindowLong: the result a dialog
+// procedure that returns TRUE gives its message (0 unless the procedure sets it), the dialog
+// procedure, and a value of the program's own.
+constexpr SHORT DLGWINDOWEXTRA = 30;
+constexpr SHORT DWL_MSGRESULT = 0;
+constexpr SHORT DWL_DLGPROC = 4;
+constexpr SHORT DWL_USER = 8;
 
 // WM_GETDLGCODE answers: what keys a control wants and what kind of control it is.
 constexpr UINT DLGC_WANTARROWS = 0x0001;

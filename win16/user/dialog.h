@@ -1,0 +1,52 @@
+// What the dialog manager and the control classes of USER share.
+#pragma once
+
+#include <string>
+
+#include "user/dialog_template.h"
+#include "user/window.h"
+
+namespace win16::user {
+
+struct DialogState : WindowData {
+    DLGPROC proc = nullptr;
+    WORD defId = 0;         // the default push button's id, 0 for none
+    HWND savedFocus;        // the control that had the focus when the dialog lost the activation
+    bool initializing = false;
+    bool modal = false;
+    bool ended = false;
+    SHORT result = 0;
+};
+
+// The dialog state of a window of the dialog class, or null.
+DialogState* DialogOf(HWND window);
+
+// Makes the dialog of a template, with its controls, and runs WM_INITDIALOG and the focus rule;
+// 0 when a window cannot be made.
+HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
+                      LPARAM param, bool modal);
+// Runs the modal loop of a dialog made by CreateDialogFrom (the hook sees each message with
+// `filterCode`), then destroys it; returns what it ended with.
+SHORT RunModalDialog(HWND dialog, HWND owner, SHORT filterCode);
+
+// The dialog manager gives `control` the focus: an edit control gets its whole text selected.
+void FocusControl(HWND dialog, HWND control);
+// The focus moved to `control` (or away from the dialog's controls): a focused push button shows
+// itself as the default, otherwise the dialog's default button does.
+void UpdateDefaultButton(HWND dialog, HWND control);
+// Presses a button as a click does: a check box changes, the parent hears BN_CLICKED.
+void ClickButton(HWND button);
+
+// The window procedures of the layer's classes.
+LRESULT CALLBACK DialogWindowProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
+
+// The class name of dialogs.
+inline constexpr const char* kDialogClass = "#32770";
+
+// Sends a control's notification to its parent: WM_COMMAND with the id, the control and the code.
+void Notify(HWND control, WORD code);
+
+}  // namespace win16::user
