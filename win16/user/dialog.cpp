@@ -11,6 +11,7 @@
 #include "host/platform.h"
 #include "kernel/module.h"
 #include "user/draw.h"
+#include "user/list_controls.h"
 #include "user/mnemonic.h"
 #include "win16/kernel.h"
 #include "win16/vk.h"
@@ -322,6 +323,8 @@ void RegisterSystemClasses() {
         {"BUTTON", ButtonProc, 0},
         {"EDIT", EditProc, 0},
         {"STATIC", StaticProc, 0},
+        {"LISTBOX", ListBoxProc, 0},
+        {"COMBOBOX", ComboBoxProc, 0},
     };
     for (const System& c : kClasses) {
         WNDCLASS wc;
