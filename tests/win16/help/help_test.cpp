@@ -1,0 +1,194 @@
+// The help engine: help sources, WinHelp's commands, and the help window.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "help/help.h"
+#include "host/png.h"
+#include "kernel/cp932.h"
+#include "support/layer_fixture.h"
+#include "win16/user.h"
+#include "win16/vk.h"
+#include "win16/winhelp.h"
+
+namespace zanto::test {
+namespace {
+
+using namespace win16;
+
+std::string Sjis(std::string_view utf8) { return *kernel::Utf8ToCp932(utf8); }
+
+TEST(HelpSource, TopicsTitlesAndText) {
+    auto topics = help::ParseHelpSource(
+        "# a comment\n"
+        "text before any topic\n"
+        "@topic 5 最初の題\n"
+        "\n"
+        "一行目\r\n"
+        "# not shown\n"
+        "\n"
+        "three\n"
+        "\n\n"
+        "@topic x no number\n"
+        "dropped\n"
+        "@topic 9000   Passwords  \n"
+        "p\n");
+    ASSERT_EQ(topics.size(), 2u);
+    EXPECT_EQ(topics[0].context, 5u);
+    EXPECT_EQ(topics[0].title, Sjis("最初の題"));
+    EXPECT_EQ(topics[0].text, Sjis("一行目") + "\r\n\r\nthree");
+    EXPECT_EQ(topics[1].context, 9000u);
+    EXPECT_EQ(topics[1].title, "Passwords");
+    EXPECT_EQ(topics[1].text, "p");
+}
+
+TEST(HelpSource, FileKeys) {
+    EXPECT_EQ(help::HelpFileKey("control.hlp"), "control.hlp");
+    EXPECT_EQ(help::HelpFileKey("C:\\WINDOWS\\CONTROL.HLP"), "control.hlp");
+    EXPECT_EQ(help::HelpFileKey(Sjis("表\\A.HLP")), "a.hlp");
+    EXPECT_EQ(help::HelpFileKey(Sjis("ソ.HLP")), Sjis("ソ.hlp")) << "a trail byte 0x5C is no separator";
+}
+
+// The help file the program ships: its password topic.
+TEST(HelpSource, ShippedControlHelpHasThePasswordTopic) {
+    std::ifstream in(std::string(ZANTO_SOURCE_DIR) + "/resources/help/control.hlp.txt", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream source;
+    source << in.rdbuf();
+    auto topics = help::ParseHelpSource(source.str());
+    auto it = std::find_if(topics.begin(), topics.end(), [](const help::Topic& t) { return t.context == 9000; });
+    ASSERT_NE(it, topics.end());
+    std::string text = kernel::Cp932ToUtf8(it->text);
+    for (const char* must : {"パスワード", "古いパスワード", "新しいパスワード", "大文字と小文字", "CONTROL.INI"})
+        EXPECT_NE(text.find(must), std::string::npos) << must;
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "every character has its CP932 form";
+}
+
+class WinHelpTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        help::InstallHelpFile("test.hlp", kSource);
+    }
+    // Takes what input and painting there is, as a program's message loop does.
+    void pump() {
+        MSG m;
+        while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    void key(WPARAM vk, bool alt = false) {
+        host::InputEvent e;
+        e.vk = vk;
+        e.alt = alt;
+        e.kind = host::InputEvent::Kind::KeyDown;
+        backend().pendingInput.push_back(e);
+        e.kind = host::InputEvent::Kind::KeyUp;
+        backend().pendingInput.push_back(e);
+    }
+    std::size_t count(std::string_view what) const {
+        std::string t = trace();
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = t.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    }
+    // The help window, which a request activates.
+    static HWND helpWindow() {
+        HWND h = GetActiveWindow();
+        char text[64] = {};
+        GetWindowText(h, text, sizeof text);
+        return std::string(text) == Sjis("Windows ヘルプ") && IsWindowVisible(h) ? h : HWND();
+    }
+
+    static constexpr const char* kSource =
+        "@topic 1 One\nThe first topic.\n"
+        "@topic 9000 スクリーン セーバーのパスワード\n"
+        "パスワードを設定すると、スクリーン セーバーから元の画面に戻るときにパスワードの入力が必要になります。\n";
+};
+
+TEST_F(WinHelpTest, ContextOpensAndQuitCloses) {
+    EXPECT_TRUE(WinHelp(HWND(), "TEST.HLP", HELP_CONTEXT, 9000));
+    EXPECT_NE(trace().find("help-open test.hlp 9000"), std::string::npos);
+    EXPECT_EQ(count("window-create \"MS_WINHELP\""), 1u);
+    EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_QUIT, 0));
+    EXPECT_NE(trace().find("help-quit"), std::string::npos);
+    EXPECT_EQ(count("window-destroy \"MS_WINHELP\""), 1u);
+    EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_QUIT, 0)) << "with no window open too";
+}
+
+TEST_F(WinHelpTest, UnknownFileOrContextGivesZero) {
+    struct Case {
+        const char* file;
+        UINT command;
+        DWORD data;
+    } cases[] = {
+        {"nothere.hlp", HELP_CONTEXT, 9000},
+        {"test.hlp", HELP_CONTEXT, 9001},
+        {"test.hlp", HELP_CONTEXT, 0},
+        {nullptr, HELP_CONTEXT, 9000},
+        {"test.hlp", 0x0099, 9000},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(WinHelp(HWND(), c.file, c.command, c.data)) << c.data;
+    EXPECT_EQ(trace().find("help-open"), std::string::npos);
+    EXPECT_EQ(trace().find("MS_WINHELP"), std::string::npos) << "no window either";
+}
+
+TEST_F(WinHelpTest, ASecondRequestUsesTheOpenWindow) {
+    EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTEXT, 1));
+    EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTEXT, 9000));
+    EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTENTS, 0));
+    EXPECT_EQ(count("window-create \"MS_WINHELP\""), 1u);
+    EXPECT_EQ(count("help-open test.hlp 1"), 2u);
+    EXPECT_EQ(GetActiveWindow(), helpWindow());
+}
+
+TEST_F(WinHelpTest, EscapeOrAltCClosesTheWindow) {
+    for (bool alt : {false, true}) {
+        ASSERT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTEXT, 9000));
+        HWND frame = helpWindow();
+        ASSERT_TRUE(frame);
+        key(alt ? 'C' : VK_ESCAPE, alt);
+        pump();
+        EXPECT_FALSE(IsWindow(frame)) << alt;
+    }
+    EXPECT_EQ(count("window-destroy \"MS_WINHELP\""), 2u);
+}
+
+TEST_F(WinHelpTest, TheCloseButtonClosesTheWindow) {
+    ASSERT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTEXT, 9000));
+    HWND frame = helpWindow();
+    ASSERT_TRUE(frame);
+    RECT r;
+    GetWindowRect(GetDlgItem(frame, 1), &r);
+    host::InputEvent e;
+    e.position = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    e.kind = host::InputEvent::Kind::ButtonDown;
+    backend().pendingInput.push_back(e);
+    e.kind = host::InputEvent::Kind::ButtonUp;
+    backend().pendingInput.push_back(e);
+    pump();
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+// The help window as it looks with the shipped password topic (long enough to need the bar).
+TEST_F(WinHelpTest, Snapshot) {
+    std::ifstream in(std::string(ZANTO_SOURCE_DIR) + "/resources/help/control.hlp.txt", std::ios::binary);
+    static std::string source;
+    std::stringstream s;
+    s << in.rdbuf();
+    source = s.str();
+    help::InstallHelpFile("control.hlp", source);
+    ASSERT_TRUE(WinHelp(HWND(), "control.hlp", HELP_CONTEXT, 9000));
+    pump();
+    std::string error;
+    EXPECT_TRUE(host::WritePng(host::Screen(), "/tmp/zanto-help.png", &error)) << error;
+    key(VK_END);
+    pump();
+    EXPECT_TRUE(host::WritePng(host::Screen(), "/tmp/zanto-help-end.png", &error)) << error;
+}
+
+}  // namespace
+}  // namespace zanto::test
