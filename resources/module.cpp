@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+#include "help/help.h"
+
 extern const unsigned char res_zantodib1_bmp[];
 extern const std::size_t res_zantodib1_bmp_size;
 extern const unsigned char res_zantodib2_bmp[];
@@ -19,6 +21,8 @@ extern const unsigned char res_sound_wav[];
 extern const std::size_t res_sound_wav_size;
 extern const unsigned char res_zanto_ico[];
 extern const std::size_t res_zanto_ico_size;
+extern const unsigned char res_control_hlp_txt[];
+extern const std::size_t res_control_hlp_txt_size;
 
 namespace zanto {
 namespace {
@@ -77,6 +81,14 @@ const ResourceEntry kResources[] = {
     {{0, "WAVE"}, {0, "Sound"}, res_sound_wav, res_sound_wav_size},
     {kGroupIcon, {100, {}}, res_zanto_ico, res_zanto_ico_size},
 };
+
+// The help file of the control panel ships with the program (help/control.hlp.txt); the help
+// engine finds it by its name when the change-password dialog asks for "control.hlp".
+[[maybe_unused]] const bool kHelpInstalled = [] {
+    win16::help::InstallHelpFile("control.hlp", {reinterpret_cast<const char*>(res_control_hlp_txt),
+                                                 res_control_hlp_txt_size});
+    return true;
+}();
 
 }  // namespace
 
