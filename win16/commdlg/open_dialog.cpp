@@ -365,11 +365,11 @@ const user::DialogTemplate& StandardTemplate() {
                                  kTitle = Jp("ファイルを開く");
         using host::DialogItemSpec;
         constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-        host::DialogSpec spec;
-        spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        spec.x = 36, spec.y = 24, spec.cx = 264, spec.cy = 134;
-        spec.caption = kTitle;
-        spec.items = {
+        host::DialogSpec layout;
+        layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        layout.x = 36, layout.y = 24, layout.cx = 264, layout.cy = 134;
+        layout.caption = kTitle;
+        layout.items = {
             {6, 6, 90, 10, static_cast<WORD>(kStc3), kChild | SS_LEFT, host::kItemStatic, kName},
             {6, 16, 90, 12, static_cast<WORD>(kEdt1), kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, host::kItemEdit, ""},
             {6, 32, 90, 68, static_cast<WORD>(kLst1), kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY,
@@ -388,7 +388,7 @@ const user::DialogTemplate& StandardTemplate() {
             {208, 46, 50, 14, static_cast<WORD>(kPshHelp), kChild | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, host::kItemButton,
              kHelp},
         };
-        auto bytes = host::BuildDialogTemplate(spec);
+        auto bytes = host::BuildDialogTemplate(layout);
         return *user::ParseDialogTemplate(bytes);
     }();
     return t;

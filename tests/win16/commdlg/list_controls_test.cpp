@@ -14,13 +14,13 @@ namespace {
 constexpr WORD kList = 100, kCombo = 101;
 
 DialogSpec ListDialog() {
-    DialogSpec spec{kDialogStyle, 10, 10, 200, 120, "Lists", 0, {}, {}};
-    spec.items = {
+    DialogSpec dialog{kDialogStyle, 10, 10, 200, 120, "Lists", 0, {}, {}};
+    dialog.items = {
         {6, 6, 80, 40, kList, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY, host::kItemListBox, ""},
         {100, 6, 80, 60, kCombo, kChild | WS_TABSTOP | CBS_DROPDOWNLIST, host::kItemComboBox, ""},
         Button(IDOK, 6, 90, BS_DEFPUSHBUTTON, "OK"),
     };
-    return spec;
+    return dialog;
 }
 
 std::string LbText(HWND d, WORD id, int i) {
