@@ -86,6 +86,27 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     if (!w || !paint) return HDC();
     Region area = std::move(w->update);
     w->update.clear();
+    // A parent that does not clip its children paints over them: they paint again after it.
+    if (!(w->style & WS_CLIPCHILDREN)) {
+        std::vector<HWND> stack(w->children);
+        while (!stack.empty()) {
+            Window* c = Find(stack.back());
+            stack.pop_back();
+            if (!c || !c->visible()) continue;
+            Region part = user::VisibleClient(*c);
+            Region covered;
+            for (const Rect& piece : area.rects()) {
+                Region p = part;
+                p.intersect(piece);
+                for (const Rect& r : p.rects()) covered.add(r);
+            }
+            if (covered.empty()) continue;
+            for (const Rect& r : covered.rects()) c->update.add(r);
+            c->eraseNeeded = true;
+            if (user::HasFrame(*c)) c->frameDirty = true;
+            stack.insert(stack.end(), c->children.begin(), c->children.end());
+        }
+    }
     bool erase = std::exchange(w->eraseNeeded, false);
     HDC dc = WindowDC(*w, &area);
     paint->hdc = dc;
