@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "help/help.h"
+#include "resources/dialogs.h"
 
 extern const unsigned char res_zantodib1_bmp[];
 extern const std::size_t res_zantodib1_bmp_size;
@@ -33,6 +34,11 @@ using win16::host::StringEntry;
 
 constexpr ResourceName kBitmap{2, {}};
 constexpr ResourceName kGroupIcon{14, {}};
+constexpr ResourceName kDialog{5, {}};
+
+// Built before the resource table below, which points into them (one file: in this order).
+const std::vector<unsigned char> kUnlockDialog = UnlockDialogTemplate();
+const std::vector<unsigned char> kWrongPasswordDialog = WrongPasswordDialogTemplate();
 
 // The string table. \n is LF and \r is CR; the error texts of the common dialogs break their
 // lines with LF then CR.
@@ -80,6 +86,8 @@ const ResourceEntry kResources[] = {
     {kBitmap, {0, "ZANTODIB5"}, res_zantodib5_bmp, res_zantodib5_bmp_size},
     {{0, "WAVE"}, {0, "Sound"}, res_sound_wav, res_sound_wav_size},
     {kGroupIcon, {100, {}}, res_zanto_ico, res_zanto_ico_size},
+    {kDialog, {2001, {}}, kUnlockDialog.data(), kUnlockDialog.size()},
+    {kDialog, {2002, {}}, kWrongPasswordDialog.data(), kWrongPasswordDialog.size()},
 };
 
 // The help file of the control panel ships with the program (help/control.hlp.txt); the help

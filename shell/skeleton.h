@@ -33,5 +33,12 @@ extern BOOL bEnding;
 // Dialog procedures.
 BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// State of the unlock dialog and its notice.
+extern BOOL bNoticeUp;
+extern BOOL bUnlockIMEWasOn;
+extern FARPROC lpfnInvalidProc;
+extern BOOL bNoticeClosing;
 
 }  // namespace zanto

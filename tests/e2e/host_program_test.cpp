@@ -12,38 +12,15 @@
 #include <vector>
 
 #include "app/options.h"
+#include "support/run_zanto.h"
 #include "host/png.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the zanto program with `args` in `folder`, capturing stdout and stderr.
-ProgramRun RunZanto(const fs::path& folder, const std::string& args) {
-    std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                          std::string(ZANTO_BINARY) + "' " + args + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using zanto::test::ProgramRun;
+using zanto::test::ReadText;
+using zanto::test::RunZanto;
 
 class HostProgramTest : public ::testing::Test {
 protected:
@@ -111,17 +88,6 @@ TEST_F(HostProgramTest, SmallMovesKeepTheSaverAndALargerOneEndsIt) {
     EXPECT_NE(trace.find("400 sound-stop"), std::string::npos) << trace;
     EXPECT_NE(trace.find("400 exit 0"), std::string::npos) << trace;
     EXPECT_TRUE(fs::exists(folder / "kept.png"));
-}
-
-TEST_F(HostProgramTest, WithProtectionAKeyDoesNotEndTheSaver) {
-    fs::create_directories(folder / "drive_c" / "windows");
-    std::ofstream(folder / "drive_c" / "windows" / "control.ini") << "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n";
-    std::ofstream(folder / "s.txt") << "100 key A\n200 key RETURN\n";
-    ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --run-for=1000 --trace=t.txt --root=drive_c /s");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::string trace = ReadText(folder / "t.txt");
-    EXPECT_NE(trace.find("100 dialog-fail 2001"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("1000 window-destroy"), std::string::npos) << trace;  // only --run-for ended it
 }
 
 TEST_F(HostProgramTest, TheSampleFormationPlaysItsOwnSoundAtEveryPass) {

@@ -15,6 +15,15 @@ protected:
         window = startSaver();
     }
     void protect() { writeControlIni("[ScreenSaver.Zanto]\r\nPWProtected=1\r\n"); }
+    // The next unlock dialog is cancelled with Esc, so the gate refuses.
+    void cancelNextUnlock() {
+        host::InputEvent esc;
+        esc.kind = host::InputEvent::Kind::KeyDown;
+        esc.vk = VK_ESCAPE;
+        backend().pendingInput.push_back(esc);
+        esc.kind = host::InputEvent::Kind::KeyUp;
+        backend().pendingInput.push_back(esc);
+    }
     void cursorAt(int x, int y) { backend().cursor = {x, y}; }
     LRESULT mouseAt(int x, int y) {
         cursorAt(x, y);
@@ -27,7 +36,7 @@ protected:
     int gateDialogs() {
         std::string t = trace();
         int n = 0;
-        for (std::size_t at = 0; (at = t.find("dialog-fail 2001", at)) != std::string::npos; ++at) ++n;
+        for (std::size_t at = 0; (at = t.find("dialog-open 2001", at)) != std::string::npos; ++at) ++n;
         return n;
     }
     HWND window;
@@ -86,8 +95,9 @@ TEST_F(EndingTest, KeysAndButtonsEndAtOnceWithoutProtection) {
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(EndingTest, WithProtectionTheGateRefusesWhileNoUnlockDialogCanBeMade) {
+TEST_F(EndingTest, WithProtectionTheGateRunsTheUnlockDialogAndACancelKeepsTheSaver) {
     protect();
+    cancelNextUnlock();
     SendMessage(window, WM_KEYDOWN, 'A', 0);
     EXPECT_FALSE(closePosted());
     EXPECT_FALSE(bEnding);
@@ -102,8 +112,10 @@ TEST_F(EndingTest, WithProtectionTheGateRefusesWhileNoUnlockDialogCanBeMade) {
 TEST_F(EndingTest, ARefusedMouseMoveForgetsTheStartARefusedKeyKeepsIt) {
     protect();
     mouseAt(300, 300);
+    cancelNextUnlock();
     SendMessage(window, WM_KEYDOWN, 'A', 0);
     EXPECT_TRUE(bMouseStartTaken);  // a refused key keeps the start position
+    cancelNextUnlock();
     mouseAt(310, 300);              // refused too: the start is forgotten
     EXPECT_FALSE(bMouseStartTaken);
     mouseAt(400, 400);              // so this move only takes a new start

@@ -286,10 +286,15 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
             if (remove) q.quit = false;
             return m;
         }
+        // Input that is already here comes first; what does not match the filter waits.
+        bool polled = false;
         if (q.input.empty())
-            if (auto e = backend.waitEvent(Now())) Translate(*e);
+            if (auto e = backend.waitEvent(Now())) {
+                Translate(*e);
+                polled = true;
+            }
         if (auto m = TakeFrom(q.input, window, first, last, remove)) return m;
-        if (!q.input.empty() || !q.posted.empty()) continue;
+        if (polled) continue;  // handling the event may have posted something
         PaintFrames();
         if (auto m = PaintMessage(window, first, last)) return m;
         if (auto m = TimerMessage(window, first, last, remove)) return m;

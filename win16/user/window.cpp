@@ -10,6 +10,7 @@
 #include "host/reset.h"
 #include "kernel/cp932.h"
 #include "user/user.h"
+#include "win16/kernel.h"
 
 namespace win16::user {
 namespace {
@@ -84,9 +85,15 @@ void PlaceTopLevel(HWND handle) {
     }
 }
 
+// A password field's text never reaches the trace, not even its length.
+bool IsPasswordField(const Window& w) {
+    return (w.style & ES_PASSWORD) && lstrcmpi(w.cls->name.c_str(), "EDIT") == 0;
+}
+
 void TraceWindow(std::string_view word, const Window& w) {
     if (!host::TraceEnabled()) return;
-    host::TraceEvent(word, host::TraceText(w.cls->name) + " " + host::TraceText(w.text));
+    std::string text = IsPasswordField(w) ? host::TraceText("********") : host::TraceText(w.text);
+    host::TraceEvent(word, host::TraceText(w.cls->name) + " " + text);
 }
 
 void DestroyTree(HWND handle) {

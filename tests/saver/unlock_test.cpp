@@ -1,0 +1,143 @@
+// The unlock dialog and the wrong-password notice, run by the password gate.
+#include "password/password.h"
+#include "saver/saver_fixture.h"
+
+namespace zanto::test {
+namespace {
+
+using namespace win16;
+using Kind = host::InputEvent::Kind;
+
+host::InputEvent Key(WPARAM vk, Kind kind = Kind::KeyDown) {
+    host::InputEvent e;
+    e.kind = kind;
+    e.vk = static_cast<std::uint16_t>(vk);
+    return e;
+}
+
+host::InputEvent Text(const std::string& utf8) {
+    host::InputEvent e;
+    e.kind = Kind::Text;
+    e.text = utf8;
+    return e;
+}
+
+class UnlockTest : public SaverTest {
+protected:
+    void SetUp() override {
+        SaverTest::SetUp();
+        GetIniEntries();
+        bNoticeUp = bNoticeClosing = bUnlockIMEWasOn = 0;
+    }
+    // Protection on, with `password` stored (nothing stored for null).
+    void protect(const char* password) {
+        std::string ini = "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n";
+        if (password) {
+            char scrambled[21] = {};
+            lstrcpy(scrambled, password);
+            ConvertString(scrambled);
+            ini += "[スクリーン セーバー]\r\nパスワード=" + std::string(scrambled) + "\r\n";
+        }
+        writeControlIni(ini);
+    }
+    void press(WPARAM vk) {
+        backend().pendingInput.push_back(Key(vk));
+        backend().pendingInput.push_back(Key(vk, Kind::KeyUp));
+    }
+    void type(const std::string& text) { backend().pendingInput.push_back(Text(text)); }
+    // Starts the saver, then a key that asks the gate, with `input` queued for the dialog.
+    bool unlockWith() {
+        HWND window = startSaver();
+        SendMessage(window, WM_KEYDOWN, VK_SPACE, 0);
+        MSG m;
+        return PeekMessage(&m, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
+    }
+    bool traced(const std::string& what) { return trace().find(what) != std::string::npos; }
+};
+
+TEST_F(UnlockTest, TheRightPasswordInOtherCaseUnlocks) {
+    protect("Secret");
+    type("sECRET");
+    press(VK_RETURN);
+    EXPECT_TRUE(unlockWith());
+    EXPECT_TRUE(traced("dialog-end 2001 1"));
+    EXPECT_FALSE(traced("dialog-open 2002"));
+    EXPECT_FALSE(traced("ECRET"));  // the typed text never reaches the trace
+}
+
+TEST_F(UnlockTest, AWrongPasswordBringsTheNoticeAndTheSaverRunsOn) {
+    protect("secret");
+    type("guess");
+    press(VK_RETURN);  // OK
+    press(VK_RETURN);  // the notice's OK
+    EXPECT_FALSE(unlockWith());
+    EXPECT_TRUE(traced("dialog-open 2002"));
+    EXPECT_TRUE(traced("dialog-end 2002 1"));
+    EXPECT_TRUE(traced("dialog-end 2001 0"));
+    EXPECT_FALSE(bNoticeUp);
+    EXPECT_FALSE(bEnding);
+}
+
+TEST_F(UnlockTest, WithoutAStoredPasswordOnlyAnEmptyFieldUnlocks) {
+    protect(nullptr);
+    press(VK_RETURN);
+    EXPECT_TRUE(unlockWith());
+}
+
+TEST_F(UnlockTest, WithoutAStoredPasswordTypedTextBringsTheNotice) {
+    protect(nullptr);
+    type("x");
+    press(VK_RETURN);
+    press(VK_ESCAPE);  // any command ends the notice
+    EXPECT_FALSE(unlockWith());
+    EXPECT_TRUE(traced("dialog-end 2002 1"));
+}
+
+TEST_F(UnlockTest, CancelAndEscapeKeepTheSaver) {
+    protect("secret");
+    type("secret");
+    press(VK_ESCAPE);
+    EXPECT_FALSE(unlockWith());
+    EXPECT_TRUE(traced("dialog-end 2001 0"));
+}
+
+TEST_F(UnlockTest, OnlyTwentyBytesCanBeTyped) {
+    protect("abcdefghijklmnopqrst");
+    type("abcdefghijklmnopqrstuvwxy");
+    press(VK_RETURN);
+    EXPECT_TRUE(unlockWith());
+}
+
+TEST_F(UnlockTest, TheUnlockDialogClaimsDeactivationAndSwallowsSwitching) {
+    HWND dlg = startSaver();  // any window will do as the dialog's handle here
+    struct Case {
+        UINT msg;
+        WPARAM wParam;
+        BOOL noticeUp;
+        bool claimed;
+    } cases[] = {
+        {WM_ACTIVATE, 0, 0, true},         {WM_ACTIVATE, 0, 1, false},
+        {WM_ACTIVATE, 1, 0, false},        {WM_ACTIVATEAPP, 0, 0, true},
+        {WM_NCACTIVATE, 0, 0, true},       {WM_NCACTIVATE, 1, 0, false},
+        {WM_SYSCOMMAND, SC_NEXTWINDOW, 0, true}, {WM_SYSCOMMAND, SC_NEXTWINDOW, 1, false},
+        {WM_SYSCOMMAND, SC_PREVWINDOW, 0, true}, {WM_SYSCOMMAND, SC_CLOSE, 0, true},
+        {WM_SYSCOMMAND, SC_CLOSE, 1, true},      {WM_SYSCOMMAND, SC_TASKLIST, 0, true},
+        {WM_SYSCOMMAND, SC_HOTKEY, 0, true},     {WM_SYSCOMMAND, SC_MINIMIZE, 0, false},
+    };
+    for (const Case& c : cases) {
+        bNoticeUp = c.noticeUp;
+        EXPECT_EQ(DLGGETPASSWORD(dlg, c.msg, c.wParam, 0) != 0, c.claimed)
+            << c.msg << " " << c.wParam << " " << c.noticeUp;
+    }
+    // The notice swallows switching and the task list, but lets Close through.
+    bNoticeClosing = 0;
+    EXPECT_NE(DLGINVALIDPASSWORD(dlg, WM_SYSCOMMAND, SC_NEXTWINDOW, 0), 0);
+    EXPECT_NE(DLGINVALIDPASSWORD(dlg, WM_SYSCOMMAND, SC_TASKLIST, 0), 0);
+    EXPECT_EQ(DLGINVALIDPASSWORD(dlg, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
+    EXPECT_NE(DLGINVALIDPASSWORD(dlg, WM_NCACTIVATE, 0, 0), 0);
+    bNoticeClosing = 1;
+    EXPECT_EQ(DLGINVALIDPASSWORD(dlg, WM_NCACTIVATE, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace zanto::test
