@@ -39,6 +39,9 @@ constexpr ResourceName kDialog{5, {}};
 // Built before the resource table below, which points into them (one file: in this order).
 const std::vector<unsigned char> kUnlockDialog = UnlockDialogTemplate();
 const std::vector<unsigned char> kWrongPasswordDialog = WrongPasswordDialogTemplate();
+const std::vector<unsigned char> kSettingsDialog = SettingsDialogTemplate();
+const std::vector<unsigned char> kAboutDialog = AboutDialogTemplate();
+const std::vector<unsigned char> kChangePasswordDialog = ChangePasswordDialogTemplate();
 
 // The string table. \n is LF and \r is CR; the error texts of the common dialogs break their
 // lines with LF then CR.
@@ -88,6 +91,9 @@ const ResourceEntry kResources[] = {
     {kGroupIcon, {100, {}}, res_zanto_ico, res_zanto_ico_size},
     {kDialog, {2001, {}}, kUnlockDialog.data(), kUnlockDialog.size()},
     {kDialog, {2002, {}}, kWrongPasswordDialog.data(), kWrongPasswordDialog.size()},
+    {kDialog, {2003, {}}, kSettingsDialog.data(), kSettingsDialog.size()},
+    {kDialog, {102, {}}, kAboutDialog.data(), kAboutDialog.size()},
+    {kDialog, {2000, {}}, kChangePasswordDialog.data(), kChangePasswordDialog.size()},
 };
 
 // The help file of the control panel ships with the program (help/control.hlp.txt); the help

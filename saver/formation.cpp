@@ -44,6 +44,14 @@ SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax) {
     return nLines;
 }
 
+BOOL ReadTitleLine(LPCSTR szFile, LPSTR lpTitle) {
+    char lines[1][260];
+    SHORT n = ReadFormationLines(szFile, lines, 1);
+    if (n < 0) return FALSE;
+    lstrcpy(lpTitle, n > 0 ? lines[0] : "");
+    return TRUE;
+}
+
 void LoadFormationFile() {
     SHORT nLines = ReadFormationLines(szZNDfn, sz_fn, MAX_LINES);
     if (nLines < 0) return;

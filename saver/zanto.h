@@ -63,6 +63,9 @@ extern char sz_fn[MAX_LINES][260];
 extern SHORT znd_num;
 // The lines of a formation file by its reading rules; -1 when it cannot be opened.
 SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax);
+// The title: the first line of a formation file into a 260-byte buffer (empty for a file
+// without lines); FALSE when the file cannot be opened.
+BOOL ReadTitleLine(LPCSTR szFile, LPSTR lpTitle);
 void LoadFormationFile();
 void LoadFormationSound();
 

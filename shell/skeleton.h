@@ -34,6 +34,18 @@ extern BOOL bEnding;
 BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK About(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The About box's texts.
+extern char szCredit[255];
+extern char szDataFormat[255];
+
+// State of the change-password dialog.
+extern char szStoredPW[21];
+extern HWND hOldPWEdit, hNewPWEdit, hRetypePWEdit, hChangeOK, hOldPWLabel, hNewPWLabel, hRetypePWLabel;
+extern BOOL bHelpOpened;
+extern BOOL bChangeIMEWasOn;
 
 // State of the unlock dialog and its notice.
 extern BOOL bNoticeUp;

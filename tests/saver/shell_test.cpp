@@ -30,8 +30,8 @@ TEST_F(ShellTest, CommandLinesChooseTheMode) {
         SHORT code = runWinMain(c.line);
         EXPECT_EQ(code, c.run ? 0 : 1) << '"' << c.line << '"';
         EXPECT_EQ(saverWindowMade(), c.run) << '"' << c.line << '"';
-        // Configure mode asks for its dialog, which cannot be made yet.
-        EXPECT_EQ(trace().find("dialog-fail 2003") != std::string::npos, !c.run) << c.line;
+        // Configure mode runs the settings dialog.
+        EXPECT_EQ(trace().find("dialog-open 2003") != std::string::npos, !c.run) << c.line;
     }
 }
 
