@@ -128,10 +128,17 @@ int main(int argc, char** argv) {
         lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
     std::string commandLine = kernel::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
 
-    SHORT exitCode = zanto::WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+    // The snapshot shows the screen as the run ends: before teardown when the session is asked
+    // to end (--run-for, a script's quit, a signal), else as the module left it.
+    auto snapshot = [&] {
+        std::string why;
+        if (options->snapshot && !host::WritePng(host::Screen(), *options->snapshot, &why))
+            std::cerr << "zanto: " << why << "\n";
+    };
+    host::SetBeforeEnd(snapshot);
 
-    if (options->snapshot && !host::WritePng(host::Screen(), *options->snapshot, &error))
-        std::cerr << "zanto: " << error << "\n";
+    SHORT exitCode = zanto::WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+    host::RunBeforeEnd();
     // The window to draw into went away: the run could not be shown.
     if (std::string failure = host::CurrentBackend().failure(); !failure.empty()) {
         std::cerr << "zanto: " << failure << "\n";

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "host/reset.h"
@@ -22,6 +23,7 @@ struct Session {
 };
 
 std::unique_ptr<Session> g_session;
+std::function<void()> g_beforeEnd;
 volatile std::sig_atomic_t g_endRequested = 0;
 
 std::vector<void (*)()>& ResetHooks() {
@@ -72,8 +74,15 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
 void EndSession() {
     if (!g_session) return;
     ResetAllTables();
+    g_beforeEnd = nullptr;
     g_session.reset();
     g_endRequested = 0;
+}
+
+void SetBeforeEnd(std::function<void()> before) { g_beforeEnd = std::move(before); }
+
+void RunBeforeEnd() {
+    if (auto before = std::exchange(g_beforeEnd, nullptr)) before();
 }
 
 bool SessionActive() { return g_session != nullptr; }

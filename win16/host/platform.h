@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,11 @@ Framebuffer& Screen();
 // runs) and the message loop sees WM_QUIT. Safe to call from a signal handler.
 void RequestEnd();
 bool EndRequested();
+// Runs `before` once when the session is asked to end, before the windows are destroyed (so a
+// snapshot of the screen still shows what ran).
+void SetBeforeEnd(std::function<void()> before);
+void RunBeforeEnd();
+
 // The time at which the session ends by itself (--run-for), if any.
 std::optional<std::uint32_t> EndTime();
 

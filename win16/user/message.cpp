@@ -272,6 +272,7 @@ void EndIfRequested() {
     State& q = Q();
     if (q.endDone || !host::EndRequested()) return;
     q.endDone = true;
+    host::RunBeforeEnd();
     DestroyAllWindows();
 }
 

@@ -233,6 +233,19 @@ HWND WindowFromPoint(host::Point point) {
     return HWND();
 }
 
+// What no window covers shows the desktop, black like the screen under the saver.
+void PaintDesktop(const Rect& r) {
+    host::Framebuffer& screen = host::Screen();
+    Region bare(Intersect(r, {0, 0, screen.width, screen.height}));
+    for (HWND h : S().topLevel)
+        if (const Window* w = Find(h); w && w->visible()) bare.subtract(w->rect);
+    for (const Rect& piece : bare.rects()) {
+        for (int y = piece.top; y < piece.bottom; ++y)
+            std::fill(screen.row(y) + piece.left, screen.row(y) + piece.right, 0u);
+        host::CurrentBackend().invalidate(piece);
+    }
+}
+
 void InvalidateScreenArea(const Rect& r) {
     for (HWND h : std::vector<HWND>(S().topLevel)) {
         Window* w = Find(h);
@@ -250,6 +263,7 @@ void InvalidateScreenArea(const Rect& r) {
                 if (Window* child = Find(c); child && child->visible()) stack.push_back(child);
         }
     }
+    PaintDesktop(r);
 }
 
 HWND CaptureWindow() { return S().capture; }
