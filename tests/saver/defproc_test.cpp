@@ -163,8 +163,14 @@ TEST_F(EndingTest, AButtonNudgesTheCursorUpAndRightOrInTheCornerUpAndLeft) {
     }
 }
 
+TEST_F(EndingTest, TheCursorIsHiddenAsSoonAsTheSaverAppears) {
+    EXPECT_FALSE(backend().cursorVisible);
+    EXPECT_FALSE(bMouseStartTaken);  // no mouse message came of it
+}
+
 TEST_F(EndingTest, TheCursorIsHiddenOverTheSaver) {
-    backend().cursorVisible = true;
+    SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));  // something showed the arrow meanwhile
+    ASSERT_TRUE(backend().cursorVisible);
     host::InputEvent move;
     move.kind = host::InputEvent::Kind::MouseMove;
     move.position = {50, 50};

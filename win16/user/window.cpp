@@ -246,6 +246,13 @@ void PaintDesktop(const Rect& r) {
     }
 }
 
+// The window now under the cursor chooses the cursor's shape, as on every mouse move, so a
+// window that hides the cursor does so as soon as it appears under it.
+void RefreshCursor() {
+    HWND under = WindowFromPoint(host::CurrentBackend().cursorPos());
+    if (under) SendMessage(under, WM_SETCURSOR, under.value(), MAKELONG(1, WM_MOUSEMOVE));  // HTCLIENT
+}
+
 void InvalidateScreenArea(const Rect& r) {
     for (HWND h : std::vector<HWND>(S().topLevel)) {
         Window* w = Find(h);
@@ -467,6 +474,7 @@ BOOL ShowWindow(HWND window, SHORT command) {
         user::InvalidateScreenArea(w->rect);
         if (S().active == window) S().active = HWND();
     }
+    user::RefreshCursor();
     return was ? TRUE : FALSE;
 }
 

@@ -82,6 +82,9 @@ void InvalidateScreenArea(const Rect& r);
 
 void DestroyAllWindows();
 
+// Lets the window under the cursor set the cursor's shape (WM_SETCURSOR).
+void RefreshCursor();
+
 // The window that has the mouse capture, or 0.
 HWND CaptureWindow();
 // The classes of the layer (BUTTON, EDIT, STATIC, the dialog class), registered on first use.
