@@ -1,0 +1,81 @@
+#!/bin/sh
+# The unlock dialog on a real display: with a password set (by configure mode, headless), a key
+# opens the dialog over the running formation, a wrong password brings the notice and the saver
+# runs on, and the right one in other letter case ends it with exit code 0. Screenshots of the
+# dialog and the notice are kept in $ZANTO_SHOTS when that names a folder.
+#
+#   tests/sdl/unlock.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
+#
+# Needs xdotool and ImageMagick's import. Exit code 2: no display or tools (skipped).
+set -u
+
+zanto=${1:?usage: unlock.sh PATH/TO/zanto}
+[ -n "${DISPLAY:-}" ] || { echo "unlock.sh: no DISPLAY" >&2; exit 2; }
+command -v xdotool >/dev/null && command -v import >/dev/null || { echo "unlock.sh: no xdotool or import" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-unlock.XXXXXX") || exit 2
+trap 'rm -rf "$work"' EXIT INT TERM
+shots=${ZANTO_SHOTS:-$work}
+
+# A first password, "Secret", set through the settings dialog, and protection on.
+cat >"$work/set.txt" <<'SCRIPT'
+100 key alt+R
+200 key shift+TAB
+300 key SPACE
+400 type Secret
+500 key TAB
+600 type Secret
+700 key RETURN
+800 key RETURN
+SCRIPT
+"$zanto" --backend=headless --script="$work/set.txt" --root="$work/drive_c" /c >"$work/set.out" 2>&1
+[ $? -eq 1 ] || { echo "unlock.sh: could not set the password" >&2; cat "$work/set.out" >&2; exit 1; }
+
+SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 \
+    --trace="$work/trace.txt" /s >"$work/run.out" 2>&1 &
+pid=$!
+waitfor() {  # waits up to 5 s for a trace line
+    for _ in $(seq 50); do
+        grep -q "$1" "$work/trace.txt" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "unlock.sh: no \"$1\" in the trace" >&2
+    return 1
+}
+fail=0
+waitfor sound-start || fail=1
+xdotool key a
+waitfor "dialog-open 2001" || fail=1
+sleep 0.3
+xdotool type guess
+xdotool key Return
+waitfor "dialog-open 2002" || fail=1
+sleep 0.3
+import -window root "$shots/notice.png"
+xdotool key Return
+waitfor "dialog-end 2001 0" || fail=1
+kill -0 "$pid" 2>/dev/null || { echo "unlock.sh: a wrong password ended the saver" >&2; fail=1; }
+xdotool key a
+sleep 0.5
+xdotool type sECRET
+sleep 0.2
+import -window root "$shots/unlock.png"
+xdotool key Return
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "unlock.sh: the right password did not end the saver" >&2
+    kill "$pid"
+    fail=1
+fi
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || { echo "unlock.sh: exit code $status" >&2; fail=1; }
+if [ "$fail" -ne 0 ]; then
+    cat "$work/trace.txt" "$work/run.out" >&2
+else
+    echo "unlock.sh: a wrong password kept the saver, the right one ended it"
+fi
+exit "$fail"
