@@ -1,0 +1,137 @@
+// The change-password dialog: a first password, a change, the two mistakes, clearing, help.
+#include "password/password.h"
+#include "saver/saver_fixture.h"
+
+namespace zanto::test {
+namespace {
+
+using namespace win16;
+using Kind = host::InputEvent::Kind;
+
+class ChangePasswordTest : public SaverTest {
+protected:
+    void SetUp() override {
+        SaverTest::SetUp();
+        GetIniEntries();
+        MyHelpMessage = RegisterWindowMessage(szAppName);
+    }
+    void store(const char* password) {
+        char scrambled[21] = {};
+        lstrcpy(scrambled, password);
+        ConvertString(scrambled);
+        writeControlIni("[スクリーン セーバー]\r\nパスワード=" + std::string(scrambled) + "\r\n");
+    }
+    std::string stored() {
+        char entry[21] = {};
+        GetPrivateProfileString(szScreenSaver, szPassword, "", entry, sizeof entry, szIniFile);
+        return entry;
+    }
+    std::string scrambledOf(const char* text) {
+        char s[21] = {};
+        lstrcpy(s, text);
+        ConvertString(s);
+        return s;
+    }
+    void key(WPARAM vk, bool alt = false) {
+        host::InputEvent e;
+        e.vk = static_cast<std::uint16_t>(vk);
+        e.alt = alt;
+        e.kind = Kind::KeyDown;
+        backend().pendingInput.push_back(e);
+        e.kind = Kind::KeyUp;
+        backend().pendingInput.push_back(e);
+    }
+    void type(const std::string& text) {
+        host::InputEvent e;
+        e.kind = Kind::Text;
+        e.text = text;
+        backend().pendingInput.push_back(e);
+    }
+    SHORT run() {
+        return DialogBox(hMainInstance, MAKEINTRESOURCE(2000), HWND(), DLGCHANGEPASSWORD);
+    }
+    int count(const std::string& what) {
+        std::string t = trace();
+        int n = 0;
+        for (std::size_t at = 0; (at = t.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    }
+};
+
+TEST_F(ChangePasswordTest, AFirstPasswordIsTypedTwiceAndStoredUpperCased) {
+    type("Secret");
+    key(VK_TAB);
+    type("sECRET");  // the typings may differ in letter case only
+    key(VK_RETURN);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(stored(), scrambledOf("SECRET"));
+}
+
+TEST_F(ChangePasswordTest, WithoutAPasswordEnterIsCancelUntilSomethingIsTyped) {
+    key(VK_RETURN);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(count("profile-write"), 0);
+}
+
+TEST_F(ChangePasswordTest, AWrongOldPasswordIsToldAndAllFieldsEmptied) {
+    store("old");
+    type("bad");
+    key(VK_TAB);
+    type("new");
+    key(VK_TAB);
+    type("other");   // differing too: the old password is tested first
+    key(VK_RETURN);  // the box
+    key(VK_RETURN);  // its OK
+    type("old");     // the focus is back on the emptied old field
+    key(VK_TAB);
+    type("new");
+    key(VK_TAB);
+    type("new");
+    key(VK_RETURN);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(count("message-box"), 1);
+    EXPECT_NE(trace().find(host::TraceText(szChangePW) + " " + host::TraceText(szBadOldPW)), std::string::npos);
+    EXPECT_EQ(stored(), scrambledOf("new"));
+}
+
+TEST_F(ChangePasswordTest, DifferingTypingsAreToldAndTheNewFieldsEmptied) {
+    store("old");
+    type("OLD");  // any letter case
+    key(VK_TAB);
+    type("aaa");
+    key(VK_TAB);
+    type("bbb");
+    key(VK_RETURN);
+    key(VK_RETURN);
+    type("ccc");  // the focus is on the emptied new field; the old field kept its text
+    key(VK_TAB);
+    type("ccc");
+    key(VK_RETURN);
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(trace().find(host::TraceText(szDifferentPW)), std::string::npos);
+    EXPECT_EQ(stored(), scrambledOf("ccc"));
+}
+
+TEST_F(ChangePasswordTest, TheRightOldPasswordAndEmptyNewOnesClearThePassword) {
+    store("old");
+    type("old");
+    key(VK_RETURN);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(stored(), "");
+    EXPECT_NE(readFile("windows/control.ini").find("パスワード=\r\n"), std::string::npos);
+}
+
+TEST_F(ChangePasswordTest, HelpOpensThePasswordTopicAndClosingTheDialogQuitsIt) {
+    bHelpOpened = 0;
+    key('H', true);     // ﾍﾙﾌﾟ(H)
+    key(VK_ESCAPE);     // closes the help window
+    key(VK_ESCAPE);     // cancels the dialog
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(trace().find("help-open control.hlp 9000"), std::string::npos) << trace();
+    EXPECT_NE(trace().find("help-quit"), std::string::npos) << trace();
+    EXPECT_TRUE(bHelpOpened);  // kept after the dialog closed
+}
+
+}  // namespace
+}  // namespace zanto::test
