@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     backendOptions.screen = {options->screenWidth, options->screenHeight};
     if (options->script) backendOptions.script = options->script->string();
     backendOptions.hostWindow = hackWindow;
+    // Only the running saver covers the screen; its settings are windows on the desktop.
+    backendOptions.desktopWindows = !hackWindow && !zanto::app::IsRunCommand(options->commandLine);
     auto backend = bootstrap->create(backendOptions, &error);
     if (!backend) return Fail(error);
 

@@ -24,13 +24,13 @@ bool ParseScreen(std::string_view text, int* width, int* height) {
     return true;
 }
 
-// Whether the command line asks for run mode, as the saver reads it: /s, -s or s in any case.
+}  // namespace
+
+// As the saver reads its command line.
 bool IsRunCommand(std::string_view line) {
     if (line.size() == 2 && (line[0] == '/' || line[0] == '-')) line.remove_prefix(1);
     return line == "s" || line == "S";
 }
-
-}  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options options;

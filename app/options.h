@@ -41,6 +41,9 @@ struct Options {
 // The environment variable that names the window in hack mode with --root.
 inline constexpr const char* kHackWindowVariable = "XSCREENSAVER_WINDOW";
 
+// Whether a command line runs the saver ("/s", "-s" or "s", in any case); any other configures it.
+bool IsRunCommand(std::string_view line);
+
 // Parses the arguments after the program name; nothing (with `error` set) for a bad option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 

@@ -81,6 +81,19 @@ struct InputEvent {
     MouseButton button = MouseButton::Left;
     Point position;
     std::string text;
+    // Activate, CloseRequest: the top-level window they are for (its handle value) when the
+    // host shows each in a window of its own; 0 for the module as a whole.
+    std::uint16_t window = 0;
+};
+
+// A visible top-level window of the layer, for a host that shows each in a window of its own.
+struct TopLevel {
+    std::uint16_t handle = 0;
+    std::uint16_t owner = 0;  // the window it stays above, 0 for none
+    Rect rect;                // screen coordinates, frame included
+    std::string title;        // UTF-8
+    bool active = false;
+    friend bool operator==(const TopLevel&, const TopLevel&) = default;
 };
 
 class Backend {
@@ -115,6 +128,10 @@ public:
     // Why the backend cannot go on showing the screen (the window it draws into went away);
     // empty while it can.
     virtual std::string failure() const { return {}; }
+    // The visible top-level windows, topmost first; the layer calls it whenever they change
+    // (shown, hidden, moved, retitled, restacked, activated). A host that shows the screen as
+    // one window has no use for it.
+    virtual void topLevelsChanged(const std::vector<TopLevel>& /*windows*/) {}
 
     // The layer's answer to a new screen size (the window the screen is drawn into was
     // resized): it resizes its framebuffer and the windows that covered the screen.
@@ -137,6 +154,9 @@ struct BackendOptions {
     // sdl: draw into this existing window of another program (an X11 window id) instead of a
     // window of our own, and take no input from it (hack mode, under a screen locker).
     std::optional<std::uint64_t> hostWindow;
+    // sdl: each top-level window is a window of its own on the desktop, showing its part of
+    // the screen (configure mode), instead of one window for the whole screen.
+    bool desktopWindows = false;
 };
 
 struct Bootstrap {

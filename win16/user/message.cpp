@@ -191,12 +191,15 @@ void Translate(const host::InputEvent& e) {
         }
         case Kind::Activate:
             HostActivated();
+            if (e.window) ActivateFromHost(HWND(e.window));
             break;
         case Kind::Deactivate:
             HostDeactivated();
             break;
         case Kind::CloseRequest:
-            if (HWND active = GetActiveWindow())
+            if (e.window)
+                CloseFromHost(HWND(e.window));
+            else if (HWND active = GetActiveWindow())
                 PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
             else if (!TopLevelWindows().empty())
                 PostMessage(TopLevelWindows().front(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -301,6 +304,7 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
         if (auto m = TimerMessage(window, first, last, remove)) return m;
         if (!wait) return std::nullopt;
 
+        ReportTopLevels();
         backend.present();
         std::optional<DWORD> deadline = NextTimerDue(window);
         if (auto end = host::EndTime(); end && !q.endDone)

@@ -16,6 +16,12 @@ void SetAppActive(bool active);
 void HostDeactivated();
 void HostActivated();
 
+// Tells the host of the visible top-level windows when they changed (see Backend::topLevelsChanged).
+void ReportTopLevels();
+// The host gave the focus to, or asks to close, the window of its own that shows `window`.
+void ActivateFromHost(HWND window);
+void CloseFromHost(HWND window);
+
 // The cursor shape: shown or not over the module's windows.
 void ApplyCursor();
 

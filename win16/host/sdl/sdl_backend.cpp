@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/surface_copy.h"
 
 namespace win16::host::sdl {
 namespace {
@@ -20,10 +21,11 @@ constexpr const char* kWindowGone = "the window to draw into went away";
 struct Placement {
     SDL_Rect bounds{};
     Uint32 flags = 0;
+    bool window = true;  // false: the bounds are the screen's, with no window for it
 };
 
 bool PlaceWindow(const BackendOptions& options, Placement* placement, std::string* error) {
-    if (options.window) {
+    if (options.window && !options.desktopWindows) {
         placement->bounds = {static_cast<int>(SDL_WINDOWPOS_CENTERED),
                              static_cast<int>(SDL_WINDOWPOS_CENTERED), kWindowModeSize.width,
                              kWindowModeSize.height};
@@ -43,6 +45,8 @@ bool PlaceWindow(const BackendOptions& options, Placement* placement, std::strin
         return false;
     }
     placement->bounds = {span.left, span.top, span.width(), span.height()};
+    // Configure mode: the screen is the desktop, and its windows are the top-level windows'.
+    placement->window = !options.desktopWindows;
     placement->flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                        SDL_WINDOW_SKIP_TASKBAR;
     return true;
@@ -150,6 +154,7 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
     } else {
         Placement placement;
         if (!PlaceWindow(options, &placement, error)) return false;
+        if (!placement.window) return openDesktop(placement.bounds);
         window_ = SDL_CreateWindow(kWindowTitle, placement.bounds.x, placement.bounds.y,
                                    placement.bounds.w, placement.bounds.h, placement.flags);
         if (!window_) {
@@ -177,6 +182,16 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
         SDL_SetWindowGrab(window_, SDL_TRUE);
         SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
     }
+    startTicks_ = SDL_GetTicks64();
+    return true;
+}
+
+bool SdlBackend::openDesktop(const SDL_Rect& screen) {
+    desktop_ = std::make_unique<DesktopWindows>(Point{screen.x, screen.y});
+    size_ = {screen.w, screen.h};
+    dirty_ = DirtyRegion(size_);
+    SDL_DisplayMode mode{};
+    pacer_ = PresentPacer(SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0);
     startTicks_ = SDL_GetTicks64();
     return true;
 }
@@ -210,6 +225,7 @@ bool SdlBackend::adopt(std::uint32_t id, std::string* error) {
 
 SdlBackend::~SdlBackend() {
     audio_.reset();
+    desktop_.reset();
     if (window_) {
         if (fullScreen_) {
             SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
@@ -244,26 +260,20 @@ void SdlBackend::presentIfDue() {
 }
 
 void SdlBackend::copyToWindow() {
+    if (desktop_) {
+        desktop_->present(dirty_.rects(), *screen_);
+        dirty_.clear();
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;  // kept dirty; tried again at the next refresh
-    const int width = std::min({surface->w, screen_->width, size_.width});
-    const int height = std::min({surface->h, screen_->height, size_.height});
 
     std::vector<SDL_Rect> updated;
     updated.reserve(dirty_.rects().size());
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (const Rect& rect : dirty_.rects()) {
-        const Rect r{rect.left, rect.top, std::min(rect.right, width), std::min(rect.bottom, height)};
-        if (r.empty()) continue;
-        const std::uint32_t* from = screen_->row(r.top) + r.left;
-        auto* to = static_cast<std::uint8_t*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(r.top) * surface->pitch +
-                   static_cast<std::ptrdiff_t>(r.left) * surface->format->BytesPerPixel;
-        // The same format (the usual case) is a row copy inside SDL; any other a conversion.
-        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, from,
-                          screen_->width * static_cast<int>(sizeof(std::uint32_t)),
-                          surface->format->format, to, surface->pitch);
-        updated.push_back({r.left, r.top, r.width(), r.height()});
+        const Rect r = CopyToSurface(*screen_, rect, surface, {rect.left, rect.top});
+        if (!r.empty()) updated.push_back({r.left, r.top, r.width(), r.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!updated.empty())
@@ -333,6 +343,7 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
     switch (event.type) {
 
         case SDL_WINDOWEVENT:
+            if (desktop_) return desktopWindowEvent(event);
             if (event.window.windowID != windowId_) return std::nullopt;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
@@ -371,7 +382,9 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         }
 
         case SDL_MOUSEMOTION: {
-            lastMouse_ = {event.motion.x, event.motion.y};
+            const auto at = onScreen(event.motion.windowID, {event.motion.x, event.motion.y});
+            if (!at) return std::nullopt;
+            lastMouse_ = *at;
             InputEvent input = Event(InputEvent::Kind::MouseMove);
             input.position = lastMouse_;
             return input;
@@ -380,8 +393,9 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const auto button = ButtonOf(event.button.button);
-            if (!button) return std::nullopt;
-            lastMouse_ = {event.button.x, event.button.y};
+            const auto at = onScreen(event.button.windowID, {event.button.x, event.button.y});
+            if (!button || !at) return std::nullopt;
+            lastMouse_ = *at;
             InputEvent input = Event(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
                                                                        : InputEvent::Kind::ButtonUp);
             input.button = *button;
@@ -393,7 +407,53 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
     }
 }
 
+std::optional<InputEvent> SdlBackend::desktopWindowEvent(const SDL_Event& event) {
+    const DesktopWindows::View* view = desktop_->find(event.window.windowID);
+    if (!view) return std::nullopt;  // a window already gone
+    InputEvent input;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            input = Event(InputEvent::Kind::CloseRequest);
+            input.window = view->window.handle;
+            return input;
+        // The focus moving between two of our windows passes through none; by the time its
+        // events are read SDL knows where it went, so only the last of them counts.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (SDL_GetKeyboardFocus() != view->sdl) return std::nullopt;
+            input = Event(InputEvent::Kind::Activate);
+            input.window = view->window.handle;
+            return input;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (SDL_GetKeyboardFocus()) return std::nullopt;
+            return Event(InputEvent::Kind::Deactivate);
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_.add(view->window.rect); return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Point> SdlBackend::onScreen(std::uint32_t windowId, Point local) const {
+    if (!desktop_) return local;
+    const DesktopWindows::View* view = desktop_->find(windowId);
+    if (!view) return std::nullopt;
+    return Point{view->window.rect.left + local.x, view->window.rect.top + local.y};
+}
+
+void SdlBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
+    if (desktop_) desktop_->update(windows, dirty_);
+}
+
 Point SdlBackend::cursorPos() const {
+    if (desktop_) {
+        if (const DesktopWindows::View* view = desktop_->find(SDL_GetMouseFocus())) {
+            Point local;
+            SDL_GetMouseState(&local.x, &local.y);
+            return {view->window.rect.left + local.x, view->window.rect.top + local.y};
+        }
+        return lastMouse_;
+    }
     // SDL knows the pointer only while it is over one of its windows; the locker's pointer is
     // none of the saver's business.
     if (!foreign_ && SDL_GetMouseFocus() == window_) {
@@ -406,6 +466,15 @@ Point SdlBackend::cursorPos() const {
 
 void SdlBackend::setCursorPos(Point point) {
     if (foreign_) return;
+    if (desktop_) {
+        if (const DesktopWindows::View* view = desktop_->at(point))
+            SDL_WarpMouseInWindow(view->sdl, point.x - view->window.rect.left,
+                                  point.y - view->window.rect.top);
+        else
+            SDL_WarpMouseGlobal(desktop_->origin().x + point.x, desktop_->origin().y + point.y);
+        lastMouse_ = point;
+        return;
+    }
     SDL_WarpMouseInWindow(window_, point.x, point.y);
     lastMouse_ = point;
 }

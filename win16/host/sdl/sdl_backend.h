@@ -7,6 +7,12 @@
 // BackendOptions::window the screen is an ordinary 800 x 600 window instead, with no grab, so that
 // the desktop stays usable while trying things out.
 //
+// With BackendOptions::desktopWindows (configure mode) there is no window for the screen: each
+// visible top-level window of the layer is a window of its own on the desktop (see
+// DesktopWindows), the screen is as large as the desktop, and mouse positions in a window are
+// the screen's (the window's place plus the point inside it). Closing one of them asks its
+// top-level window to close; giving one the focus activates it.
+//
 // With BackendOptions::hostWindow (hack mode) the screen is another program's X window, adopted
 // and never mapped, moved or grabbed by us: its size is the screen's, and follows it when it is
 // resized. That program (a screen locker) owns input: none is taken from the window, the
@@ -25,6 +31,7 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/sdl/desktop_windows.h"
 #include "host/sdl/dirty_region.h"
 #include "host/sdl/foreign_window.h"
 #include "host/sdl/present_pacer.h"
@@ -32,6 +39,7 @@
 #include "host/sdl/sdl_subsystem.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace win16::host::sdl {
@@ -60,12 +68,15 @@ public:
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override;
     std::string failure() const override { return failure_; }
+    void topLevelsChanged(const std::vector<TopLevel>& windows) override;
 
     // The window that shows the screen, and whether it is the grabbed full-screen one.
     SDL_Window* window() const { return window_; }
     bool fullScreen() const { return fullScreen_; }
     // Whether the window is another program's (hack mode).
     bool adopted() const { return foreign_ != nullptr; }
+    // The windows of configure mode on the desktop; null in the other modes.
+    const DesktopWindows* desktopWindows() const { return desktop_.get(); }
     // How often presents may happen.
     PresentPacer::Clock::duration refreshInterval() const { return pacer_.interval(); }
 
@@ -73,10 +84,15 @@ private:
     SdlBackend() = default;
     bool open(const BackendOptions& options, std::string* error);
     bool adopt(std::uint32_t id, std::string* error);
+    // Configure mode: `screen` is the desktop's place, with no window for it.
+    bool openDesktop(const SDL_Rect& screen);
     // The window's size in pixels changed: the screen follows.
     void followWindowSize();
 
     std::optional<InputEvent> translate(const SDL_Event& event);
+    std::optional<InputEvent> desktopWindowEvent(const SDL_Event& event);
+    // A point in SDL's window `windowId` on the screen; nothing for a window no longer ours.
+    std::optional<Point> onScreen(std::uint32_t windowId, Point local) const;
     void presentIfDue();
     void copyToWindow();
     // How long SDL may wait for an event: until the deadline or the next due present,
@@ -95,6 +111,7 @@ private:
     Point lastMouse_;
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
     std::unique_ptr<ForeignWindow> foreign_;
+    std::unique_ptr<DesktopWindows> desktop_;
     SDL_Window* wakeTarget_ = nullptr;  // hack mode: see adopt()
     std::string failure_;
 };

@@ -1,0 +1,98 @@
+#!/bin/sh
+# Configure mode on a real display: `zanto /c` shows the settings dialog as a window of its own
+# on the desktop, titled with the dialog's caption and showing the dialog; Alt+A opens the About
+# box as a second window above it, owned by it; Esc closes the About box, and Esc in the
+# settings ends the program with exit code 1 (cancelled).
+#
+#   tests/sdl/configure.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
+#
+# Needs xdotool, xwininfo, xprop and ImageMagick. Exit code 2: something missing (skipped).
+set -u
+
+zanto=${1:?usage: configure.sh PATH/TO/zanto}
+[ -n "${DISPLAY:-}" ] || { echo "configure.sh: no DISPLAY" >&2; exit 2; }
+for tool in xdotool xwininfo xprop import convert; do
+    command -v "$tool" >/dev/null || { echo "configure.sh: no $tool" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-configure.XXXXXX") || exit 2
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+
+settings="ＺＡＮＴＯの設定"
+about="ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて"
+
+fail() {
+    echo "configure.sh: $*" >&2
+    echo "--- windows:" >&2
+    xwininfo -root -tree >&2
+    echo "--- zanto's output:" >&2
+    cat "$work/out.txt" >&2
+    exit 1
+}
+
+# The top-level windows, topmost first: "ID "TITLE": ... WxH+X+Y ...".
+windows() { xwininfo -root -tree | sed -n 's/^     \(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
+# The id of the window titled $1, waiting up to five seconds for it; empty if none came.
+await() {
+    for _ in $(seq 50); do
+        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+}
+# Types $2 into window $1 once it has the keyboard focus, as the active window must. Real key
+# presses (XTEST), not ones sent to the window: a key that moves the focus would otherwise have
+# its release sent after it, to the window it left, and stay held on the display.
+type_into() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool key "$2"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Whether the window titled $1 is gone within five seconds.
+gone() {
+    for _ in $(seq 50); do
+        windows | grep -qF " $1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
+pid=$!
+
+dialog=$(await "$settings")
+[ -n "$dialog" ] || fail "no window titled $settings"
+[ "$(windows | wc -l)" -eq 1 ] || fail "more windows than the settings dialog"
+sleep 0.3  # its first frame
+
+# The window shows the dialog: a light dialog face, not the black desktop, with text on it.
+import -window "$dialog" "$work/dialog.png" 2>"$work/import.txt" || fail "no screenshot: $(cat "$work/import.txt")"
+light=$(convert "$work/dialog.png" -colorspace Gray -format '%[fx:mean>0.5]' info:)
+colours=$(convert "$work/dialog.png" -format '%k' info:)
+[ "$light" -eq 1 ] || fail "the settings window is dark: the dialog is not drawn in it"
+[ "$colours" -ge 3 ] || fail "the settings window is plain ($colours colours): no dialog in it"
+
+type_into "$dialog" alt+a || fail "the settings window does not have the keyboard focus"
+box=$(await "$about")
+[ -n "$box" ] || fail "Alt+A opened no window titled $about"
+[ "$(windows | head -n 1 | cut -d' ' -f1)" = "$box" ] || fail "the About box is not above the settings"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$dialog\$" || fail "the About box is not kept above its owner"
+
+type_into "$box" Escape || fail "the About box does not have the keyboard focus"
+gone "$about" || fail "Esc left the About box open"
+windows | grep -qF " $settings" || fail "closing the About box closed the settings too"
+
+type_into "$dialog" Escape || fail "the settings window did not get the keyboard focus back"
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Esc in the settings did not end the program"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 1 ] || fail "exit code $status after Esc, not 1"
+echo "configure.sh: the settings and the About box came and went as windows of their own"

@@ -1,0 +1,142 @@
+#include "host/sdl/desktop_windows.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "host/sdl/surface_copy.h"
+
+namespace win16::host::sdl {
+namespace {
+
+bool Inside(Point p, const Rect& r) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+DesktopWindows::~DesktopWindows() {
+    for (View& v : views_) SDL_DestroyWindow(v.sdl);
+}
+
+DesktopWindows::View DesktopWindows::make(const TopLevel& window) {
+    View v;
+    v.window = window;
+    // SDL has no window of no size.
+    v.sdl = SDL_CreateWindow(window.title.c_str(), origin_.x + window.rect.left,
+                             origin_.y + window.rect.top, std::max(window.rect.width(), 1),
+                             std::max(window.rect.height(), 1), SDL_WINDOW_SHOWN);
+    v.id = v.sdl ? SDL_GetWindowID(v.sdl) : 0;
+    return v;
+}
+
+void DesktopWindows::update(const std::vector<TopLevel>& windows, DirtyRegion& dirty) {
+    auto listed = [&](std::uint16_t handle) {
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const TopLevel& w) { return w.handle == handle; });
+    };
+    // Owned windows are above their owners in the list, so they go first here.
+    std::erase_if(views_, [&](View& v) {
+        if (listed(v.window.handle)) return false;
+        SDL_DestroyWindow(v.sdl);
+        if (focused_ == v.window.handle) focused_ = 0;
+        return true;
+    });
+
+    // Bottom first, so that owners exist before the windows they own and new windows stack in
+    // order; `stacked` follows the desktop's order as SDL leaves it (topmost first).
+    std::vector<std::uint16_t> stacked;
+    for (const View& v : views_) stacked.push_back(v.window.handle);
+    std::vector<View> next;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const TopLevel& w = *it;
+        auto old = std::find_if(views_.begin(), views_.end(),
+                                [&](const View& v) { return v.window.handle == w.handle; });
+        View v;
+        if (old == views_.end()) {
+            v = make(w);
+            if (!v.sdl) continue;  // tried again at the next change
+            stacked.insert(stacked.begin(), w.handle);
+            dirty.add(w.rect);
+        } else {
+            v = *old;
+            if (w.rect != v.window.rect) {
+                SDL_SetWindowPosition(v.sdl, origin_.x + w.rect.left, origin_.y + w.rect.top);
+                if (w.rect.width() != v.window.rect.width() || w.rect.height() != v.window.rect.height())
+                    SDL_SetWindowSize(v.sdl, std::max(w.rect.width(), 1), std::max(w.rect.height(), 1));
+                dirty.add(w.rect);
+            }
+            if (w.title != v.window.title) SDL_SetWindowTitle(v.sdl, w.title.c_str());
+        }
+        const bool newOwner = old == views_.end() || w.owner != v.window.owner;
+        v.window = w;
+        if (newOwner && w.owner) {
+            // The window manager keeps a window above the one it is "modal for" (on X11 a
+            // transient-for hint), as the layer keeps owned windows above their owners.
+            auto owner = std::find_if(next.begin(), next.end(),
+                                      [&](const View& o) { return o.window.handle == w.owner; });
+            if (owner != next.end()) SDL_SetWindowModalFor(v.sdl, owner->sdl);
+        }
+        next.insert(next.begin(), v);
+    }
+    views_ = std::move(next);
+
+    // Restack only when the desktop's order is not the layer's: raising takes the focus on
+    // some window managers.
+    std::vector<std::uint16_t> wanted;
+    for (const View& v : views_) wanted.push_back(v.window.handle);
+    std::erase_if(stacked, [&](std::uint16_t h) { return !listed(h); });
+    if (stacked != wanted)
+        for (auto it = views_.rbegin(); it != views_.rend(); ++it) SDL_RaiseWindow(it->sdl);
+
+    auto active = std::find_if(views_.begin(), views_.end(), [](const View& v) { return v.window.active; });
+    if (active != views_.end() && active->window.handle != focused_) {
+        focused_ = active->window.handle;
+        SDL_SetWindowInputFocus(active->sdl);
+    }
+}
+
+void DesktopWindows::present(const std::vector<Rect>& dirty, const Framebuffer& screen) {
+    std::vector<SDL_Rect> updated;
+    for (const View& v : views_) {
+        SDL_Surface* surface = SDL_GetWindowSurface(v.sdl);
+        if (!surface) continue;
+        updated.clear();
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        for (const Rect& d : dirty) {
+            const Rect r = Intersect(d, v.window.rect);
+            if (r.empty()) continue;
+            const Rect done = CopyToSurface(screen, r, surface,
+                                            {r.left - v.window.rect.left, r.top - v.window.rect.top});
+            if (!done.empty()) updated.push_back({done.left, done.top, done.width(), done.height()});
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (!updated.empty())
+            SDL_UpdateWindowSurfaceRects(v.sdl, updated.data(), static_cast<int>(updated.size()));
+    }
+}
+
+const DesktopWindows::View* DesktopWindows::find(std::uint32_t id) const {
+    for (const View& v : views_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const DesktopWindows::View* DesktopWindows::find(const SDL_Window* window) const {
+    for (const View& v : views_)
+        if (v.sdl == window) return &v;
+    return nullptr;
+}
+
+const DesktopWindows::View* DesktopWindows::at(Point point) const {
+    for (const View& v : views_)
+        if (Inside(point, v.window.rect)) return &v;
+    return nullptr;
+}
+
+}  // namespace win16::host::sdl

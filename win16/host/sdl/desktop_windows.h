@@ -1,0 +1,55 @@
+// Configure mode on the desktop: each visible top-level window of the layer is an SDL window of
+// its own, with the window's title, at the window's place, showing the window's rectangle of
+// the Win16 screen. The Win16 screen itself is never shown whole: the SDL windows are views of
+// it, and the layer's drawing reaches them as the dirty rectangles that fall in each.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/backend.h"
+#include "host/sdl/dirty_region.h"
+
+struct SDL_Window;
+
+namespace win16::host::sdl {
+
+class DesktopWindows {
+public:
+    // `origin`: where the Win16 screen's top-left corner lies on the desktop.
+    explicit DesktopWindows(Point origin) : origin_(origin) {}
+    ~DesktopWindows();
+    DesktopWindows(const DesktopWindows&) = delete;
+    DesktopWindows& operator=(const DesktopWindows&) = delete;
+
+    struct View {
+        TopLevel window;
+        SDL_Window* sdl = nullptr;
+        std::uint32_t id = 0;  // SDL's window id
+    };
+
+    // Brings the SDL windows in line with `windows` (topmost first): makes, moves, retitles,
+    // restacks and destroys them, and gives the active one the keyboard. Adds to `dirty` what
+    // must be copied into them anew.
+    void update(const std::vector<TopLevel>& windows, DirtyRegion& dirty);
+    // Copies the `dirty` rectangles of `screen` into the windows they fall in.
+    void present(const std::vector<Rect>& dirty, const Framebuffer& screen);
+
+    // The view that SDL's window `id` is, or null (a window already gone, or none of ours).
+    const View* find(std::uint32_t id) const;
+    const View* find(const SDL_Window* window) const;
+    // The topmost view over a screen point, or null.
+    const View* at(Point point) const;
+    Point origin() const { return origin_; }
+    // Views, topmost first.
+    const std::vector<View>& views() const { return views_; }
+
+private:
+    View make(const TopLevel& window);
+
+    Point origin_;
+    std::vector<View> views_;  // topmost first
+    std::uint16_t focused_ = 0;  // the handle whose view was last given the keyboard
+};
+
+}  // namespace win16::host::sdl
