@@ -1,0 +1,138 @@
+// The sdl host's configure mode: each top-level window the layer reports is an SDL window of
+// its own, and that window's input comes back for it, in screen coordinates.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/backend.h"
+#include "host/sdl/sdl_backend.h"
+
+namespace {
+
+using win16::host::InputEvent;
+using win16::host::Point;
+using win16::host::TopLevel;
+using Kind = InputEvent::Kind;
+namespace sdl = win16::host::sdl;
+
+class SdlDesktopWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        win16::host::BackendOptions options;
+        options.desktopWindows = true;
+        std::string error;
+        auto created = win16::host::kSdlBootstrap.create(options, &error);
+        ASSERT_TRUE(created) << error;
+        backend_.reset(static_cast<sdl::SdlBackend*>(created.release()));
+        screen_.width = backend_->screenSize().width;
+        screen_.height = backend_->screenSize().height;
+        screen_.pixels.assign(static_cast<std::size_t>(screen_.width) * screen_.height, 0);
+        backend_->attach(screen_);
+    }
+
+    sdl::SdlBackend& backend() { return *backend_; }
+    std::optional<InputEvent> next(Kind kind) {
+        const std::uint32_t deadline = backend_->now() + 1000;
+        while (auto event = backend_->waitEvent(deadline))
+            if (event->kind == kind) return event;
+        return std::nullopt;
+    }
+    const sdl::DesktopWindows::View& view(std::size_t i) { return backend_->desktopWindows()->views().at(i); }
+
+    win16::host::Framebuffer screen_;
+
+private:
+    std::unique_ptr<sdl::SdlBackend> backend_;
+};
+
+const TopLevel kSettings{0x10, 0, {60, 50, 460, 410}, "ＺＡＮＴＯの設定", true};
+const TopLevel kAbout{0x20, 0x10, {70, 80, 460, 450}, "ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて", true};
+
+TEST_F(SdlDesktopWindowsTest, EachTopLevelWindowIsAWindowOfItsOwn) {
+    EXPECT_EQ(backend().window(), nullptr);  // no window for the whole screen
+    ASSERT_NE(backend().desktopWindows(), nullptr);
+
+    backend().topLevelsChanged({kSettings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 1u);
+    EXPECT_STREQ(SDL_GetWindowTitle(view(0).sdl), "ＺＡＮＴＯの設定");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(view(0).sdl, &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 360);
+
+    TopLevel settings = kSettings;
+    settings.active = false;
+    backend().topLevelsChanged({kAbout, settings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 2u);
+    EXPECT_STREQ(SDL_GetWindowTitle(view(0).sdl), "ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて");
+    const std::uint32_t aboutId = view(0).id;
+
+    // A point in the About box's window is that far from the box's place on the screen.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = aboutId;
+    motion.motion.x = 5;
+    motion.motion.y = 7;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    const auto moved = next(Kind::MouseMove);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->position, (Point{75, 87}));
+
+    // The window manager's close asks that window to close, not the whole module.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = aboutId;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    const auto closing = next(Kind::CloseRequest);
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->window, 0x20);
+
+    // The box goes, and its window with it; the settings move.
+    settings = kSettings;
+    settings.rect = {100, 90, 500, 450};
+    backend().topLevelsChanged({settings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 1u);
+    EXPECT_EQ(SDL_GetWindowFromID(aboutId), nullptr);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(view(0).sdl, &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 90);
+
+    // Input for a window already gone is dropped.
+    ASSERT_EQ(SDL_PushEvent(&motion), 1);
+    EXPECT_FALSE(next(Kind::MouseMove));
+}
+
+TEST_F(SdlDesktopWindowsTest, TheScreenIsCopiedIntoTheWindowsOverIt) {
+    backend().topLevelsChanged({kSettings});
+    for (int y = 50; y < 410; ++y)
+        for (int x = 60; x < 460; ++x) screen_.row(y)[x] = 0x00C0C0C0;
+    screen_.row(52)[63] = 0x00FF0000;
+    backend().invalidate({0, 0, screen_.width, screen_.height});
+    const std::uint32_t deadline = backend().now() + 200;
+    while (backend().now() < deadline) backend().waitEvent(deadline);
+    SDL_Surface* surface = SDL_GetWindowSurface(view(0).sdl);
+    ASSERT_NE(surface, nullptr);
+    auto at = [&](int x, int y) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                                x * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    };
+    EXPECT_EQ(at(3, 2), 0x00FF0000u);
+    EXPECT_EQ(at(0, 0), 0x00C0C0C0u);
+}
+
+}  // namespace
