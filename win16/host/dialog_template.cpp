@@ -34,23 +34,23 @@ std::string DialogOrdinal(WORD id) {
     return {static_cast<char>(0xFF), static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)};
 }
 
-std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& spec) {
-    assert(spec.items.size() <= 255);
+std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& layout) {
+    assert(layout.items.size() <= 255);
     Writer w;
-    w.dword(spec.style);
-    w.byte(static_cast<BYTE>(spec.items.size()));
-    w.word(static_cast<WORD>(spec.x));
-    w.word(static_cast<WORD>(spec.y));
-    w.word(static_cast<WORD>(spec.cx));
-    w.word(static_cast<WORD>(spec.cy));
+    w.dword(layout.style);
+    w.byte(static_cast<BYTE>(layout.items.size()));
+    w.word(static_cast<WORD>(layout.x));
+    w.word(static_cast<WORD>(layout.y));
+    w.word(static_cast<WORD>(layout.cx));
+    w.word(static_cast<WORD>(layout.cy));
     w.byte(0);  // no menu
     w.byte(0);  // the dialog class
-    w.text(spec.caption);
-    if (spec.style & DS_SETFONT) {
-        w.word(spec.pointSize);
-        w.text(spec.face);
+    w.text(layout.caption);
+    if (layout.style & DS_SETFONT) {
+        w.word(layout.pointSize);
+        w.text(layout.face);
     }
-    for (const DialogItemSpec& item : spec.items) {
+    for (const DialogItemSpec& item : layout.items) {
         w.word(static_cast<WORD>(item.x));
         w.word(static_cast<WORD>(item.y));
         w.word(static_cast<WORD>(item.cx));

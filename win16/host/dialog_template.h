@@ -48,6 +48,6 @@ struct DialogSpec {
 };
 
 // The template's bytes. At most 255 items; texts must hold no zero byte.
-std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& spec);
+std::vector<unsigned char> BuildDialogTemplate(const DialogSpec& layout);
 
 }  // namespace win16::host

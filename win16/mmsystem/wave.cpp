@@ -94,26 +94,26 @@ std::optional<host::Pcm> DecodeWave(std::span<const std::uint8_t> bytes, std::st
         Fail(error, SDL_GetError());
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     SdlWaveBuffer buffer;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &buffer.data, &length)) {
+    if (!SDL_LoadWAV_RW(stream, 1, &audio, &buffer.data, &length)) {
         Fail(error, SDL_GetError());
         return std::nullopt;
     }
-    if (spec.channels != 1 && spec.channels != 2) {
+    if (audio.channels != 1 && audio.channels != 2) {
         Fail(error, "neither mono nor stereo");
         return std::nullopt;
     }
-    if (spec.freq <= 0) {
+    if (audio.freq <= 0) {
         Fail(error, "no sample rate");
         return std::nullopt;
     }
 
     host::Pcm pcm;
-    pcm.rate = spec.freq;
-    pcm.channels = spec.channels;
-    switch (spec.format) {
+    pcm.rate = audio.freq;
+    pcm.channels = audio.channels;
+    switch (audio.format) {
         case AUDIO_U8:
             pcm.samples.resize(length);
             for (Uint32 i = 0; i < length; ++i) {
@@ -123,7 +123,7 @@ std::optional<host::Pcm> DecodeWave(std::span<const std::uint8_t> bytes, std::st
         case AUDIO_S16LSB:
         case AUDIO_S16MSB: {
             // The loader hands ADPCM out in the host's byte order, PCM in the file's.
-            const int low = spec.format == AUDIO_S16LSB ? 0 : 1;
+            const int low = audio.format == AUDIO_S16LSB ? 0 : 1;
             pcm.samples.resize(length / 2);
             for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
                 const Uint8* p = buffer.data + 2 * i;

@@ -69,9 +69,9 @@ TEST_F(DialogTest, EditLimitNeverSplitsADoubleByteCharacter) {
 
 // Without ES_AUTOHSCROLL typing stops where the field is full.
 TEST_F(DialogTest, EditWithoutAutoScrollStopsAtItsEdge) {
-    DialogSpec spec = OneEdit(0);
-    spec.items[0].cx = 17;  // 34 pixels: three characters
-    HINSTANCE instance = load({{5, spec}});
+    DialogSpec layout = OneEdit(0);
+    layout.items[0].cx = 17;  // 34 pixels: three characters
+    HINSTANCE instance = load({{5, layout}});
     g_outcome = {};
     Proc() = ReadAtOk;
     type("1234");
@@ -136,9 +136,9 @@ TEST_F(DialogTest, KeysTypeWhileTheInputMethodIsOff) {
 
 // A password field shows one mark per character and gives its text as typed.
 TEST_F(DialogTest, PasswordFieldShowsMarks) {
-    DialogSpec spec{kDialogStyle, 0, 0, 200, 60, "Pw", 0, {}, {Edit(100, 10, 10, ES_PASSWORD), Edit(101, 10, 30),
+    DialogSpec layout{kDialogStyle, 0, 0, 200, 60, "Pw", 0, {}, {Edit(100, 10, 10, ES_PASSWORD), Edit(101, 10, 30),
                                                              Button(IDOK, 100, 40, BS_DEFPUSHBUTTON, "OK")}};
-    HINSTANCE instance = load({{5, spec}});
+    HINSTANCE instance = load({{5, layout}});
     static std::string text;
     static bool same;
     Proc() = [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {
@@ -213,12 +213,12 @@ TEST_F(DialogTest, DialogItemNumbers) {
 // The reader takes what the builder writes and refuses every shorter piece of it, an unknown
 // class byte, and an item count that promises more items than there are.
 TEST(DialogTemplateTest, ReadsWhatIsBuiltAndRefusesCutOrLyingTemplates) {
-    DialogSpec spec{kDialogStyle | DS_SETFONT, 8, 16, 169, 57, "Caption", 8, "System",
+    DialogSpec layout{kDialogStyle | DS_SETFONT, 8, 16, 169, 57, "Caption", 8, "System",
                     {{3, 3, 18, 20, 108, kChild | SS_ICON, host::kItemStatic, host::DialogOrdinal(100)},
                      Button(IDOK, 65, 39, BS_DEFPUSHBUTTON, "OK")}};
     std::string ordinal = host::DialogOrdinal(100);
-    spec.items[0].text = ordinal;
-    std::vector<unsigned char> bytes = host::BuildDialogTemplate(spec);
+    layout.items[0].text = ordinal;
+    std::vector<unsigned char> bytes = host::BuildDialogTemplate(layout);
     auto t = user::ParseDialogTemplate(bytes);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->caption, "Caption");
@@ -277,8 +277,8 @@ TEST_F(DialogTest, MessageBoxResults) {
 // A sample dialog as the screen shows it: a white face, the navy caption of the active dialog
 // with its frame, grey buttons. Written to /tmp for a look.
 TEST_F(DialogTest, SampleDialogLooks) {
-    DialogSpec spec{kDialogStyle, 20, 20, 185, 96, "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68", 0, {}, {}};
-    spec.items = {
+    DialogSpec layout{kDialogStyle, 20, 20, 185, 96, "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68", 0, {}, {}};
+    layout.items = {
         {36, 5, 145, 42, 0xFFFF, kChild | WS_GROUP | SS_LEFT, host::kItemStatic,
          "This screen saver is protected by a password. Type the password to return to Windows."},
         Label(103, 36, 58, "\x83\x70\x83\x58(\x1eP\x1f\xca):", WS_GROUP),
@@ -287,7 +287,7 @@ TEST_F(DialogTest, SampleDialogLooks) {
         Button(IDCANCEL, 110, 76, BS_PUSHBUTTON, "\xb7\xac\xdd\xbe\xd9"),
         {8, 3, 32, 32, 108, kChild | SS_ICON, host::kItemStatic, ""},
     };
-    HINSTANCE instance = load({{5, spec}});
+    HINSTANCE instance = load({{5, layout}});
     static RECT window;
     static COLORREF face, caption, button;
     Proc() = [](HWND d, UINT m, WPARAM, LPARAM) -> BOOL {

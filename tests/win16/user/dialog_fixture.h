@@ -23,7 +23,7 @@ class DialogTest : public LayerTest {
 protected:
     // Registers the templates under their ids as a module and returns its instance.
     HINSTANCE load(std::vector<std::pair<WORD, DialogSpec>> dialogs) {
-        for (auto& [id, spec] : dialogs) templates_.push_back(host::BuildDialogTemplate(spec));
+        for (auto& [id, layout] : dialogs) templates_.push_back(host::BuildDialogTemplate(layout));
         for (std::size_t i = 0; i < dialogs.size(); ++i)
             entries_.push_back({{5, {}}, {dialogs[i].first, {}}, templates_[i].data(), templates_[i].size()});
         module_.name = "DLGTEST";

@@ -15,11 +15,11 @@ constexpr UINT kLater = WM_USER + 100;
 constexpr UINT kCheck = WM_USER + 101;
 
 DialogSpec OkCancel(std::vector<DialogItemSpec> extra = {}) {
-    DialogSpec spec{kDialogStyle, 10, 10, 160, 80, "Test", 0, {}, {}};
-    spec.items = {Edit(100, 10, 10), Button(IDOK, 10, 50, BS_DEFPUSHBUTTON, "OK"),
+    DialogSpec layout{kDialogStyle, 10, 10, 160, 80, "Test", 0, {}, {}};
+    layout.items = {Edit(100, 10, 10), Button(IDOK, 10, 50, BS_DEFPUSHBUTTON, "OK"),
                   Button(IDCANCEL, 60, 50, BS_PUSHBUTTON, "Cancel")};
-    spec.items.insert(spec.items.end(), extra.begin(), extra.end());
-    return spec;
+    layout.items.insert(layout.items.end(), extra.begin(), extra.end());
+    return layout;
 }
 
 TEST_F(DialogTest, MissingOrBrokenTemplateGivesMinusOne) {
@@ -64,9 +64,9 @@ TEST_F(DialogTest, EnterGoesToTheDefaultButton) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        DialogSpec spec = OkCancel();
-        spec.items[1].style = kChild | WS_TABSTOP | c.okStyle;
-        HINSTANCE instance = load({{5, spec}});
+        DialogSpec layout = OkCancel();
+        layout.items[1].style = kChild | WS_TABSTOP | c.okStyle;
+        HINSTANCE instance = load({{5, layout}});
         static const Case* current;
         current = &c;
         Proc() = [](HWND d, UINT m, WPARAM w, LPARAM) {
@@ -85,8 +85,8 @@ TEST_F(DialogTest, EnterGoesToTheDefaultButton) {
 }
 
 TEST_F(DialogTest, EscapeSendsCancelEvenWithoutACancelButton) {
-    DialogSpec spec{kDialogStyle, 0, 0, 100, 40, "No cancel", 0, {}, {Button(IDOK, 10, 10, BS_DEFPUSHBUTTON, "OK")}};
-    HINSTANCE instance = load({{5, spec}, {6, OkCancel()}});
+    DialogSpec layout{kDialogStyle, 0, 0, 100, 40, "No cancel", 0, {}, {Button(IDOK, 10, 10, BS_DEFPUSHBUTTON, "OK")}};
+    HINSTANCE instance = load({{5, layout}, {6, OkCancel()}});
     std::vector<LPARAM> seen;
     static std::vector<LPARAM>* log;
     log = &seen;
@@ -138,10 +138,10 @@ TEST_F(DialogTest, DefIdRoundTrips) {
 // The focus rule of WM_INITDIALOG: TRUE puts the focus on the first visible, enabled tab stop
 // (an edit gets its text selected); FALSE leaves it where the procedure put it.
 TEST_F(DialogTest, InitDialogFocusRule) {
-    DialogSpec spec = OkCancel();
-    spec.items.insert(spec.items.begin(), Edit(99, 10, 30));               // disabled below
-    spec.items.insert(spec.items.begin(), Label(98, 0, 0, "&Name:", 0));  // no tab stop
-    HINSTANCE instance = load({{5, spec}});
+    DialogSpec layout = OkCancel();
+    layout.items.insert(layout.items.begin(), Edit(99, 10, 30));               // disabled below
+    layout.items.insert(layout.items.begin(), Label(98, 0, 0, "&Name:", 0));  // no tab stop
+    HINSTANCE instance = load({{5, layout}});
     static WORD focused;
     static DWORD selection;
     static BOOL returned;
@@ -175,8 +175,8 @@ TEST_F(DialogTest, InitDialogFocusRule) {
 // Tab and Shift+Tab walk the tab stops in template order, past disabled and hidden controls,
 // and wrap at both ends; the edit reached by Tab has its text selected.
 TEST_F(DialogTest, TabOrderAndWrap) {
-    DialogSpec spec = OkCancel({Edit(101, 10, 30), Edit(102, 90, 30)});
-    HINSTANCE instance = load({{5, spec}});
+    DialogSpec layout = OkCancel({Edit(101, 10, 30), Edit(102, 90, 30)});
+    HINSTANCE instance = load({{5, layout}});
     static std::vector<WORD> order;
     order.clear();
     Proc() = [](HWND d, UINT m, WPARAM, LPARAM) {
@@ -199,14 +199,14 @@ TEST_F(DialogTest, TabOrderAndWrap) {
 }
 
 TEST_F(DialogTest, ArrowsMoveWithinAGroup) {
-    DialogSpec spec{kDialogStyle, 0, 0, 160, 80, "Group", 0, {}, {}};
-    spec.items = {
+    DialogSpec layout{kDialogStyle, 0, 0, 160, 80, "Group", 0, {}, {}};
+    layout.items = {
         {10, 10, 60, 10, 10, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, host::kItemButton, "A"},
         {10, 20, 60, 10, 11, kChild | BS_AUTORADIOBUTTON, host::kItemButton, "B"},
         {10, 30, 60, 10, 12, kChild | BS_AUTORADIOBUTTON, host::kItemButton, "C"},
         {10, 50, 40, 14, IDOK, kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, host::kItemButton, "OK"},
     };
-    HINSTANCE instance = load({{5, spec}});
+    HINSTANCE instance = load({{5, layout}});
     static std::vector<UINT> checks;
     Proc() = [](HWND d, UINT m, WPARAM w, LPARAM) {
         if (m == WM_COMMAND && w == IDOK) {
@@ -228,12 +228,12 @@ TEST_F(DialogTest, ArrowsMoveWithinAGroup) {
 // label hands the focus to the next tab stop after it, a push button is pressed, a check box
 // is focused and changed. A plain letter does the same where the focus takes no characters.
 TEST_F(DialogTest, Mnemonics) {
-    DialogSpec spec = OkCancel();
-    spec.items.push_back(Label(200, 0, 30, "\x8c\xc3\x82\xa2(\x1eO\x1f\xb7):"));
-    spec.items.push_back(Edit(201, 60, 30));
-    spec.items.push_back({0, 70, 80, 10, 202, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, host::kItemButton, "&Sound"});
-    spec.items.push_back(Button(203, 100, 50, BS_PUSHBUTTON, "&Help"));
-    HINSTANCE instance = load({{5, spec}});
+    DialogSpec layout = OkCancel();
+    layout.items.push_back(Label(200, 0, 30, "\x8c\xc3\x82\xa2(\x1eO\x1f\xb7):"));
+    layout.items.push_back(Edit(201, 60, 30));
+    layout.items.push_back({0, 70, 80, 10, 202, kChild | WS_TABSTOP | BS_AUTOCHECKBOX, host::kItemButton, "&Sound"});
+    layout.items.push_back(Button(203, 100, 50, BS_PUSHBUTTON, "&Help"));
+    HINSTANCE instance = load({{5, layout}});
     static std::vector<WORD> log;
     log.clear();
     Proc() = [](HWND d, UINT m, WPARAM w, LPARAM) {
