@@ -9,8 +9,6 @@ char sz_fn[MAX_LINES][260];
 SHORT znd_num;
 static HGLOBAL hDIB;
 
-static bool IsLeadByte(BYTE c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Reads the first 1023 bytes of a formation file and cuts them into lines: CR and LF separate
 // lines unless they are the trail byte of a double-byte character, empty lines vanish, blanks
 // belong to the line, and a zero byte ends the text. At most `nMax` lines go into `lpLines`; a
@@ -32,7 +30,7 @@ SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax) {
         if (!*p) break;
         SHORT n = 0;
         while (*p && *p != '\r' && *p != '\n') {
-            SHORT step = (IsLeadByte(static_cast<BYTE>(*p)) && p[1]) ? 2 : 1;
+            SHORT step = (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) ? 2 : 1;
             if (n + step <= 259) {
                 for (SHORT k = 0; k < step; ++k) lpLines[nLines][n++] = p[k];
             }

@@ -42,16 +42,10 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 0x10000) return HBITMAP();
 
-    // The colour table after the header, as long as the header says; or the three masks, which
-    // follow a 40-byte header and are the end of a longer one.
+    // The colour table, or the masks, as long as the header says.
     auto start = reinterpret_cast<const std::uint8_t*>(info);
     std::span<const std::uint8_t> table;
-    if (h.biBitCount <= 8)
-        table = Readable(start + h.biSize,
-                         4 * std::min<std::size_t>(h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount),
-                                                   std::size_t{1} << h.biBitCount));
-    else if (h.biCompression == BI_BITFIELDS)
-        table = Readable(start + sizeof(BITMAPINFOHEADER), 12);
+    if (std::size_t bytes = gdi::DibTableBytes(h)) table = Readable(start + gdi::DibTableOffset(h), bytes);
     std::uint64_t rows = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
     std::uint64_t promised = h.biSizeImage;
     if (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS)

@@ -1,6 +1,7 @@
 // DIB decoding: palettes, packed depths, bit fields and run-length encoding.
 #include "gdi/dib_decode.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -159,6 +160,18 @@ private:
 };
 
 }  // namespace
+
+std::size_t DibTableOffset(const BITMAPINFOHEADER& header) {
+    return header.biBitCount <= 8 ? header.biSize : sizeof(BITMAPINFOHEADER);
+}
+
+std::size_t DibTableBytes(const BITMAPINFOHEADER& header) {
+    if (header.biBitCount <= 8) {
+        std::size_t full = std::size_t{1} << header.biBitCount;
+        return 4 * std::min<std::size_t>(header.biClrUsed ? header.biClrUsed : full, full);
+    }
+    return header.biCompression == BI_BITFIELDS ? 12 : 0;
+}
 
 std::uint32_t DibRowBytes(std::int64_t width, unsigned bitCount) {
     std::int64_t bytes = ((width * bitCount + 31) / 32) * 4;

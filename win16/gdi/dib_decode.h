@@ -33,6 +33,12 @@ std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
                                     std::span<const std::uint8_t> table,
                                     std::span<const std::uint8_t> bits);
 
+// Where the table that DecodeDib takes starts, counted from the header's first byte, and how
+// long it is: the colour table right after the header, or the three masks of BI_BITFIELDS, which
+// follow a 40-byte header and are the end of a longer one (so they start at byte 40 either way).
+std::size_t DibTableOffset(const BITMAPINFOHEADER& header);
+std::size_t DibTableBytes(const BITMAPINFOHEADER& header);
+
 // Bytes of one row of pixel data, padded to 32 bits; 0 when it does not fit 32 bits.
 std::uint32_t DibRowBytes(std::int64_t width, unsigned bitCount);
 

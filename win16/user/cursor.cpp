@@ -221,15 +221,11 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     BITMAPINFOHEADER header;
     std::memcpy(&header, bytes.data(), sizeof header);
     if (header.biSize < sizeof header || header.biSize > bytes.size()) return HBITMAP();
-    std::size_t tableBytes = 0;
-    if (header.biBitCount <= 8)
-        tableBytes = 4 * std::min<std::size_t>(header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount),
-                                               std::size_t{1} << header.biBitCount);
-    else if (header.biCompression == BI_BITFIELDS && header.biSize < 52)
-        tableBytes = 12;
-    std::size_t bitsAt = std::min<std::size_t>(header.biSize + tableBytes, bytes.size());
-    auto decoded = gdi::DecodeDib(header, bytes.subspan(header.biSize, bitsAt - header.biSize),
-                                  bytes.subspan(bitsAt));
+    // The table (or masks) where the header says, cut to the resource; the bits follow both.
+    std::size_t tableAt = std::min(gdi::DibTableOffset(header), bytes.size());
+    std::size_t tableEnd = std::min(tableAt + gdi::DibTableBytes(header), bytes.size());
+    std::size_t bitsAt = std::max<std::size_t>(tableEnd, header.biSize);
+    auto decoded = gdi::DecodeDib(header, bytes.subspan(tableAt, tableEnd - tableAt), bytes.subspan(bitsAt));
     if (!decoded) return HBITMAP();
     return gdi::NewBitmap(decoded->width, decoded->height, 32, std::move(decoded->pixels));
 }
