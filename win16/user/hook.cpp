@@ -11,7 +11,9 @@ namespace {
 
 struct Hooks {
     std::vector<HOOKPROC> chain;          // head first
-    std::vector<std::size_t> running;     // positions of the hooks being called, innermost last
+    // Positions of the hooks being called, innermost last; -1 stands before the head, where a
+    // running hook that was removed leaves its successor next in line.
+    std::vector<std::ptrdiff_t> running;
 };
 
 Hooks& H() {
@@ -21,11 +23,11 @@ Hooks& H() {
 
 host::ResetHook reset([] { H() = Hooks(); });
 
-LRESULT CallFrom(std::size_t position, SHORT code, WPARAM wParam, LPARAM lParam) {
+LRESULT CallFrom(std::ptrdiff_t position, SHORT code, WPARAM wParam, LPARAM lParam) {
     Hooks& h = H();
-    if (position >= h.chain.size()) return 0;
+    if (position < 0 || static_cast<std::size_t>(position) >= h.chain.size()) return 0;
     h.running.push_back(position);
-    LRESULT result = h.chain[position](code, wParam, lParam);
+    LRESULT result = h.chain[static_cast<std::size_t>(position)](code, wParam, lParam);
     h.running.pop_back();
     return result;
 }
@@ -37,7 +39,7 @@ HOOKPROC SetWindowsHook(SHORT type, HOOKPROC proc) {
     auto& chain = H().chain;
     HOOKPROC next = chain.empty() ? nullptr : chain.front();
     chain.insert(chain.begin(), proc);
-    for (std::size_t& p : H().running) ++p;
+    for (std::ptrdiff_t& p : H().running) ++p;
     return next;
 }
 
@@ -46,10 +48,12 @@ BOOL UnhookWindowsHook(SHORT type, HOOKPROC proc) {
     auto& chain = H().chain;
     auto it = std::find(chain.begin(), chain.end(), proc);
     if (it == chain.end()) return FALSE;
-    std::size_t removed = static_cast<std::size_t>(it - chain.begin());
+    std::ptrdiff_t removed = it - chain.begin();
     chain.erase(it);
-    for (std::size_t& p : H().running)
-        if (p > removed) --p;
+    // Hooks below the removed one move up; a removed hook that is running passes on to the
+    // hook that took its place.
+    for (std::ptrdiff_t& p : H().running)
+        if (p >= removed) --p;
     return TRUE;
 }
 
