@@ -1,6 +1,7 @@
 // The host's view of the top-level windows, for a host that gives each a window of its own on
 // the desktop (configure mode on sdl): which are shown, where, under which title and owner,
 // and which is active; and that host's own requests about one of them.
+#include <string>
 #include <vector>
 
 #include "host/platform.h"
@@ -12,9 +13,19 @@
 namespace win16::user {
 namespace {
 
-// What the host was last told, so that it hears only of changes.
-std::vector<host::TopLevel>& Reported() {
-    static std::vector<host::TopLevel> reported;
+// What the host was last told, with the captions as the windows hold them (CP932), so that a
+// wait with nothing changed costs a comparison and no conversion.
+struct Shown {
+    WORD window = 0;
+    WORD owner = 0;
+    Rect rect;
+    std::string caption;
+    bool active = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+std::vector<Shown>& Reported() {
+    static std::vector<Shown> reported;
     return reported;
 }
 
@@ -23,16 +34,19 @@ host::ResetHook reset([] { Reported().clear(); });
 }  // namespace
 
 void ReportTopLevels() {
-    std::vector<host::TopLevel> now;
+    std::vector<Shown> now;
     const HWND active = GetActiveWindow();
     for (HWND h : TopLevelWindows()) {
         const Window* w = Find(h);
         if (!w || !w->visible()) continue;
-        now.push_back({h.value(), w->owner.value(), w->rect, kernel::Cp932ToUtf8(w->text), h == active});
+        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active});
     }
     if (now == Reported()) return;
-    Reported() = now;
-    host::CurrentBackend().topLevelsChanged(Reported());
+    Reported() = std::move(now);
+    std::vector<host::TopLevel> list;
+    for (const Shown& s : Reported())
+        list.push_back({s.window, s.owner, s.rect, kernel::Cp932ToUtf8(s.caption), s.active});
+    host::CurrentBackend().topLevelsChanged(list);
 }
 
 void ActivateFromHost(HWND window) {
