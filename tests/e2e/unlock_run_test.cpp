@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "host/png.h"
-#include "password/password.h"
 #include "saver/saver_fixture.h"
 #include "support/run_zanto.h"
 
@@ -22,10 +21,9 @@ protected:
         folder = fs::temp_directory_path() / ("zanto-unlock-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "drive_c" / "windows");
-        char scrambled[21] = "Secret";
-        ConvertString(scrambled);
         std::ofstream(folder / "drive_c" / "windows" / "control.ini")
-            << "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n[スクリーン セーバー]\r\nパスワード=" << scrambled << "\r\n";
+            << "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n[スクリーン セーバー]\r\nパスワード=" << scrambled("Secret")
+            << "\r\n";
     }
     void TearDown() override {
         fs::remove_all(folder);

@@ -1,12 +1,10 @@
 // The change-password dialog: a first password, a change, the two mistakes, clearing, help.
-#include "password/password.h"
 #include "saver/saver_fixture.h"
 
 namespace zanto::test {
 namespace {
 
 using namespace win16;
-using Kind = host::InputEvent::Kind;
 
 class ChangePasswordTest : public SaverTest {
 protected:
@@ -16,36 +14,12 @@ protected:
         MyHelpMessage = RegisterWindowMessage(szAppName);
     }
     void store(const char* password) {
-        char scrambled[21] = {};
-        lstrcpy(scrambled, password);
-        ConvertString(scrambled);
-        writeControlIni("[スクリーン セーバー]\r\nパスワード=" + std::string(scrambled) + "\r\n");
+        writeControlIni("[スクリーン セーバー]\r\nパスワード=" + scrambled(password) + "\r\n");
     }
     std::string stored() {
         char entry[21] = {};
         GetPrivateProfileString(szScreenSaver, szPassword, "", entry, sizeof entry, szIniFile);
         return entry;
-    }
-    std::string scrambledOf(const char* text) {
-        char s[21] = {};
-        lstrcpy(s, text);
-        ConvertString(s);
-        return s;
-    }
-    void key(WPARAM vk, bool alt = false) {
-        host::InputEvent e;
-        e.vk = static_cast<std::uint16_t>(vk);
-        e.alt = alt;
-        e.kind = Kind::KeyDown;
-        backend().pendingInput.push_back(e);
-        e.kind = Kind::KeyUp;
-        backend().pendingInput.push_back(e);
-    }
-    void type(const std::string& text) {
-        host::InputEvent e;
-        e.kind = Kind::Text;
-        e.text = text;
-        backend().pendingInput.push_back(e);
     }
     SHORT run() {
         return DialogBox(hMainInstance, MAKEINTRESOURCE(2000), HWND(), DLGCHANGEPASSWORD);
@@ -64,7 +38,7 @@ TEST_F(ChangePasswordTest, AFirstPasswordIsTypedTwiceAndStoredUpperCased) {
     type("sECRET");  // the typings may differ in letter case only
     key(VK_RETURN);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(stored(), scrambledOf("SECRET"));
+    EXPECT_EQ(stored(), scrambled("SECRET"));
 }
 
 TEST_F(ChangePasswordTest, WithoutAPasswordEnterIsCancelUntilSomethingIsTyped) {
@@ -92,7 +66,7 @@ TEST_F(ChangePasswordTest, AWrongOldPasswordIsToldAndAllFieldsEmptied) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(count("message-box"), 1);
     EXPECT_NE(trace().find(host::TraceText(szChangePW) + " " + host::TraceText(szBadOldPW)), std::string::npos);
-    EXPECT_EQ(stored(), scrambledOf("new"));
+    EXPECT_EQ(stored(), scrambled("new"));
 }
 
 TEST_F(ChangePasswordTest, DifferingTypingsAreToldAndTheNewFieldsEmptied) {
@@ -110,7 +84,7 @@ TEST_F(ChangePasswordTest, DifferingTypingsAreToldAndTheNewFieldsEmptied) {
     key(VK_RETURN);
     EXPECT_EQ(run(), 1);
     EXPECT_NE(trace().find(host::TraceText(szDifferentPW)), std::string::npos);
-    EXPECT_EQ(stored(), scrambledOf("ccc"));
+    EXPECT_EQ(stored(), scrambled("ccc"));
 }
 
 TEST_F(ChangePasswordTest, TheRightOldPasswordAndEmptyNewOnesClearThePassword) {

@@ -15,15 +15,6 @@ protected:
         window = startSaver();
     }
     void protect() { writeControlIni("[ScreenSaver.Zanto]\r\nPWProtected=1\r\n"); }
-    // The next unlock dialog is cancelled with Esc, so the gate refuses.
-    void cancelNextUnlock() {
-        host::InputEvent esc;
-        esc.kind = host::InputEvent::Kind::KeyDown;
-        esc.vk = VK_ESCAPE;
-        backend().pendingInput.push_back(esc);
-        esc.kind = host::InputEvent::Kind::KeyUp;
-        backend().pendingInput.push_back(esc);
-    }
     void cursorAt(int x, int y) { backend().cursor = {x, y}; }
     LRESULT mouseAt(int x, int y) {
         cursorAt(x, y);
@@ -97,7 +88,7 @@ TEST_F(EndingTest, KeysAndButtonsEndAtOnceWithoutProtection) {
 
 TEST_F(EndingTest, WithProtectionTheGateRunsTheUnlockDialogAndACancelKeepsTheSaver) {
     protect();
-    cancelNextUnlock();
+    key(VK_ESCAPE);  // the unlock dialog is cancelled, so the gate refuses
     SendMessage(window, WM_KEYDOWN, 'A', 0);
     EXPECT_FALSE(closePosted());
     EXPECT_FALSE(bEnding);
@@ -112,10 +103,10 @@ TEST_F(EndingTest, WithProtectionTheGateRunsTheUnlockDialogAndACancelKeepsTheSav
 TEST_F(EndingTest, ARefusedMouseMoveForgetsTheStartARefusedKeyKeepsIt) {
     protect();
     mouseAt(300, 300);
-    cancelNextUnlock();
+    key(VK_ESCAPE);  // the unlock dialog is cancelled, so the gate refuses
     SendMessage(window, WM_KEYDOWN, 'A', 0);
     EXPECT_TRUE(bMouseStartTaken);  // a refused key keeps the start position
-    cancelNextUnlock();
+    key(VK_ESCAPE);  // the unlock dialog is cancelled, so the gate refuses
     mouseAt(310, 300);              // refused too: the start is forgotten
     EXPECT_FALSE(bMouseStartTaken);
     mouseAt(400, 400);              // so this move only takes a new start

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "kernel/cp932.h"
+#include "password/password.h"
 #include "resources/module.h"
 #include "saver/zanto.h"
 #include "support/layer_fixture.h"
@@ -56,6 +58,33 @@ protected:
             if (backend().clock >= until) return true;
             ++backend().clock;
         }
+    }
+
+    // The stored form of a password, as the saver scrambles it.
+    static std::string scrambled(const char* password) {
+        char text[21] = {};
+        win16::lstrcpy(text, password);
+        ConvertString(text);
+        return text;
+    }
+
+    // Queues a key press (down and up) for the next wait of the layer, as the host gives it.
+    void key(win16::WPARAM vk, bool alt = false, bool shift = false) {
+        win16::host::InputEvent e;
+        e.vk = static_cast<std::uint16_t>(vk);
+        e.alt = alt;
+        e.shift = shift;
+        e.kind = win16::host::InputEvent::Kind::KeyDown;
+        backend().pendingInput.push_back(e);
+        e.kind = win16::host::InputEvent::Kind::KeyUp;
+        backend().pendingInput.push_back(e);
+    }
+    // Queues typed text; `cp932` is CP932 as these tests' literals are, the host's text UTF-8.
+    void type(const std::string& cp932) {
+        win16::host::InputEvent e;
+        e.kind = win16::host::InputEvent::Kind::Text;
+        e.text = win16::kernel::Cp932ToUtf8(cp932);
+        backend().pendingInput.push_back(e);
     }
 
     // Creates the saver window as run mode does.

@@ -1,32 +1,13 @@
 // The settings dialog: what it shows, what OK saves, and its password controls.
-#include "kernel/cp932.h"
 #include "saver/saver_fixture.h"
 
 namespace zanto::test {
 namespace {
 
 using namespace win16;
-using Kind = host::InputEvent::Kind;
 
 class SettingsDialogTest : public SaverTest {
 protected:
-    void key(WPARAM vk, bool alt = false, bool shift = false) {
-        host::InputEvent e;
-        e.vk = static_cast<std::uint16_t>(vk);
-        e.alt = alt;
-        e.shift = shift;
-        e.kind = Kind::KeyDown;
-        backend().pendingInput.push_back(e);
-        e.kind = Kind::KeyUp;
-        backend().pendingInput.push_back(e);
-    }
-    // Types CP932 text (as this file's literals are): the host's text events are UTF-8.
-    void type(const std::string& text) {
-        host::InputEvent e;
-        e.kind = Kind::Text;
-        e.text = kernel::Cp932ToUtf8(text);
-        backend().pendingInput.push_back(e);
-    }
     SHORT run() { return DialogBox(hMainInstance, MAKEINTRESOURCE(2003), HWND(), ScreenSaverConfigureDialog); }
     std::string setting(LPCSTR key) {
         char value[260] = {};

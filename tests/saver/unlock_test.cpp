@@ -1,26 +1,10 @@
 // The unlock dialog and the wrong-password notice, run by the password gate.
-#include "password/password.h"
 #include "saver/saver_fixture.h"
 
 namespace zanto::test {
 namespace {
 
 using namespace win16;
-using Kind = host::InputEvent::Kind;
-
-host::InputEvent Key(WPARAM vk, Kind kind = Kind::KeyDown) {
-    host::InputEvent e;
-    e.kind = kind;
-    e.vk = static_cast<std::uint16_t>(vk);
-    return e;
-}
-
-host::InputEvent Text(const std::string& utf8) {
-    host::InputEvent e;
-    e.kind = Kind::Text;
-    e.text = utf8;
-    return e;
-}
 
 class UnlockTest : public SaverTest {
 protected:
@@ -32,20 +16,11 @@ protected:
     // Protection on, with `password` stored (nothing stored for null).
     void protect(const char* password) {
         std::string ini = "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n";
-        if (password) {
-            char scrambled[21] = {};
-            lstrcpy(scrambled, password);
-            ConvertString(scrambled);
-            ini += "[スクリーン セーバー]\r\nパスワード=" + std::string(scrambled) + "\r\n";
-        }
+        if (password) ini += "[スクリーン セーバー]\r\nパスワード=" + scrambled(password) + "\r\n";
         writeControlIni(ini);
     }
-    void press(WPARAM vk) {
-        backend().pendingInput.push_back(Key(vk));
-        backend().pendingInput.push_back(Key(vk, Kind::KeyUp));
-    }
-    void type(const std::string& text) { backend().pendingInput.push_back(Text(text)); }
-    // Starts the saver, then a key that asks the gate, with `input` queued for the dialog.
+    // Starts the saver and asks the gate with a key; the input queued before goes to the dialog.
+    // Whether the saver is closing afterwards.
     bool unlockWith() {
         HWND window = startSaver();
         SendMessage(window, WM_KEYDOWN, VK_SPACE, 0);
@@ -58,7 +33,7 @@ protected:
 TEST_F(UnlockTest, TheRightPasswordInOtherCaseUnlocks) {
     protect("Secret");
     type("sECRET");
-    press(VK_RETURN);
+    key(VK_RETURN);
     EXPECT_TRUE(unlockWith());
     EXPECT_TRUE(traced("dialog-end 2001 1"));
     EXPECT_FALSE(traced("dialog-open 2002"));
@@ -68,8 +43,8 @@ TEST_F(UnlockTest, TheRightPasswordInOtherCaseUnlocks) {
 TEST_F(UnlockTest, AWrongPasswordBringsTheNoticeAndTheSaverRunsOn) {
     protect("secret");
     type("guess");
-    press(VK_RETURN);  // OK
-    press(VK_RETURN);  // the notice's OK
+    key(VK_RETURN);  // OK
+    key(VK_RETURN);  // the notice's OK
     EXPECT_FALSE(unlockWith());
     EXPECT_TRUE(traced("dialog-open 2002"));
     EXPECT_TRUE(traced("dialog-end 2002 1"));
@@ -80,15 +55,15 @@ TEST_F(UnlockTest, AWrongPasswordBringsTheNoticeAndTheSaverRunsOn) {
 
 TEST_F(UnlockTest, WithoutAStoredPasswordOnlyAnEmptyFieldUnlocks) {
     protect(nullptr);
-    press(VK_RETURN);
+    key(VK_RETURN);
     EXPECT_TRUE(unlockWith());
 }
 
 TEST_F(UnlockTest, WithoutAStoredPasswordTypedTextBringsTheNotice) {
     protect(nullptr);
     type("x");
-    press(VK_RETURN);
-    press(VK_ESCAPE);  // any command ends the notice
+    key(VK_RETURN);
+    key(VK_ESCAPE);  // any command ends the notice
     EXPECT_FALSE(unlockWith());
     EXPECT_TRUE(traced("dialog-end 2002 1"));
 }
@@ -96,7 +71,7 @@ TEST_F(UnlockTest, WithoutAStoredPasswordTypedTextBringsTheNotice) {
 TEST_F(UnlockTest, CancelAndEscapeKeepTheSaver) {
     protect("secret");
     type("secret");
-    press(VK_ESCAPE);
+    key(VK_ESCAPE);
     EXPECT_FALSE(unlockWith());
     EXPECT_TRUE(traced("dialog-end 2001 0"));
 }
@@ -104,7 +79,7 @@ TEST_F(UnlockTest, CancelAndEscapeKeepTheSaver) {
 TEST_F(UnlockTest, OnlyTwentyBytesCanBeTyped) {
     protect("abcdefghijklmnopqrst");
     type("abcdefghijklmnopqrstuvwxy");
-    press(VK_RETURN);
+    key(VK_RETURN);
     EXPECT_TRUE(unlockWith());
 }
 
