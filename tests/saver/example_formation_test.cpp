@@ -2,6 +2,7 @@
 // and its own sound at every pass.
 #include <filesystem>
 
+#include "gdi/gdi.h"
 #include "saver/saver_fixture.h"
 
 namespace zanto::test {
@@ -44,9 +45,7 @@ TEST_F(ExampleFormationTest, ItsCarsRunInOrderWithItsSound) {
                 COLORREF want = GetPixel(memory, static_cast<SHORT>(col), static_cast<SHORT>(row));
                 std::uint32_t got = screen.row(yPos + row)[x + col];
                 lit += got != 0;
-                ASSERT_EQ(got, (static_cast<std::uint32_t>(GetRValue(want)) << 16) |
-                                   (static_cast<std::uint32_t>(GetGValue(want)) << 8) | GetBValue(want))
-                    << "car " << i << " at " << col << "," << row;
+                ASSERT_EQ(got, gdi::PixelOf(want)) << "car " << i << " at " << col << "," << row;
             }
         SelectObject(memory, old);
         x += bm.bmWidth;

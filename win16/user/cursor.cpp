@@ -53,8 +53,7 @@ std::optional<Icon> DecodeIconFile(std::span<const unsigned char> file) {
     int width = header.biWidth, height = header.biHeight / 2;  // colour rows, then mask rows
     if (width <= 0 || width > 256 || height <= 0 || height > 256 || header.biBitCount > 8)
         return std::nullopt;
-    std::size_t colours = header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount);
-    std::size_t tableBytes = colours * 4;
+    std::size_t tableBytes = gdi::DibTableBytes(header);
     if (header.biSize + tableBytes > image.size()) return std::nullopt;
     std::span<const unsigned char> table = image.subspan(header.biSize, tableBytes);
     std::span<const unsigned char> bits = image.subspan(header.biSize + tableBytes);
