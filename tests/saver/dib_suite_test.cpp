@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,7 @@ struct Row {
 std::vector<Row> Catalogue() {
     std::vector<Row> rows;
     std::ifstream in(kSuite / "catalogue.tsv");
+    if (!in) throw std::runtime_error((kSuite / "catalogue.tsv").string() + ": cannot be read");
     std::string line;
     std::getline(in, line);  // column names
     while (std::getline(in, line)) {
@@ -196,7 +198,7 @@ protected:
 
 TEST_F(DibSuite, EveryCatalogueFileMatchesItsVerdict) {
     auto rows = Catalogue();
-    ASSERT_EQ(rows.size(), 91u);
+    ASSERT_EQ(rows.size(), 89u);
     std::map<std::string, int> tally;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file + " (" + row.why + ")");

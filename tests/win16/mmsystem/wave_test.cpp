@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,24 @@ namespace {
 using win16::mmsystem::DecodeWave;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const std::string& path) {
+// The whole file, which must have `size` bytes. A missing or damaged file throws, so each test
+// that needs it fails with the file's name instead of reading past an empty buffer.
+Bytes ReadAll(const std::string& path, std::size_t size) {
     std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != size)
+        throw std::runtime_error(path + ": " + std::to_string(bytes.size()) + " bytes, want " +
+                                 std::to_string(size));
+    return bytes;
 }
 
 const Bytes& Fixture() {
-    static const Bytes bytes = ReadAll(ZANTO_FIXTURES "/wav/msadpcm-117251.wav");
+    static const Bytes bytes = ReadAll(ZANTO_FIXTURES "/wav/msadpcm-117251.wav", 61874);
     return bytes;
 }
 
 const Bytes& BuiltInSound() {
-    static const Bytes bytes = ReadAll(ZANTO_SOURCE_DIR "/resources/sound.wav");
+    static const Bytes bytes = ReadAll(ZANTO_SOURCE_DIR "/resources/sound.wav", 61874);
     return bytes;
 }
 
