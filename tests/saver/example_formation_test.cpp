@@ -52,6 +52,22 @@ TEST_F(ExampleFormationTest, ItsCarsRunInOrderWithItsSound) {
     }
     DeleteDC(memory);
     EXPECT_GT(lit, 380 * 30 / 3);  // the cars are there, not a black strip
+
+    // Known colours of the four files, as another reader (ImageMagick) reads them: an 8-bit
+    // core-header file, a 4-bit one of 15 colours, a 24-bit one and an 8-bit one of 32 colours.
+    const struct {
+        int carLeft;  // of the car, from the formation's left end
+        int col, row;  // in the car, rows from the top
+        std::uint32_t rgb;
+    } known[] = {
+        {0, 1, 14, 0x1E449C},   {0, 1, 9, 0xA0C0DA},    {0, 14, 24, 0x9EA0A4},
+        {100, 1, 8, 0xF0ECDC},  {100, 15, 3, 0xC6C8CE}, {100, 0, 0, 0x000000},
+        {200, 3, 16, 0x0E225C}, {200, 0, 9, 0x3E3E42},
+        {280, 3, 23, 0x2E2E32}, {280, 14, 3, 0xC6C8CE},
+    };
+    for (const auto& k : known)
+        EXPECT_EQ(screen.row(yPos + k.row)[xPos + k.carLeft + k.col], k.rgb)
+            << "car at " << k.carLeft << ", pixel " << k.col << "," << k.row;
     EXPECT_NE(trace().find("sound-start " + std::to_string(GlobalSize(hWave))), std::string::npos);
     DestroyWindow(window);
 }
