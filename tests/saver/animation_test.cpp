@@ -136,12 +136,25 @@ TEST_F(AnimationTest, SpeedZeroKeepsTheFormationOutsideAndPlaysOnce) {
     EXPECT_FALSE(AnyLitPixel(host::Screen()));
 }
 
-TEST_F(AnimationTest, SoundOffPlaysNothing) {
-    writeControlIni("[ScreenSaver.Zanto]\r\nサウンド=0\r\n");
+// The sound setting decides the sounds only: the passes run on alike either way.
+class AnimationSoundTest : public SaverTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnimationSoundTest, SoundSettingDecidesOnlyTheSound) {
+    const bool soundOn = GetParam();
+    writeControlIni(std::string("[ScreenSaver.Zanto]\r\nサウンド=") + (soundOn ? "1" : "0") + "\r\n");
     startSaver();
-    runUntil(5000);
-    EXPECT_EQ(backend().soundsStarted, 0);
+    int passes = 0;
+    for (std::uint32_t t = 10; t <= 5000; t += 10) {  // passes start at 10, 1960 and 3910
+        runUntil(t);
+        passes += xPos == 640;
+    }
+    EXPECT_EQ(passes, 3);
+    EXPECT_EQ(backend().soundsStarted, soundOn ? 3 : 0);
+    const std::vector<long> expected = soundOn ? std::vector<long>{10, 1960, 3910} : std::vector<long>{};
+    EXPECT_EQ(SoundStarts(trace()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(OffAndOn, AnimationSoundTest, ::testing::Bool());
 
 TEST_F(AnimationTest, TimerIntervalComesFromTheSettings) {
     writeControlIni("[ScreenSaver.Zanto]\r\nタイマー=50\r\n");

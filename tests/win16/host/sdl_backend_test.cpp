@@ -498,12 +498,22 @@ TEST_F(SdlWindowTest, CursorMovesWhereTheLayerPutsIt) {
     EXPECT_TRUE(SDL_IsTextInputActive());
 }
 
-TEST_F(SdlWindowTest, SoundThroughTheBackendDoesNotFail) {
+// The window's backend hands its sounds to the audio device beside the video: a sound plays
+// while the window runs, a second one replaces it, null stops it.
+TEST_F(SdlWindowTest, SoundsPlayBesideTheWindow) {
+    const sdl::SdlAudio& audio = backend().audio();
     const auto tone = Tone(11025, 1, 0.3);
     backend().playSound(tone);
-    backend().playSound(Tone(22050, 2, 0.3));
-    backend().playSound(tone);
+    ASSERT_TRUE(audio.open()) << SDL_GetError();
+    const double second = static_cast<double>(audio.bytesPerSecond());
+    EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.3 * second, 0.01 * second);
+    drainUntil(backend().now() + 50);  // the window's events go on while the sound plays
+    ASSERT_TRUE(WaitPlayed(audio, audio.bytesPerSecond() / 100));
+
+    backend().playSound(Tone(22050, 2, 0.5));
+    EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.5 * second, 0.01 * second);
     backend().playSound(nullptr);
+    EXPECT_EQ(audio.soundBytes(), 0u);
 }
 
 TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {

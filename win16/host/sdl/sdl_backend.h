@@ -63,6 +63,8 @@ public:
     void invalidate(const Rect& dirty) override { dirty_.add(dirty); }
     void present() override;
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
+    // The sound output, for the tests.
+    const SdlAudio& audio() const { return *audio_; }
     Point cursorPos() const override;
     void setCursorPos(Point point) override;
     void setCursorVisible(bool visible) override;
