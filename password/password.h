@@ -5,11 +5,9 @@
 
 namespace zanto {
 
-// The scrambler's fixed key, used unless control.ini's saver section names another under
-// "PWKey". Every writer and matcher of the entry reads the same key, so an entry made with one
-// key never matches under another.
-constexpr BYTE kDefaultScrambleKey = 0xA7;
-BYTE ScrambleKey();
+// The scrambler's fixed constant. The entry lives in a section that every saver of the system
+// reads, each with this one constant: an entry made with another never matches.
+constexpr BYTE kScrambleKey = 0xA7;
 
 BOOL TwiddleBits(BYTE* lpByte, SHORT nOperand);
 void Encrypt(LPSTR lpszText);

@@ -6,12 +6,6 @@
 
 namespace zanto {
 
-static char szScrambleKeyName[] = "PWKey";
-
-BYTE ScrambleKey() {
-    return static_cast<BYTE>(GetPrivateProfileInt(szAppName, szScrambleKeyName, kDefaultScrambleKey, szIniFile));
-}
-
 // Accepted bytes: printable ASCII but "=", "[" and "]", 0x91 and 0x92, and 0xA0 to 0xFF.
 BOOL TwiddleBits(BYTE* lpByte, SHORT nOperand) {
     BYTE t = static_cast<BYTE>(*lpByte ^ (nOperand & 0xFF));
@@ -29,14 +23,13 @@ BOOL TwiddleBits(BYTE* lpByte, SHORT nOperand) {
 void Encrypt(LPSTR lpszText) {
     SHORT n = lstrlen(lpszText);
     BYTE* p = reinterpret_cast<BYTE*>(lpszText);
-    BYTE K = ScrambleKey();
     if (n == 0) return;
     // Pass 1: rising, each byte after the first mixed with the one before it.
     for (SHORT i = 0; i < n; ++i) {
         BYTE b = p[i];
         TwiddleBits(&b, n);
         if (i == 0) {
-            TwiddleBits(&b, K);
+            TwiddleBits(&b, kScrambleKey);
         } else {
             TwiddleBits(&b, i);
             TwiddleBits(&b, p[i - 1]);
@@ -49,7 +42,7 @@ void Encrypt(LPSTR lpszText) {
         BYTE b = p[i];
         TwiddleBits(&b, n);
         if (i == n - 1) {
-            TwiddleBits(&b, K);
+            TwiddleBits(&b, kScrambleKey);
         } else {
             TwiddleBits(&b, i);
             TwiddleBits(&b, p[i + 1]);

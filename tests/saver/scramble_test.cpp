@@ -1,4 +1,5 @@
 // The password scrambler: lengths kept, only accepted bytes written, letter case ignored.
+#include <initializer_list>
 #include <random>
 
 #include "password/password.h"
@@ -39,23 +40,53 @@ TEST(TwiddleBits, AcceptsOnlyBytesThatCanStandInAProfileValue) {
     }
 }
 
+// Bytes written out, as another program reading the entry must produce them.
+std::string Bytes(std::initializer_list<unsigned> bytes) {
+    std::string s;
+    for (unsigned b : bytes) s += static_cast<char>(b);
+    return s;
+}
+
 TEST_F(ScrambleTest, EmptyAndOneByteTexts) {
     EXPECT_EQ(scrambled(""), "");
-    // One byte: pass 1 only, operands n then K. 'A' ^ 1 = '@', '@' ^ K.
-    BYTE expect = 'A' ^ 1;
-    TwiddleBits(&expect, kDefaultScrambleKey);
-    EXPECT_EQ(scrambled("a"), std::string(1, static_cast<char>(expect)));
+    // One byte: pass 1 only, operands n then the constant: 'A' ^ 0x01 = 0x40, 0x40 ^ 0xA7 = 0xE7.
+    EXPECT_EQ(scrambled("a"), Bytes({0xE7}));
+    EXPECT_EQ(scrambled("A"), Bytes({0xE7}));
 }
 
 TEST_F(ScrambleTest, TwoBytesRunBothPassesWithTheirNeighbours) {
-    // Worked by hand through the steps: pass 1 rising, pass 2 falling.
-    BYTE t[2] = {'A', 'B'};
-    auto step = [](BYTE& b, int op) { TwiddleBits(&b, static_cast<SHORT>(op)); };
-    step(t[0], 2), step(t[0], kDefaultScrambleKey);
-    step(t[1], 2), step(t[1], 1), step(t[1], t[0]);
-    step(t[1], 2), step(t[1], kDefaultScrambleKey);
-    step(t[0], 2), step(t[0], 0), step(t[0], t[1]);
-    EXPECT_EQ(scrambled("ab"), std::string(reinterpret_cast<char*>(t), 2));
+    // Pass 1: 'A' ^ 2 ^ 0xA7 = 0xE4; 'B' ^ 2 ^ 1 = 0x41, ^ 0xE4 = 0xA5.
+    // Pass 2: 0xA5 ^ 2 = 0xA7, ^ 0xA7 = 0x00 is refused, so 0xA7 stays; 0xE4 ^ 2 = 0xE6, ^ 0
+    // leaves it, ^ 0xA7 = 0x41.
+    EXPECT_EQ(scrambled("ab"), Bytes({0x41, 0xA7}));
+}
+
+// The stored form of typed passwords, as every program that shares the entry writes and reads
+// it: the constant is fixed.
+TEST_F(ScrambleTest, KnownAnswers) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string stored;
+    } cases[] = {
+        {"ascii", "SECRET12", Bytes({0xB6, 0x4A, 0xFB, 0xFB, 0x58, 0xB5, 0x31, 0x32})},
+        {"lower case", "secret12", Bytes({0xB6, 0x4A, 0xFB, 0xFB, 0x58, 0xB5, 0x31, 0x32})},
+        // "パスワード" in CP932; its trail bytes 0x70 and 0x68 are no letters to upper-case.
+        {"double-byte", Bytes({0x83, 0x70, 0x83, 0x58, 0x83, 0x8F, 0x81, 0x5B, 0x83, 0x68}),
+         Bytes({0x7A, 0x54, 0xD4, 0x52, 0x53, 0x8F, 0x81, 0xDA, 0xC4, 0x92})},
+        {"one byte", "a", Bytes({0xE7})},
+        {"twenty bytes", "abcdefghijklmnopqrst",
+         Bytes({0xE6, 0xE2, 0x52, 0xB4, 0xB0, 0x56, 0xE6, 0xBB, 0xA3, 0x56, 0xF5, 0xF1, 0x56, 0xA3, 0xAB, 0x4A,
+                0xE1, 0xF6, 0x41, 0xA0})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scrambled(c.typed), c.stored) << c.name;
+}
+
+// The saver's own section holds its settings only: nothing there enters the stored form, which
+// is shared with every other saver of the system.
+TEST_F(ScrambleTest, TheSaversSectionDoesNotChangeTheStoredForm) {
+    writeControlIni("[ScreenSaver.Zanto]\r\nPWKey=17\r\nPWProtected=1\r\n");
+    EXPECT_EQ(scrambled("secret12"), Bytes({0xB6, 0x4A, 0xFB, 0xFB, 0x58, 0xB5, 0x31, 0x32}));
 }
 
 TEST_F(ScrambleTest, LetterCaseIsIgnoredAndLengthKept) {
@@ -83,14 +114,6 @@ TEST_F(ScrambleTest, RandomTextsKeepTheInvariants) {
             }
         }
     }
-}
-
-TEST_F(ScrambleTest, TheKeyIsASettingWithTheDefaultValue) {
-    EXPECT_EQ(ScrambleKey(), kDefaultScrambleKey);
-    std::string before = scrambled("password");
-    writeControlIni("[ScreenSaver.Zanto]\r\nPWKey=17\r\n");
-    EXPECT_EQ(ScrambleKey(), 17);
-    EXPECT_NE(scrambled("password"), before);
 }
 
 TEST_F(ScrambleTest, ClearPasswordLeavesNothing) {
