@@ -139,10 +139,12 @@ std::string HelpText() {
            "                          (default ${XDG_DATA_HOME:-~/.local/share}/zanto/drive_c)\n"
            "  --script=FILE           headless: input events, one a line (TIME key NAME,\n"
            "                          TIME type TEXT, TIME move X Y, TIME click BUTTON X Y,\n"
-           "                          TIME deactivate, TIME snapshot FILE.png, TIME quit)\n"
+           "                          TIME deactivate, TIME snapshot FILE.png, TIME quit;\n"
+           "                          a regular file of at most 1 MB)\n"
            "  --run-for=MS            end after MS milliseconds (headless default 10000)\n"
            "  --snapshot=FILE.png     write the screen as a PNG at the end\n"
-           "  --trace=FILE            write one line per platform event\n"
+           "  --trace=FILE            write one line per platform event (to a file, or a\n"
+           "                          character device such as /dev/stderr on a terminal)\n"
            "  --help, --version\n"
            "\n"
            "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
@@ -153,7 +155,7 @@ std::string HelpText() {
            "SIGTERM ends a run at once (exit 0).\n"
            "\n"
            "Exit codes: 0 after a run, 1 after configure mode, 2 for a bad host option, no\n"
-           "display, or in hack mode no usable window.\n";
+           "display, in hack mode no usable window, or a trace that could not be written.\n";
 }
 
 std::optional<std::uint32_t> ParseWindowId(std::string_view text) {

@@ -1,13 +1,19 @@
 // The host program end to end: options, exit codes, the headless run's trace and snapshot.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -126,6 +132,100 @@ TEST_F(HostProgramTest, BadOptionsSayWhatIsWrongAndExitTwo) {
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_NE(run.output.find("zanto: "), std::string::npos) << args << ": " << run.output;
     }
+}
+
+// The other end of a FIFO, kept open from a thread while the program runs, so that a program
+// that opens the FIFO does not wait for ever: a writer that offers `text` (a script), or a
+// reader that takes whatever comes (a trace).
+class FifoPeer {
+public:
+    FifoPeer(const fs::path& fifo, bool write, std::string text)
+        : thread_([this, fifo, write, text] {
+              int fd = -1;
+              while (!done_ && fd < 0) {
+                  fd = ::open(fifo.c_str(), (write ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+                  if (fd < 0) ::usleep(5000);
+              }
+              if (fd < 0) return;
+              if (write) {
+                  ssize_t written = ::write(fd, text.data(), text.size());
+                  (void)written;
+              } else {
+                  char buffer[4096];
+                  while (!done_) {
+                      if (::read(fd, buffer, sizeof buffer) <= 0) ::usleep(5000);
+                  }
+              }
+              ::close(fd);
+          }) {}
+    ~FifoPeer() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+TEST_F(HostProgramTest, AScriptIsARegularFileOfAtMostAMegabyte) {
+    ASSERT_EQ(::mkfifo((folder / "s.fifo").c_str(), 0600), 0);
+    FifoPeer writer(folder / "s.fifo", true, "100 quit\n");
+    // Comment lines up to exactly 1 MB (1048576 bytes), then a quit; one byte more is too much.
+    std::string big(1048576 - 9, '#');
+    for (std::size_t i = 63; i < big.size(); i += 64) big[i] = '\n';
+    big += "\n100 quit";
+    ASSERT_EQ(big.size(), 1048576u);
+    std::ofstream(folder / "full.txt", std::ios::binary) << big;
+    std::ofstream(folder / "over.txt", std::ios::binary) << big << "\n";
+    fs::create_directories(folder / "dir");
+    const struct {
+        const char* script;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"full.txt", 0, ""},
+        {"over.txt", 2, "over.txt: the script is larger than 1 MB"},
+        {"s.fifo", 2, "s.fifo: not a regular file"},
+        {"/dev/null", 2, "/dev/null: not a regular file"},
+        {"dir", 2, "dir: not a regular file"},
+        {"missing.txt", 2, "missing.txt: cannot open the script"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = RunZanto(folder, std::string("--backend=headless --root=drive_c --run-for=500 --script=") +
+                                              c.script + " /s");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.script << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.script << ": " << run.output;
+    }
+}
+
+TEST_F(HostProgramTest, ATraceGoesToAFileOrADeviceAndAFailedWriteIsReported) {
+    ASSERT_EQ(::mkfifo((folder / "t.fifo").c_str(), 0600), 0);
+    FifoPeer reader(folder / "t.fifo", false, "");
+    fs::create_directories(folder / "dir");
+    const struct {
+        const char* trace;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"t.txt", 0, ""},
+        {"/dev/null", 0, ""},
+        {"t.fifo", 2, "cannot write the trace file t.fifo: not a regular file or a character device"},
+        {"dir", 2, "cannot write the trace file dir: not a regular file or a character device"},
+        {"no/such/t.txt", 2, "cannot write the trace file no/such/t.txt: No such file or directory"},
+        {"/dev/full", 2, "cannot write the trace file /dev/full: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = RunZanto(folder, std::string("--backend=headless --root=drive_c --run-for=500 --trace=") +
+                                              c.trace + " /s");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.trace << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.trace << ": " << run.output;
+        // One line says it, however many events failed to reach the file.
+        if (c.exitCode) {
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        }
+    }
+    EXPECT_NE(ReadText(folder / "t.txt").find("500 exit 0"), std::string::npos);
 }
 
 TEST_F(HostProgramTest, HackModeWithoutAUsableWindowSaysSoAndExitsTwo) {

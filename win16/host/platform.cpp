@@ -1,9 +1,14 @@
 // The session: the backend, the screen, the trace and the end request.
 #include "host/platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,11 +20,20 @@
 namespace win16::host {
 namespace {
 
+struct TraceFile {
+    std::FILE* file = nullptr;
+    std::string failure;  // why a write failed; the trace stops there
+
+    ~TraceFile() {
+        if (file) std::fclose(file);
+    }
+};
+
 struct Session {
     std::unique_ptr<Backend> backend;
     SessionConfig config;
     Framebuffer screen;
-    std::ofstream trace;
+    TraceFile trace;
 };
 
 std::unique_ptr<Session> g_session;
@@ -29,6 +43,40 @@ volatile std::sig_atomic_t g_endRequested = 0;
 std::vector<void (*)()>& ResetHooks() {
     static std::vector<void (*)()> hooks;
     return hooks;
+}
+
+// The trace goes to a regular file (made afresh) or to a character device such as a terminal or
+// /dev/null. A FIFO or a socket is refused: its reader decides when a write ends, and the trace
+// is written on the module's one thread, so a reader that stalls would freeze the saver on the
+// screen. The file is opened without waiting, so no open can hang either.
+std::FILE* OpenTrace(const std::filesystem::path& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::FILE* {
+        if (error) *error = "cannot write the trace file " + path.string() + ": " + why;
+        return nullptr;
+    };
+    const std::string kind = "not a regular file or a character device";
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) return fail(kind);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return fail(std::strerror(errno));
+    // What was opened is what counts: the name may have changed since it was looked at.
+    if (::fstat(fd, &info) != 0 || (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode))) {
+        ::close(fd);
+        return fail(kind);
+    }
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return fail(std::strerror(why));
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        const int why = errno;
+        ::close(fd);
+        return fail(std::strerror(why));
+    }
+    return file;
 }
 
 }  // namespace
@@ -53,11 +101,8 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
     backend->onScreenResize(&ResizeScreen);
     session->backend = std::move(backend);
     if (!config.tracePath.empty()) {
-        session->trace.open(config.tracePath, std::ios::binary | std::ios::trunc);
-        if (!session->trace) {
-            if (error) *error = "cannot write the trace file " + config.tracePath.string();
-            return false;
-        }
+        session->trace.file = OpenTrace(config.tracePath, error);
+        if (!session->trace.file) return false;
     }
     kernel::SetDriveRoot(config.driveC, config.programDir);
     std::string driveError;
@@ -105,16 +150,27 @@ std::optional<std::uint32_t> EndTime() {
     return g_session ? g_session->config.runFor : std::nullopt;
 }
 
-bool TraceEnabled() { return g_session && g_session->trace.is_open(); }
+bool TraceEnabled() { return g_session && g_session->trace.file; }
 
 void TraceEvent(std::string_view word, std::string_view fields) {
     if (!TraceEnabled()) return;
-    std::ofstream& out = g_session->trace;
-    out << g_session->backend->now() << ' ' << word;
-    if (!fields.empty()) out << ' ' << fields;
-    out << '\n';
-    out.flush();
+    TraceFile& trace = g_session->trace;
+    std::string line = std::to_string(g_session->backend->now()) + ' ';
+    line += word;
+    if (!fields.empty()) line.append(" ").append(fields);
+    line += '\n';
+    // Each line reaches the file at once; the first that cannot ends the trace, and the host
+    // program tells of it.
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), trace.file) != line.size() || std::fflush(trace.file) != 0) {
+        trace.failure = "cannot write the trace file " + g_session->config.tracePath.string() + ": " +
+                        (errno ? std::strerror(errno) : "write failed");
+        std::fclose(trace.file);
+        trace.file = nullptr;
+    }
 }
+
+std::string TraceFailure() { return g_session ? g_session->trace.failure : std::string(); }
 
 std::string TraceText(std::string_view cp932) {
     std::string utf8 = kernel::Cp932ToUtf8(cp932);

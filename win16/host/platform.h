@@ -53,5 +53,8 @@ void TraceEvent(std::string_view word, std::string_view fields = {});
 // \xNN escapes.
 std::string TraceText(std::string_view cp932);
 bool TraceEnabled();
+// Why the trace stopped: a line could not be written (the disk full, the device gone). Empty
+// while every line has reached the file.
+std::string TraceFailure();
 
 }  // namespace win16::host

@@ -1,11 +1,13 @@
 #include "host/headless/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace win16::host::headless {
 namespace {
@@ -239,23 +241,36 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
 
 std::optional<std::vector<ScriptEntry>> LoadScript(const std::filesystem::path& file, Size screen,
                                                    std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        if (error) *error = file.string() + ": is a folder, not a script";
+    auto fail = [&](const std::string& problem) -> std::optional<std::vector<ScriptEntry>> {
+        if (error) *error = file.string() + ": " + problem;
         return std::nullopt;
+    };
+    // Opened without waiting (a FIFO would wait for a writer), then taken only as a regular file:
+    // a FIFO or a device could hold the run up for ever or never end.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::string("cannot open the script: ") + std::strerror(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::string("cannot read the script: ") + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("not a regular file, so not a script");
+    const std::string tooLarge = "the script is larger than 1 MB (" + std::to_string(kMaxScriptBytes) + " bytes)";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxScriptBytes) return fail(tooLarge);
+    // The file may grow while it is read: one byte past the bound is enough to know.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot read the script: ") + std::strerror(errno));
+        if (n == 0) break;
+        length += static_cast<std::size_t>(n);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file.string() + ": cannot open the script: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = file.string() + ": cannot read the script";
-        return std::nullopt;
-    }
-    return ParseScript(text.str(), file.string(), screen, error);
+    if (length > kMaxScriptBytes) return fail(tooLarge);
+    text.resize(length);
+    return ParseScript(text, file.string(), screen, error);
 }
 
 }  // namespace win16::host::headless

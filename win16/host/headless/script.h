@@ -64,7 +64,11 @@ struct ScriptEntry {
 std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::string_view source,
                                                     Size screen, std::string* error);
 
-// Reads and parses the script file `file`; a file that cannot be read is an error too.
+// The largest script LoadScript takes: 1 MB.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+
+// Reads and parses the script file `file`. A file that cannot be read, one that is not a
+// regular file (a FIFO, a device, a folder) and one larger than kMaxScriptBytes are errors too.
 std::optional<std::vector<ScriptEntry>> LoadScript(const std::filesystem::path& file, Size screen,
                                                    std::string* error);
 
