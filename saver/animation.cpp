@@ -63,7 +63,7 @@ static void CreateSaver(HWND hWnd) {
         GetObject(hbmImage[i], sizeof(BITMAP), &bm);
         totalwidth += static_cast<LONG>(bm.bmWidth);
     }
-    totalwidth *= static_cast<LONG>(xUnit_Num);
+    totalwidth = FormationLength(totalwidth, xUnit_Num);
 
     lpWave = nullptr;
     LoadFormationSound();
@@ -92,6 +92,21 @@ static void DestroySaver(HWND hWnd) {
         hresWave = HGLOBAL();
     }
     lpWave = nullptr;
+}
+
+// The longest formation that the pass-end test can compare: -totalwidth - 500 must still be a
+// 32-bit value.
+static constexpr LONG kMaxFormationLength = 0x7FFFFFFF - kPassEndMargin;
+
+// The width of one unit times the units. A product that 32 bits cannot hold is cut to the
+// longest length rather than wrapped: a wrapped, negative length would end a pass, and start
+// the sound, at every step. Positions are 16-bit, so a formation of more than 32,767 pixels
+// never reaches its end either way. No units, or a negative number, draw nothing and are 0
+// long.
+LONG FormationLength(LONG lUnitWidth, SHORT nUnits) {
+    if (lUnitWidth <= 0 || nUnits <= 0) return 0;
+    if (lUnitWidth > kMaxFormationLength / nUnits) return kMaxFormationLength;
+    return lUnitWidth * nUnits;
 }
 
 // A random value folded into 0..D, D being the lowest top edge at which the first car still

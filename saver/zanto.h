@@ -56,6 +56,9 @@ extern char szDIBName5[10];
 LRESULT CALLBACK ScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void MoveImage(HWND hWnd);
 SHORT FoldHeight(SHORT r, SHORT D);
+// The formation's length: the width of one unit times the units, 0 for no units or fewer,
+// and cut to 2,147,483,147 pixels (the longest the pass-end test compares) beyond that.
+LONG FormationLength(LONG lUnitWidth, SHORT nUnits);
 
 // The formation file.
 constexpr SHORT MAX_LINES = 102;
