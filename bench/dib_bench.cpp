@@ -11,8 +11,8 @@
 #include <string>
 
 #include "dib/dib.h"
+#include "host/backend.h"
 #include "host/platform.h"
-#include "support/layer_fixture.h"
 
 namespace {
 
@@ -54,8 +54,10 @@ public:
         win16::host::SessionConfig config;
         config.driveC = root_ / "drive_c";
         config.programDir = root_ / "bin";
-        win16::host::StartSession(std::make_unique<zanto::test::QuietBackend>(win16::host::Size{640, 480}),
-                                  config);
+        win16::host::BackendOptions options;  // a 640 x 480 headless screen
+        std::string error;
+        win16::host::StartSession(win16::host::kHeadlessBootstrap.create(options, &error), config,
+                                  &error);
     }
     ~Session() {
         win16::host::EndSession();

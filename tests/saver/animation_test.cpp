@@ -57,7 +57,7 @@ TEST_F(AnimationTest, BuiltInFormationIsEightSlotsOfFiveBitmapsAndEightHundredPi
     // Teardown deletes each of the five once and stops the sound before freeing it.
     DestroyWindow(hwnd);
     EXPECT_EQ(gdi::LiveObjectCount(), before);
-    EXPECT_EQ(backend().soundsStopped, 1);
+    EXPECT_EQ(backend().soundsStopped(), 1);
     EXPECT_FALSE(lpWave);
     EXPECT_NE(trace().find("timer-kill 101"), std::string::npos);
 }
@@ -69,7 +69,7 @@ TEST_F(AnimationTest, FirstStepStartsAPassAtTheRightEdgeWithTheSound) {
     EXPECT_EQ(xPos, 640);
     EXPECT_GE(yPos, 0);
     EXPECT_LE(yPos, 455);
-    EXPECT_EQ(backend().soundsStarted, 1);
+    EXPECT_EQ(backend().soundsStarted(), 1);
     EXPECT_FALSE(AnyLitPixel(host::Screen()));  // the formation is still right of the screen
 }
 
@@ -132,7 +132,7 @@ TEST_F(AnimationTest, SpeedZeroKeepsTheFormationOutsideAndPlaysOnce) {
     startSaver();
     runUntil(3000);
     EXPECT_EQ(xPos, 640);
-    EXPECT_EQ(backend().soundsStarted, 1);
+    EXPECT_EQ(backend().soundsStarted(), 1);
     EXPECT_FALSE(AnyLitPixel(host::Screen()));
 }
 
@@ -149,7 +149,7 @@ TEST_P(AnimationSoundTest, SoundSettingDecidesOnlyTheSound) {
         passes += xPos == 640;
     }
     EXPECT_EQ(passes, 3);
-    EXPECT_EQ(backend().soundsStarted, soundOn ? 3 : 0);
+    EXPECT_EQ(backend().soundsStarted(), soundOn ? 3 : 0);
     const std::vector<long> expected = soundOn ? std::vector<long>{10, 1960, 3910} : std::vector<long>{};
     EXPECT_EQ(SoundStarts(trace()), expected);
 }

@@ -15,7 +15,7 @@ protected:
         window = startSaver();
     }
     void protect() { writeControlIni("[ScreenSaver.Zanto]\r\nPWProtected=1\r\n"); }
-    void cursorAt(int x, int y) { backend().cursor = {x, y}; }
+    void cursorAt(int x, int y) { backend().setCursorPos({x, y}); }
     LRESULT mouseAt(int x, int y) {
         cursorAt(x, y);
         return SendMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
@@ -148,32 +148,32 @@ TEST_F(EndingTest, AButtonNudgesTheCursorUpAndRightOrInTheCornerUpAndLeft) {
         SetUp();
         cursorAt(c.x, c.y);
         SendMessage(window, WM_LBUTTONDOWN, 1, 0);
-        EXPECT_EQ(backend().cursor.x, c.wantX) << c.x << "," << c.y;
-        EXPECT_EQ(backend().cursor.y, c.wantY) << c.x << "," << c.y;
+        EXPECT_EQ(backend().cursorPos().x, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(backend().cursorPos().y, c.wantY) << c.x << "," << c.y;
         EXPECT_TRUE(closePosted());
     }
 }
 
 TEST_F(EndingTest, TheCursorIsHiddenAsSoonAsTheSaverAppears) {
-    EXPECT_FALSE(backend().cursorVisible);
+    EXPECT_FALSE(backend().cursorVisible());
     EXPECT_FALSE(bMouseStartTaken);  // no mouse message came of it
 }
 
 TEST_F(EndingTest, TheCursorIsHiddenOverTheSaver) {
     SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));  // something showed the arrow meanwhile
-    ASSERT_TRUE(backend().cursorVisible);
+    ASSERT_TRUE(backend().cursorVisible());
     host::InputEvent move;
     move.kind = host::InputEvent::Kind::MouseMove;
     move.position = {50, 50};
-    backend().pendingInput.push_back(move);
+    backend().queueInput(move);
     runUntil(5);  // the host's move reaches the window with WM_SETCURSOR first
-    EXPECT_FALSE(backend().cursorVisible);
+    EXPECT_FALSE(backend().cursorVisible());
 }
 
 TEST_F(EndingTest, TheInputMethodIsOffWhileRunningAndBackOnAfterwards) {
-    EXPECT_FALSE(backend().textInput);
+    EXPECT_FALSE(backend().textInputEnabled());
     DestroyWindow(window);
-    EXPECT_TRUE(backend().textInput);
+    EXPECT_TRUE(backend().textInputEnabled());
 }
 
 using InputMethodTest = SaverTest;
@@ -182,7 +182,7 @@ TEST_F(InputMethodTest, AnInputMethodThatWasOffStaysOff) {
     WINNLSEnableIME(HWND(), FALSE);
     HWND window = startSaver();
     DestroyWindow(window);
-    EXPECT_FALSE(backend().textInput);
+    EXPECT_FALSE(backend().textInputEnabled());
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ protected:
             host::InputEvent e;
             e.kind = host::InputEvent::Kind::KeyDown;
             e.vk = VK_RETURN;
-            backend().pendingInput.push_back(e);
+            backend().queueInput(e);
             e.kind = host::InputEvent::Kind::KeyUp;
-            backend().pendingInput.push_back(e);
+            backend().queueInput(e);
         }
     }
 };

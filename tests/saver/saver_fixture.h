@@ -55,8 +55,8 @@ protected:
                 win16::TranslateMessage(&msg);
                 win16::DispatchMessage(&msg);
             }
-            if (backend().clock >= until) return true;
-            ++backend().clock;
+            if (backend().now() >= until) return true;
+            backend().advanceBy(1);
         }
     }
 
@@ -75,16 +75,16 @@ protected:
         e.alt = alt;
         e.shift = shift;
         e.kind = win16::host::InputEvent::Kind::KeyDown;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
         e.kind = win16::host::InputEvent::Kind::KeyUp;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
     // Queues typed text; `cp932` is CP932 as these tests' literals are, the host's text UTF-8.
     void type(const std::string& cp932) {
         win16::host::InputEvent e;
         e.kind = win16::host::InputEvent::Kind::Text;
         e.text = win16::kernel::Cp932ToUtf8(cp932);
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
 
     // Creates the saver window as run mode does.

@@ -10,7 +10,7 @@ class ShellTest : public SaverTest {
 protected:
     // Runs WinMain with `commandLine`; the session ends at the first wait, as --run-for does.
     SHORT runWinMain(const char* commandLine, HINSTANCE previous = HINSTANCE()) {
-        backend().pendingInput.push_back(host::InputEvent{});  // Quit
+        backend().queueInput(host::InputEvent{});  // Quit
         std::string line = commandLine;
         return WinMain(hMainInstance, previous, line.data(), SW_SHOWNORMAL);
     }

@@ -4,6 +4,11 @@
 #include <sstream>
 
 namespace zanto::test {
+namespace {
+
+constexpr std::uint32_t kGiveUpAt = 10 * 60 * 1000;  // virtual ms
+
+}  // namespace
 
 void LayerTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -14,13 +19,18 @@ void LayerTest::SetUp() {
     std::filesystem::remove_all(root_);
     driveC_ = root_ / "drive_c";
     std::filesystem::create_directories(driveC_);
-    auto backend = std::make_unique<QuietBackend>(screenSize());
-    backend_ = backend.get();
+    win16::host::BackendOptions options;
+    options.screen = screenSize();
+    std::string error;
+    std::unique_ptr<win16::host::Backend> backend = win16::host::kHeadlessBootstrap.create(options, &error);
+    ASSERT_TRUE(backend) << error;
+    backend_ = dynamic_cast<win16::host::headless::HeadlessBackend*>(backend.get());
+    ASSERT_TRUE(backend_);
     win16::host::SessionConfig config;
     config.driveC = driveC_;
     config.programDir = root_ / "bin";
     config.tracePath = root_ / "trace.txt";
-    std::string error;
+    config.runFor = kGiveUpAt;
     ASSERT_TRUE(win16::host::StartSession(std::move(backend), config, &error)) << error;
 }
 

@@ -85,9 +85,9 @@ protected:
         e.vk = vk;
         e.alt = alt;
         e.kind = host::InputEvent::Kind::KeyDown;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
         e.kind = host::InputEvent::Kind::KeyUp;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
     std::size_t count(std::string_view what) const {
         std::string t = trace();
@@ -166,9 +166,9 @@ TEST_F(WinHelpTest, TheCloseButtonClosesTheWindow) {
     host::InputEvent e;
     e.position = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     e.kind = host::InputEvent::Kind::ButtonDown;
-    backend().pendingInput.push_back(e);
+    backend().queueInput(e);
     e.kind = host::InputEvent::Kind::ButtonUp;
-    backend().pendingInput.push_back(e);
+    backend().queueInput(e);
     pump();
     EXPECT_FALSE(IsWindow(frame));
 }

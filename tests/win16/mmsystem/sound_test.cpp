@@ -50,47 +50,47 @@ protected:
 TEST_F(SndPlaySoundTest, MemoryImageStartsAndNullStops) {
     ASSERT_EQ(builtIn_.size(), 61874u);
     EXPECT_TRUE(sndPlaySound(builtIn_.data(), SND_ASYNC | SND_NODEFAULT | SND_MEMORY));
-    EXPECT_EQ(backend().soundsStarted, 1);
-    ASSERT_TRUE(backend().lastSound);
-    EXPECT_EQ(backend().lastSound->frames(), 117251u);
-    EXPECT_EQ(backend().lastSound->rate, 11025);
+    EXPECT_EQ(backend().soundsStarted(), 1);
+    ASSERT_TRUE(backend().lastSound());
+    EXPECT_EQ(backend().lastSound()->frames(), 117251u);
+    EXPECT_EQ(backend().lastSound()->rate, 11025);
 
     EXPECT_TRUE(sndPlaySound(nullptr, 0));
-    EXPECT_EQ(backend().soundsStopped, 1);
+    EXPECT_EQ(backend().soundsStopped(), 1);
     EXPECT_EQ(trace(), "0 sound-start 61874\n0 sound-stop 61874\n");
 }
 
 TEST_F(SndPlaySoundTest, StopBeforeAnySoundTracesZero) {
     EXPECT_TRUE(sndPlaySound(nullptr, 0));
-    EXPECT_EQ(backend().soundsStopped, 1);
+    EXPECT_EQ(backend().soundsStopped(), 1);
     EXPECT_EQ(trace(), "0 sound-stop 0\n");
 }
 
 TEST_F(SndPlaySoundTest, SameImageEveryPassIsDecodedOnce) {
     sndPlaySound(builtIn_.data(), SND_ASYNC | SND_MEMORY);
-    const auto first = backend().lastSound;
-    backend().clock = 20000;
+    const auto first = backend().lastSound();
+    backend().advanceTo(20000);
     sndPlaySound(builtIn_.data(), SND_ASYNC | SND_MEMORY);
-    EXPECT_EQ(backend().soundsStarted, 2);
-    EXPECT_EQ(backend().lastSound, first);  // the very same samples, not a new decoding
+    EXPECT_EQ(backend().soundsStarted(), 2);
+    EXPECT_EQ(backend().lastSound(), first);  // the very same samples, not a new decoding
 
     // Once the cache is dropped, the image is decoded afresh.
     mmsystem::ResetSound();
     sndPlaySound(builtIn_.data(), SND_ASYNC | SND_MEMORY);
-    EXPECT_NE(backend().lastSound, first);
-    EXPECT_EQ(backend().lastSound->samples, first->samples);
+    EXPECT_NE(backend().lastSound(), first);
+    EXPECT_EQ(backend().lastSound()->samples, first->samples);
 }
 
 TEST_F(SndPlaySoundTest, BufferRefilledInPlaceIsDecodedAgain) {
     std::string buffer = ShortPcm(10, '\x90');
     sndPlaySound(buffer.data(), SND_MEMORY);
-    ASSERT_TRUE(backend().lastSound);
-    EXPECT_EQ(backend().lastSound->samples.front(), 0x10 * 256);
+    ASSERT_TRUE(backend().lastSound());
+    EXPECT_EQ(backend().lastSound()->samples.front(), 0x10 * 256);
 
     const std::string other = ShortPcm(10, '\x70');  // same size, other samples
     buffer.replace(0, other.size(), other);
     sndPlaySound(buffer.data(), SND_MEMORY);
-    EXPECT_EQ(backend().lastSound->samples.front(), -0x10 * 256);
+    EXPECT_EQ(backend().lastSound()->samples.front(), -0x10 * 256);
 }
 
 TEST_F(SndPlaySoundTest, ImagesThatCannotPlayReturnFalseAndStartNothing) {
@@ -101,7 +101,7 @@ TEST_F(SndPlaySoundTest, ImagesThatCannotPlayReturnFalseAndStartNothing) {
     for (const std::string* image : {&notWave, &lying}) {
         EXPECT_FALSE(sndPlaySound(image->data(), SND_ASYNC | SND_NODEFAULT | SND_MEMORY));
     }
-    EXPECT_EQ(backend().soundsStarted, 0);
+    EXPECT_EQ(backend().soundsStarted(), 0);
     EXPECT_EQ(trace(), "");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SndPlaySoundTest, ImageInAGlobalBlockIsReadNoFurtherThanTheBlock) {
 
     bytes[4] = static_cast<char>(bytes[4] + 1);  // one byte more than the block
     EXPECT_FALSE(sndPlaySound(bytes, SND_MEMORY | SND_NODEFAULT));
-    EXPECT_EQ(backend().soundsStarted, 1);
+    EXPECT_EQ(backend().soundsStarted(), 1);
     GlobalUnlock(block);
     GlobalFree(block);
 }
@@ -125,39 +125,39 @@ TEST_F(SndPlaySoundTest, ImageInAGlobalBlockIsReadNoFurtherThanTheBlock) {
 TEST_F(SndPlaySoundTest, FailedRequestCutsOffThePlayingSound) {
     const std::string sound = ShortPcm(500, '\x90');
     ASSERT_TRUE(sndPlaySound(sound.data(), SND_MEMORY));
-    backend().clock = 100;
+    backend().advanceTo(100);
     EXPECT_FALSE(sndPlaySound("C:\\NOWHERE.WAV", SND_NODEFAULT));
-    EXPECT_EQ(backend().soundsStopped, 1);
+    EXPECT_EQ(backend().soundsStopped(), 1);
     EXPECT_EQ(trace(), "0 sound-start 544\n100 sound-stop 544\n");
 }
 
 TEST_F(SndPlaySoundTest, NoStopLeavesAPlayingSoundAlone) {
     const std::string sound = ShortPcm(500, '\x90');  // half a second
     ASSERT_TRUE(sndPlaySound(sound.data(), SND_MEMORY));
-    backend().clock = 499;
+    backend().advanceTo(499);
     EXPECT_FALSE(sndPlaySound(builtIn_.data(), SND_MEMORY | SND_NOSTOP));
-    EXPECT_EQ(backend().soundsStarted, 1);
-    EXPECT_EQ(backend().soundsStopped, 0);
-    backend().clock = 500;
+    EXPECT_EQ(backend().soundsStarted(), 1);
+    EXPECT_EQ(backend().soundsStopped(), 0);
+    backend().advanceTo(500);
     EXPECT_TRUE(sndPlaySound(builtIn_.data(), SND_MEMORY | SND_NOSTOP));
-    EXPECT_EQ(backend().soundsStarted, 2);
+    EXPECT_EQ(backend().soundsStarted(), 2);
 }
 
 TEST_F(SndPlaySoundTest, FileIsFoundByItsDosName) {
     writeFile("windows/zanto/ef65.wav", builtIn_);
     EXPECT_TRUE(sndPlaySound("C:\\WINDOWS\\ZANTO\\EF65.WAV", SND_ASYNC | SND_NODEFAULT));
-    ASSERT_TRUE(backend().lastSound);
-    EXPECT_EQ(backend().lastSound->frames(), 117251u);
+    ASSERT_TRUE(backend().lastSound());
+    EXPECT_EQ(backend().lastSound()->frames(), 117251u);
 
     writeFile("windows/chime.wav", ShortPcm(10, '\x80'));
     EXPECT_TRUE(sndPlaySound("CHIME.WAV", SND_ASYNC));  // a bare name is searched for
-    EXPECT_EQ(backend().lastSound->frames(), 10u);
+    EXPECT_EQ(backend().lastSound()->frames(), 10u);
     EXPECT_EQ(trace(), "0 sound-start 61874\n0 sound-start 54\n");
 
     EXPECT_FALSE(sndPlaySound("C:\\WINDOWS\\ZANTO\\MISSING.WAV", SND_ASYNC | SND_NODEFAULT));
     writeFile("windows/zanto/broken.wav", builtIn_.substr(0, 1000));
     EXPECT_FALSE(sndPlaySound("C:\\WINDOWS\\ZANTO\\BROKEN.WAV", SND_ASYNC | SND_NODEFAULT));
-    EXPECT_EQ(backend().soundsStarted, 2);
+    EXPECT_EQ(backend().soundsStarted(), 2);
 }
 
 }  // namespace

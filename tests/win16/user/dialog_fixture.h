@@ -45,28 +45,28 @@ protected:
         e.alt = alt;
         e.ctrl = ctrl;
         e.kind = host::InputEvent::Kind::KeyDown;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
         e.kind = host::InputEvent::Kind::KeyUp;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
     void type(const std::string& utf8) {
         host::InputEvent e;
         e.kind = host::InputEvent::Kind::Text;
         e.text = utf8;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
     void click(int x, int y) {
         host::InputEvent e;
         e.position = {x, y};
         e.kind = host::InputEvent::Kind::ButtonDown;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
         e.kind = host::InputEvent::Kind::ButtonUp;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
     void event(host::InputEvent::Kind kind) {
         host::InputEvent e;
         e.kind = kind;
-        backend().pendingInput.push_back(e);
+        backend().queueInput(e);
     }
 
     void TearDown() override {

@@ -382,7 +382,6 @@ TEST_F(DialogTest, NestedDialogGivesTheActivationBack) {
         if (m == WM_COMMAND && w == IDOK) EndDialog(d, 9);
         return static_cast<BOOL>(m == WM_INITDIALOG);
     };
-    backend().pendingInput.clear();
     key(VK_RETURN);
     EXPECT_EQ(run(instance, 5), 100);
     // The outer edit: focus, lost to the inner dialog's edit (whose notices are alike), back

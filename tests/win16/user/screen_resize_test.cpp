@@ -62,8 +62,8 @@ TEST_F(ScreenResizeTest, FullScreenWindowsFollowAndOthersStay) {
     EXPECT_EQ(s.right, 110);
     EXPECT_EQ(s.bottom, 70);
     // The whole screen is shown again.
-    ASSERT_FALSE(backend().dirtyRects.empty());
-    EXPECT_EQ(backend().dirtyRects.back(), (host::Rect{0, 0, 1000, 300}));
+    ASSERT_FALSE(backend().lastDirty().empty());
+    EXPECT_EQ(backend().lastDirty(), (host::Rect{0, 0, 1000, 300}));
     // And the full-screen window paints all of itself again.
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, full, WM_PAINT, WM_PAINT, PM_NOREMOVE));

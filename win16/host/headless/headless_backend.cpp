@@ -43,6 +43,11 @@ std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t
         if (!pending_.empty()) {
             InputEvent event = std::move(pending_.front());
             pending_.pop_front();
+            // The pointer is where the mouse said it went.
+            if (event.kind == InputEvent::Kind::MouseMove ||
+                event.kind == InputEvent::Kind::ButtonDown ||
+                event.kind == InputEvent::Kind::ButtonUp)
+                cursor_ = event.position;
             return event;
         }
         if (nextEntry_ == script_.size() || (deadline && script_[nextEntry_].time > *deadline)) {
@@ -56,11 +61,28 @@ std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t
     }
 }
 
+void HeadlessBackend::queueInput(InputEvent event) { pending_.push_back(std::move(event)); }
+
+void HeadlessBackend::invalidate(const Rect& dirty) {
+    ++invalidations_;
+    if (dirty.empty()) return;
+    lastDirty_ = dirty;
+    if (dirtyBounds_.empty()) {
+        dirtyBounds_ = dirty;
+        return;
+    }
+    dirtyBounds_ = {std::min(dirtyBounds_.left, dirty.left), std::min(dirtyBounds_.top, dirty.top),
+                    std::max(dirtyBounds_.right, dirty.right),
+                    std::max(dirtyBounds_.bottom, dirty.bottom)};
+}
+
 void HeadlessBackend::playSound(std::shared_ptr<const Pcm> sound) {
-    if (sound)
+    if (sound) {
         ++soundsStarted_;
-    else
+        lastSound_ = std::move(sound);
+    } else {
         ++soundsStopped_;
+    }
 }
 
 void HeadlessBackend::perform(const ScriptAction& action) {

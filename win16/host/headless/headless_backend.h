@@ -3,8 +3,12 @@
 // The clock moves only when the layer waits: to the next script event when one is due by the
 // deadline, else to the deadline. So the same script gives the same run every time, as fast as
 // the machine allows. Snapshots in the script are written here, when the clock reaches them.
+//
+// A program that embeds the layer (the tests do) can also drive the backend between the layer's
+// calls: queue input, move the clock, and read what the layer asked of the host.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -25,7 +29,7 @@ public:
     void attach(const Framebuffer& screen) override { framebuffer_ = &screen; }
     std::uint32_t now() override { return clock_; }
     std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
-    void invalidate(const Rect&) override { ++invalidations_; }
+    void invalidate(const Rect& dirty) override;
     void present() override { ++presents_; }
     void playSound(std::shared_ptr<const Pcm> sound) override;
     Point cursorPos() const override { return cursor_; }
@@ -33,10 +37,27 @@ public:
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
     void setTextInput(bool enabled) override { textInput_ = enabled; }
 
+    // Queues `event` for the layer's next wait, after input already queued and before any
+    // later script entry; a mouse event moves the pointer when the layer takes it.
+    void queueInput(InputEvent event);
+    // Moves the virtual clock on to `ms`; a time already past leaves it where it is. Script
+    // entries due by then run at the next wait, at that time.
+    void advanceTo(std::uint32_t ms) { clock_ = std::max(clock_, ms); }
+    void advanceBy(std::uint32_t ms) { advanceTo(clock_ + ms); }
+
     // What the layer has asked of the host so far.
     bool cursorVisible() const { return cursorVisible_; }
     bool textInputEnabled() const { return textInput_; }
     int invalidations() const { return invalidations_; }
+    // The last rectangle invalidated, and the bounds of all invalidated since forgetDirty
+    // (both empty when there was none).
+    Rect lastDirty() const { return lastDirty_; }
+    Rect dirtyBounds() const { return dirtyBounds_; }
+    void forgetDirty() { dirtyBounds_ = Rect{}; }
+    // The screen the layer draws into; null before the session attached it.
+    const Framebuffer* screen() const { return framebuffer_; }
+    // The sound last started (kept while the layer may still play it); null before any.
+    const std::shared_ptr<const Pcm>& lastSound() const { return lastSound_; }
     int presents() const { return presents_; }
     int soundsStarted() const { return soundsStarted_; }
     int soundsStopped() const { return soundsStopped_; }
@@ -62,9 +83,12 @@ private:
     bool cursorVisible_ = true;
     bool textInput_ = true;
     int invalidations_ = 0;
+    Rect lastDirty_;
+    Rect dirtyBounds_;
     int presents_ = 0;
     int soundsStarted_ = 0;
     int soundsStopped_ = 0;
+    std::shared_ptr<const Pcm> lastSound_;
     int snapshotsWritten_ = 0;
     std::string snapshotError_;
 };
