@@ -12,8 +12,8 @@ static HGLOBAL hDIB;
 // Reads the first 1023 bytes of a formation file and cuts them into lines: CR and LF separate
 // lines unless they are the trail byte of a double-byte character, empty lines vanish, blanks
 // belong to the line, and a zero byte ends the text. At most `nMax` lines go into `lpLines`; a
-// line longer than an entry keeps its first 259 bytes, whole characters only. Returns the
-// number of lines stored, or -1 when the file cannot be opened.
+// line longer than an entry keeps its longest prefix of whole characters that fits in 259
+// bytes. Returns the number of lines stored, or -1 when the file cannot be opened.
 SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax) {
     OFSTRUCT ofs;
     char buf[1024];
@@ -29,9 +29,11 @@ SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax) {
         while (*p == '\r' || *p == '\n') ++p;
         if (!*p) break;
         SHORT n = 0;
+        BOOL bFull = FALSE;  // a character did not fit: the rest of the line is dropped
         while (*p && *p != '\r' && *p != '\n') {
             SHORT step = (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) ? 2 : 1;
-            if (n + step <= 259) {
+            if (n + step > 259) bFull = TRUE;
+            if (!bFull) {
                 for (SHORT k = 0; k < step; ++k) lpLines[nLines][n++] = p[k];
             }
             p += step;

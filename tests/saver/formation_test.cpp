@@ -85,6 +85,32 @@ TEST_F(FormationTest, OnlyTheFirst1023BytesAnd102LinesCount) {
     EXPECT_EQ(ReadFormationLines("C:\\WINDOWS\\ZANTO\\NONE.ZND", sz_fn, MAX_LINES), -1);
 }
 
+// A line longer than an entry keeps a true prefix: once a character does not fit, neither does
+// anything after it, not even a single-byte one that would.
+TEST_F(FormationTest, ALineCutAt259BytesKeepsAPrefixOfWholeCharacters) {
+    const std::string a258(258, 'a'), a257(257, 'a'), a259(259, 'a');
+    struct Case {
+        std::string text;
+        std::string first;
+    } cases[] = {
+        {a258 + "\x81\x40" + "b\n", a258},                // the double-byte character does not fit
+        {a258 + "\x81\x40" + "\x82\xA0" + "bc\n", a258},  // nor what follows it
+        {a257 + "\x81\x40" + "b\n", a257 + "\x81\x40"},    // it fits exactly: 259 bytes
+        {a259 + "b\x81\x40\n", a259},
+        {a258 + "\x81\n" + "b\nnext", a258},               // a lead byte takes the LF with it
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got = lines(c.text);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0], c.first) << got[0].size();
+        // The title reader takes the same first line.
+        char title[260] = {};
+        ASSERT_TRUE(ReadTitleLine("C:\\WINDOWS\\ZANTO\\LINES.ZND", title));
+        EXPECT_EQ(std::string(title), c.first);
+    }
+    EXPECT_EQ(lines(a258 + "\x81\n" + "b\nnext").size(), 2u);
+}
+
 TEST_F(FormationTest, TheFileGivesItsCarsAndSoundByTheirDosNames) {
     writeFile("windows/zanto/ef58.bmp", BitmapFile(100, 30, 200));
     writeFile("windows/zanto/car2.bmp", BitmapFile(60, 30, 100));
