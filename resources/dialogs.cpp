@@ -19,6 +19,9 @@ using host::kItemStatic;
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr WORD kNoId = 0xFFFF;
+// A password field takes 20 bytes, and 20 marks of the system font are wider than the 80 units
+// of the fields: the text scrolls, so the caret and the last mark typed stay in view.
+constexpr DWORD kPasswordField = kChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL;
 
 DialogItemSpec Item(SHORT x, SHORT y, SHORT cx, SHORT cy, WORD id, DWORD style, BYTE cls,
                     std::string_view text) {
@@ -43,7 +46,7 @@ std::vector<unsigned char> UnlockDialogTemplate() {
          "このスクリーン セーバーはパスワードによりプロテクトされています。"
          "Windows画面に戻るには、このスクリーン セーバーのパスワードを入力しなければなりません。"),
         Item(36, 58, 45, 8, 103, kChild | WS_GROUP | SS_LEFT, kItemStatic, "パスワード:"),
-        Item(85, 55, 80, 14, 107, kChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD, kItemEdit, ""),
+        Item(85, 55, 80, 14, 107, kPasswordField, kItemEdit, ""),
         Item(47, 76, 40, 14, IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, kItemButton, "OK"),
         Item(110, 76, 40, 14, IDCANCEL, kChild | WS_TABSTOP | BS_PUSHBUTTON, kItemButton, "ｷｬﾝｾﾙ"),
         Item(8, 3, 32, 32, 108, kChild | SS_ICON, kItemStatic, ""),
@@ -126,14 +129,13 @@ std::vector<unsigned char> ChangePasswordDialogTemplate() {
     d.x = 12, d.y = 19, d.cx = 206, d.cy = 83;
     d.caption = "パスワードの設定";
     constexpr DWORD kLabel = kChild | WS_GROUP | SS_LEFT;
-    constexpr DWORD kField = kChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD;
     d.items = {
         Item(5, 6, 110, 9, 100, kLabel, kItemStatic, "古いパスワード(" "\x1E" "O" "\x1F" "ｷ):"),
-        Item(118, 4, 80, 13, 104, kField, kItemEdit, ""),
+        Item(118, 4, 80, 13, 104, kPasswordField, kItemEdit, ""),
         Item(5, 23, 110, 9, 101, kLabel, kItemStatic, "新しいパスワード(" "\x1E" "N" "\x1F" "ｱ):"),
-        Item(118, 21, 80, 13, 105, kField, kItemEdit, ""),
+        Item(118, 21, 80, 13, 105, kPasswordField, kItemEdit, ""),
         Item(5, 41, 110, 9, 102, kLabel, kItemStatic, "新しいパスワードの再入力(" "\x1E" "R" "\x1F" "ｻ):"),
-        Item(118, 39, 80, 13, 106, kField, kItemEdit, ""),
+        Item(118, 39, 80, 13, 106, kPasswordField, kItemEdit, ""),
         Item(27, 62, 40, 14, IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, kItemButton, "OK"),
         Item(83, 62, 40, 14, 109, kChild | WS_TABSTOP | BS_PUSHBUTTON, kItemButton,
              "ﾍﾙﾌﾟ(" "\x1E" "H" "\x1F" "ﾍ)"),

@@ -63,5 +63,58 @@ TEST_F(UnlockRunTest, AWrongPasswordKeepsTheSaverAndTheRightOneEndsIt) {
     EXPECT_TRUE(fs::exists(folder / "notice.png"));
 }
 
+// The field takes the 20 characters the limit allows, though 20 marks are wider than it: the
+// text scrolls so that the caret and the last mark stay in view, Home brings back the first, and
+// the 20 characters unlock.
+TEST_F(UnlockRunTest, TwentyCharactersFitTheFieldAndUnlock) {
+    std::ofstream(folder / "drive_c" / "windows" / "control.ini")
+        << "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n[スクリーン セーバー]\r\nパスワード="
+        << scrambled("abcdefghijklmnopqrst") << "\r\n";
+    std::ofstream(folder / "s.txt") << "100 key A\n"
+                                       "200 type abcdefghijklmnopqrst\n"
+                                       "300 snapshot end.png\n"
+                                       "400 key HOME\n"
+                                       "500 snapshot home.png\n"
+                                       "600 key RETURN\n";
+    ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string trace = ReadText(folder / "t.txt");
+    EXPECT_NE(trace.find("600 dialog-end 2001 1"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("dialog-open 2002"), std::string::npos) << trace;
+
+    // The dialog, 378 x 219 pixels, is centred on the 640 x 480 screen at (131, 131); its client
+    // area starts 4 pixels in and 23 down. Field 107 at (85, 55) units, 80 x 14, has its frame at
+    // x 305 to 464 and y 264 to 291; the text starts 2 pixels inside its border, at x 308, and its
+    // 16 rows are y 270 to 285. A mark is 8 pixels wide, its widest row (y 279) three pixels
+    // about its middle; the caret is one pixel across, the height of the text.
+    auto shot = [&](const char* name) {
+        std::string error;
+        auto png = win16::host::ReadPng(folder / name, &error);
+        EXPECT_TRUE(png) << name << ": " << error;
+        return png;
+    };
+    auto ink = [](const win16::host::Framebuffer& png, int x, int y) { return png.row(y)[x] == 0u; };
+    auto caretAt = [&](const win16::host::Framebuffer& png, int x) {
+        for (int y = 270; y <= 285; ++y)
+            if (!ink(png, x, y)) return false;
+        return true;
+    };
+    auto markAt = [&](const win16::host::Framebuffer& png, int middle) {
+        return ink(png, middle - 1, 279) && ink(png, middle, 279) && ink(png, middle + 1, 279);
+    };
+    auto end = shot("end.png");
+    auto home = shot("home.png");
+    ASSERT_TRUE(end && home);
+    // After the typing the view has scrolled by 7 pixels: the caret just right of the 20th
+    // mark, at x 461, inside the field; nineteen whole marks before it.
+    EXPECT_TRUE(caretAt(*end, 461));
+    for (int k = 0; k < 19; ++k) EXPECT_TRUE(markAt(*end, 313 + 8 * k)) << "mark " << k + 2;
+    EXPECT_FALSE(ink(*end, 462, 279));
+    EXPECT_FALSE(ink(*end, 463, 279));
+    // Home: the caret at the left edge of the text, the first mark right after it.
+    EXPECT_TRUE(caretAt(*home, 308));
+    for (int k = 0; k < 19; ++k) EXPECT_TRUE(markAt(*home, 312 + 8 * k)) << "mark " << k + 1;
+}
+
 }  // namespace
 }  // namespace zanto::test

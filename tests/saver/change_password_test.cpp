@@ -41,6 +41,21 @@ TEST_F(ChangePasswordTest, AFirstPasswordIsTypedTwiceAndStoredUpperCased) {
     EXPECT_EQ(stored(), scrambled("SECRET"));
 }
 
+// Each field takes the 20 bytes of the limit, though 20 marks are wider than the field, and
+// no more: the old password of 20 letters is matched, the new one of 20 stored.
+TEST_F(ChangePasswordTest, EachFieldTakesTwentyCharacters) {
+    store("abcdefghijklmnopqrst");
+    type("abcdefghijklmnopqrstu");  // the 21st is refused
+    key(VK_TAB);
+    type("TSRQPONMLKJIHGFEDCBAZ");
+    key(VK_TAB);
+    type("tsrqponmlkjihgfedcbaz");
+    key(VK_RETURN);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(count("message-box"), 0);
+    EXPECT_EQ(stored(), scrambled("TSRQPONMLKJIHGFEDCBA"));
+}
+
 TEST_F(ChangePasswordTest, WithoutAPasswordEnterIsCancelUntilSomethingIsTyped) {
     key(VK_RETURN);
     EXPECT_EQ(run(), 0);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The unlock dialog on a real display: with a password set (by configure mode, headless), a key
 # opens the dialog over the running formation, a wrong password brings the notice and the saver
-# runs on, and the right one in other letter case ends it with exit code 0. Screenshots of the
-# dialog and the notice are kept in $ZANTO_SHOTS when that names a folder.
+# runs on, and the right one in other letter case ends it with exit code 0. The password has the
+# 20 characters the fields take, more than their width shows at once. Screenshots of the dialog
+# and the notice are kept in $ZANTO_SHOTS when that names a folder.
 #
 #   tests/sdl/unlock.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
 #
@@ -17,19 +18,25 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-unlock.XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT INT TERM
 shots=${ZANTO_SHOTS:-$work}
 
-# A first password, "Secret", set through the settings dialog, and protection on.
+# A first password of 20 characters, "Secret-Password-2024", set through the settings dialog,
+# and protection on.
 cat >"$work/set.txt" <<'SCRIPT'
 100 key alt+R
 200 key shift+TAB
 300 key SPACE
-400 type Secret
+400 type Secret-Password-2024
 500 key TAB
-600 type Secret
+600 type Secret-Password-2024
 700 key RETURN
 800 key RETURN
 SCRIPT
 "$zanto" --backend=headless --script="$work/set.txt" --root="$work/drive_c" /c >"$work/set.out" 2>&1
 [ $? -eq 1 ] || { echo "unlock.sh: could not set the password" >&2; cat "$work/set.out" >&2; exit 1; }
+# The entry holds all 20 characters, scrambled: 20 bytes after the key "パスワード=" (CP932).
+key=$(printf '\203\160\203\130\203\217\201\133\203\150=')
+stored=$(LC_ALL=C grep -aF "$key" "$work/drive_c/windows/control.ini" | LC_ALL=C cut -d= -f2 |
+    LC_ALL=C tr -d '\r\n' | wc -c)
+[ "$stored" -eq 20 ] || { echo "unlock.sh: the stored password has $stored bytes, not 20" >&2; exit 1; }
 
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 \
     --trace="$work/trace.txt" /s >"$work/run.out" 2>&1 &
@@ -57,7 +64,7 @@ waitfor "dialog-end 2001 0" || fail=1
 kill -0 "$pid" 2>/dev/null || { echo "unlock.sh: a wrong password ended the saver" >&2; fail=1; }
 xdotool key a
 sleep 0.5
-xdotool type sECRET
+xdotool type sECRET-pASSWORD-2024
 sleep 0.2
 import -window root "$shots/unlock.png"
 xdotool key Return
