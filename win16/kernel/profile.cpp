@@ -2,24 +2,20 @@
 // functions over the files of drive C:.
 #include "kernel/profile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
 #include "host/platform.h"
+#include "host/reset.h"
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
+#include "kernel/profile_file.h"
 #include "win16/kernel.h"
+#include "win16/user.h"
 
 namespace win16::kernel::profile {
 namespace {
@@ -434,6 +430,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using kernel::PathUse;
+using kernel::profile::FileBytes;
+using kernel::profile::FileStatus;
 
 // The host path of a profile file: a bare name is in the Windows folder, anything else is a
 // DOS path.
@@ -447,118 +445,79 @@ std::optional<fs::path> ProfilePath(LPCSTR fileName, PathUse use) {
     return kernel::MapDosPath(*windows + std::string(name), use);
 }
 
-enum class ReadStatus { Read, Missing, Failed };
-
-struct FileBytes {
-    ReadStatus status = ReadStatus::Missing;
-    std::string bytes;
-};
-
-FileBytes ReadWholeFile(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return {ReadStatus::Missing, {}};
-    if (error || status.type() != fs::file_type::regular) return {ReadStatus::Failed, {}};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {ReadStatus::Failed, {}};
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {ReadStatus::Failed, {}};
-    return {ReadStatus::Read, std::move(bytes)};
-}
-
-// The bytes of the profile file, read afresh at every call so that other programs' changes
-// show at once; nothing when it is missing or unreadable.
-std::optional<std::string> ReadProfile(LPCSTR fileName) {
+// The bytes of the profile file, as they are now (read from the disk once per change);
+// nothing when it is missing or unreadable.
+std::shared_ptr<const std::string> ReadProfile(LPCSTR fileName) {
     const std::optional<fs::path> path = ProfilePath(fileName, PathUse::Existing);
-    if (!path) return std::nullopt;
-    FileBytes file = ReadWholeFile(*path);
-    if (file.status != ReadStatus::Read) return std::nullopt;
-    return std::move(file.bytes);
+    if (!path) return nullptr;
+    FileBytes file = kernel::profile::ReadProfileFile(*path);
+    return file.status == FileStatus::Read ? std::move(file.bytes) : nullptr;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { close(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, telling whether the close succeeded (it can report a failed write).
-    bool close() {
-        if (fd_ < 0) return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
+// The desktop's screen-saver password in control.ini: section "スクリーン セーバー", key
+// "パスワード" (CP932). Its value is never traced, and a file holding one is its owner's alone.
+constexpr std::string_view kPasswordSection =
+    "\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93\x20\x83\x5A\x81\x5B\x83\x6F\x81\x5B";
+constexpr std::string_view kPasswordKey = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68";
 
-private:
-    int fd_;
-};
-
-// An exclusive lock on a sidecar file beside the profile, held for one read-edit-replace. The
-// profile itself cannot carry the lock: the rename that replaces it makes a new inode.
-class ProfileLock {
-public:
-    explicit ProfileLock(const fs::path& profile)
-        : fd_(::open((profile.parent_path() / ("." + profile.filename().string() + ".lock")).c_str(),
-                     O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (!fd_.valid()) return;
-        int result;
-        do {
-            result = ::flock(fd_.get(), LOCK_EX);
-        } while (result != 0 && errno == EINTR);
-        locked_ = result == 0;
-    }
-    bool locked() const { return locked_; }
-
-private:
-    FileDescriptor fd_;  // closing it releases the lock
-    bool locked_ = false;
-};
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+bool IsPasswordEntry(LPCSTR section, LPCSTR key) {
+    using kernel::profile::NamesEqual;
+    using kernel::profile::Trim;
+    return section != nullptr && key != nullptr && NamesEqual(Trim(section), kPasswordSection) &&
+           NamesEqual(Trim(key), kPasswordKey);
 }
 
-// Replaces `path` by a file holding `bytes`: written and synced beside it under a temporary
-// name, then renamed over it, so a reader or a crash sees the old file or the new one whole.
-bool ReplaceFile(const fs::path& path, std::string_view bytes) {
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.valid()) return false;
-
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = WriteAll(fd.get(), bytes) && ::fchmod(fd.get(), mode) == 0 &&
-                         ::fsync(fd.get()) == 0 && fd.close();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    FileDescriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) ::fsync(folder.get());
-    return true;
+bool HoldsPassword(std::string_view file) {
+    const std::optional<std::string> value =
+        kernel::profile::FindValue(file, kPasswordSection, kPasswordKey);
+    return value && !value->empty();
 }
 
 std::string TraceField(LPCSTR text) {
     return text != nullptr ? host::TraceText(text) : std::string("null");
 }
 
+// The window last told of a failed write: each window (each dialog) is told once.
+HWND g_toldWindow;
+bool g_telling = false;
+host::ResetHook reset([] { g_toldWindow = HWND(); });
+
+// A write that stored nothing is told on stderr with the file and the reason, in the trace,
+// and, while a window is active, in a message box that it owns: whoever just confirmed a
+// dialog must learn that what it showed was not kept (a password among it) before the dialog
+// goes. Gives FALSE.
+BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optional<fs::path>& path,
+                 const std::string& reason, bool toldAlready = false) {
+    const std::string shownPath = path ? path->string() : kernel::Cp932ToUtf8(fileName);
+    if (!toldAlready) kernel::profile::Tell("cannot write the profile " + shownPath + ": " + reason);
+    if (host::TraceEnabled()) {
+        host::TraceEvent("profile-write-failed",
+                         TraceField(section) + " " + TraceField(key) + " " + host::TraceText(
+                             kernel::Utf8ToCp932(reason).value_or("?")));
+    }
+    if (!host::SessionActive() || g_telling) return FALSE;
+    const HWND owner = GetActiveWindow();
+    if (!owner || owner == g_toldWindow) return FALSE;
+    g_toldWindow = owner;
+
+    std::optional<std::string> dosName = path ? kernel::HostToDosPath(*path) : std::nullopt;
+    const std::string name = dosName.value_or(fileName);
+    const std::string text =
+        kernel::Utf8ToCp932("設定を保存できませんでした。\n\n").value_or("") + name + ": " +
+        kernel::Utf8ToCp932(reason).value_or("?") +
+        kernel::Utf8ToCp932("\n\n変更は保存されず、パスワードとパスワードによる保護も前のままです。")
+            .value_or("");
+    g_telling = true;
+    MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    g_telling = false;
+    return FALSE;
+}
+
 }  // namespace
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) {
     if (section != nullptr && key != nullptr) {
-        if (const std::optional<std::string> file = ReadProfile(fileName)) {
+        if (const std::shared_ptr<const std::string> file = ReadProfile(fileName)) {
             if (auto value = kernel::profile::FindValue(*file, section, key)) {
                 return kernel::profile::ParseNumber(*value);
             }
@@ -573,7 +532,7 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
     if (buffer == nullptr || size <= 0) return 0;
     const std::span<char> out(buffer, static_cast<std::size_t>(size));
 
-    if (const std::optional<std::string> file = ReadProfile(fileName)) {
+    if (const std::shared_ptr<const std::string> file = ReadProfile(fileName)) {
         if (section == nullptr) {
             const std::vector<std::string> sections = ListSections(*file);
             return static_cast<SHORT>(CopyList(sections, out));
@@ -594,39 +553,54 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
 
 // A null value deletes the key, a null key the whole section. A write refused by the editor
 // (line breaks in a value, names that would not read back) leaves the file as it was and gives
-// FALSE; so does a file that cannot be read or replaced.
+// FALSE; so does a file that cannot be read or replaced. Every failure is told (WriteFailed).
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
     using namespace kernel::profile;
-    if (section == nullptr) return FALSE;
-    std::optional<fs::path> path = ProfilePath(fileName, PathUse::Create);
-    if (!path) return FALSE;
+    if (section == nullptr || fileName == nullptr || *fileName == '\0') return FALSE;
+    const std::optional<fs::path> named = ProfilePath(fileName, PathUse::Create);
+    if (!named) return WriteFailed(section, key, fileName, named, "its folder does not exist");
+    fs::path path = *named;
     std::error_code error;
-    if (fs::is_symlink(*path, error)) {
+    if (fs::is_symlink(path, error)) {
         // Replace the file the link names, not the link.
-        path = fs::canonical(*path, error);
-        if (error) return FALSE;
+        path = fs::canonical(path, error);
+        if (error) return WriteFailed(section, key, fileName, named, error.message());
     }
 
-    const ProfileLock lock(*path);
-    if (!lock.locked()) return FALSE;
-    const FileBytes current = ReadWholeFile(*path);
-    if (current.status == ReadStatus::Failed) return FALSE;
+    const WriteLock lock(path);
+    if (!lock.locked()) return WriteFailed(section, key, fileName, named, lock.reason());
+    RemoveDeadWritersFiles(path);
+    const FileBytes current = ReadProfileFile(path);
+    if (current.status == FileStatus::Failed) {
+        return WriteFailed(section, key, fileName, named, current.reason, current.told);
+    }
+    const std::string_view before = current.bytes ? std::string_view(*current.bytes) : "";
 
-    const EditResult edit = key == nullptr     ? DeleteSection(current.bytes, section)
-                            : value == nullptr ? DeleteKey(current.bytes, section, key)
-                                               : WriteValue(current.bytes, section, key, value);
+    EditResult edit = key == nullptr     ? DeleteSection(before, section)
+                      : value == nullptr ? DeleteKey(before, section, key)
+                                         : WriteValue(before, section, key, value);
     switch (edit.status) {
         case EditStatus::Refused:
-            return FALSE;
+            return WriteFailed(section, key, fileName, named,
+                               "the name or value cannot be stored (a line break, a NUL, or a "
+                               "name that would not read back)");
         case EditStatus::Unchanged:
             return TRUE;
         case EditStatus::Changed:
             break;
     }
-    if (!ReplaceFile(*path, edit.bytes)) return FALSE;
+    if (edit.bytes.size() > kMaxFileBytes) {
+        return WriteFailed(section, key, fileName, named, "the file would grow past 1 MB");
+    }
+    const bool private_ = HoldsPassword(edit.bytes);
+    if (std::optional<std::string> failure = ReplaceProfileFile(path, std::move(edit.bytes), private_)) {
+        return WriteFailed(section, key, fileName, named, *failure);
+    }
     if (host::TraceEnabled()) {
-        host::TraceEvent("profile-write",
-                         TraceField(section) + " " + TraceField(key) + " " + TraceField(value));
+        const std::string shown = value != nullptr && IsPasswordEntry(section, key)
+                                      ? std::string("\"********\"")
+                                      : TraceField(value);
+        host::TraceEvent("profile-write", TraceField(section) + " " + TraceField(key) + " " + shown);
     }
     return TRUE;
 }

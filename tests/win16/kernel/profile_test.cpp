@@ -2,21 +2,28 @@
 // CP932 bytes are written as escapes: this file compiles as UTF-8.
 #include "kernel/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "kernel/profile_file.h"
 #include "support/layer_fixture.h"
 #include "win16/kernel.h"
 
@@ -480,6 +487,372 @@ TEST_F(ProfileFiles, ConcurrentWritersLoseNothing) {
     const auto keys = profile::ListKeys(control(), "race");
     ASSERT_TRUE(keys.has_value());
     EXPECT_EQ(keys->size(), 2u * kKeys);
+}
+
+
+// ---- Reading once per change -------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+struct stat StatOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+bool operator<(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Waits until the clock that stamps files has moved past the file's last change, so that a
+// read from now on is known to come after it.
+void WaitPastChange(const fs::path& path) {
+    const timespec changed = StatOf(path).st_ctim;
+    for (int i = 0; i < 2000; ++i) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (changed < now) return;
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ADD_FAILURE() << "the clock never passed the change of " << path;
+}
+
+// Sets the access and modification times of `path` to those in `info`, to the nanosecond.
+void SetTimes(const fs::path& path, const struct stat& info) {
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(ProfileFiles, ReadsTheFileOnceUntilItChanges) {
+    writeFile("windows/control.ini", "[z]\r\nk=1\r\n");
+    const fs::path path = windowsDir() / "control.ini";
+    WaitPastChange(path);
+    const std::uint64_t start = profile::DiskReads();
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(win16::GetPrivateProfileInt("z", "k", 0, "control.ini"), 1u);
+    char buffer[8];
+    EXPECT_EQ(win16::GetPrivateProfileString("z", "k", "", buffer, sizeof buffer, "control.ini"), 1);
+    EXPECT_EQ(profile::DiskReads() - start, 1u);
+
+    // A write edits the bytes it holds; the bytes it leaves are those it wrote. Only a change
+    // within the clock's last tick is read back once more, since another writer could have
+    // changed the file in that same tick.
+    ASSERT_TRUE(win16::WritePrivateProfileString("z", "k", "2", "control.ini"));
+    EXPECT_EQ(profile::DiskReads() - start, 1u);
+    ASSERT_TRUE(win16::WritePrivateProfileString("z", "j", "3", "control.ini"));
+    EXPECT_EQ(profile::DiskReads() - start, 2u);
+    WaitPastChange(path);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(win16::GetPrivateProfileInt("z", "k", 0, "control.ini"), 2u);
+        ASSERT_EQ(win16::GetPrivateProfileInt("z", "j", 0, "control.ini"), 3u);
+    }
+    EXPECT_EQ(profile::DiskReads() - start, 3u);
+    EXPECT_EQ(control(), "[z]\r\nk=2\r\nj=3\r\n");
+}
+
+// Another program's change shows at the next read, also when it keeps the size and sets the
+// modification time back to the nanosecond, and also right after a read in the same tick.
+TEST_F(ProfileFiles, SeesEveryChangeOfAnotherWriter) {
+    const fs::path path = windowsDir() / "control.ini";
+    struct Change {
+        const char* what;
+        bool waitFirst;  // whether the cached read lies a tick before the change
+        std::function<void()> make;
+    };
+    auto inPlace = [&] {
+        const struct stat before = StatOf(path);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "[z]\r\nk=2\r\n";
+        SetTimes(path, before);
+    };
+    auto renamedOver = [&] {
+        const struct stat before = StatOf(path);
+        const fs::path other = windowsDir() / "other.tmp";
+        std::ofstream(other, std::ios::binary) << "[z]\r\nk=2\r\n";
+        SetTimes(other, before);
+        fs::rename(other, path);
+    };
+    const std::vector<Change> changes = {
+        {"in place, same size, times set back", true, inPlace},
+        {"in place in the same tick as the read", false, inPlace},
+        {"renamed over, same size, times set back", true, renamedOver},
+        {"renamed over in the same tick", false, renamedOver},
+        {"grown in place", true,
+         [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << "[z]\r\nk=2\r\nj=4\r\n"; }},
+    };
+    for (const Change& change : changes) {
+        writeFile("windows/control.ini", "[z]\r\nk=1\r\n");
+        if (change.waitFirst) WaitPastChange(path);
+        ASSERT_EQ(win16::GetPrivateProfileInt("z", "k", 0, "control.ini"), 1u) << change.what;
+        change.make();
+        EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 0, "control.ini"), 2u) << change.what;
+        // A write starts from the changed bytes too.
+        ASSERT_TRUE(win16::WritePrivateProfileString("z", "w", "5", "control.ini")) << change.what;
+        const std::string after = control();
+        EXPECT_EQ(after.substr(0, 10), "[z]\r\nk=2\r\n") << change.what << after;
+        EXPECT_EQ(after.substr(after.size() - 5), "w=5\r\n") << change.what << after;
+    }
+}
+
+// A file of 1 MB (1048576 bytes) and the file that grows past it.
+std::string FileOfSize(std::size_t size) {
+    std::string file = "[z]\r\nk=1\r\n;";
+    file += std::string(size - file.size() - 2, 'x');
+    file += "\r\n";
+    return file;
+}
+
+TEST_F(ProfileFiles, AFileBeyondOneMegabyteIsRefusedAndToldOnce) {
+    const std::string limit = FileOfSize(1048576);
+    writeFile("windows/control.ini", limit);
+    EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 7, "control.ini"), 1u);
+    // A write that would take the file past the limit stores nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(win16::WritePrivateProfileString("z", "new", "1", "control.ini"));
+    EXPECT_TRUE(control() == limit);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("1 MB"), std::string::npos);
+
+    const std::string beyond = FileOfSize(1048577);
+    writeFile("windows/control.ini", beyond);
+    testing::internal::CaptureStderr();
+    char buffer[8] = "";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 7, "control.ini"), 7u);
+        EXPECT_EQ(win16::GetPrivateProfileString("z", "k", "d", buffer, sizeof buffer, "control.ini"), 1);
+        EXPECT_STREQ(buffer, "d");
+        EXPECT_FALSE(win16::WritePrivateProfileString("z", "k", "2", "control.ini"));
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(control() == beyond);
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find((windowsDir() / "control.ini").string()), std::string::npos) << told;
+    EXPECT_NE(told.find("1 MB"), std::string::npos) << told;
+}
+
+// ---- Failed writes -----------------------------------------------------------------------------
+
+// What stands where control.ini should be, so that no write can store it (root included).
+struct Obstacle {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // given the host path of control.ini
+    const char* reason;                         // as the report gives it
+};
+
+TEST_F(ProfileFiles, AFailedWriteGivesFalseAndSaysWhy) {
+    const std::vector<Obstacle> obstacles = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+        {"a dangling link", [](const fs::path& p) { fs::create_symlink("gone/control.ini", p); },
+         "No such file or directory"},
+        {"a link to a folder",
+         [](const fs::path& p) {
+             fs::create_directory(p.parent_path() / "folder");
+             fs::create_symlink("folder", p);
+         },
+         "Is a directory"},
+    };
+    for (const Obstacle& obstacle : obstacles) {
+        const fs::path path = windowsDir() / "control.ini";
+        fs::remove_all(path);
+        fs::remove_all(windowsDir() / "folder");
+        obstacle.make(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(win16::WritePrivateProfileString("z", "k", "1", "control.ini")) << obstacle.what;
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find(path.string()), std::string::npos) << obstacle.what << ": " << told;
+        EXPECT_NE(told.find(obstacle.reason), std::string::npos) << obstacle.what << ": " << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        // Reads give the defaults, and nothing was made.
+        EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 9, "control.ini"), 9u) << obstacle.what;
+        EXPECT_FALSE(fs::exists(windowsDir() / "gone")) << obstacle.what;
+    }
+    EXPECT_NE(trace().find("profile-write-failed \"z\" \"k\""), std::string::npos) << trace();
+    EXPECT_EQ(trace().find("profile-write \""), std::string::npos) << trace();
+}
+
+// Runs `body` in a child process whose files may not grow past `bytes` (a full disk, as far as
+// the writer can tell, for root too); its exit status, and what it said on stderr.
+std::pair<int, std::string> InChildWithFileLimit(rlim_t bytes, bool killedAtTheLimit,
+                                                 const std::function<bool()>& body) {
+    int pipe[2];
+    EXPECT_EQ(::pipe(pipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        ::dup2(pipe[1], 2);
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        std::signal(SIGXFSZ, killedAtTheLimit ? SIG_DFL : SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(body() ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    std::string told;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;) told.append(buffer, got);
+    ::close(pipe[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    return {status, told};
+}
+
+// The names in a folder but the session's own subfolders.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "system" && name != "zanto") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ProfileFiles, AFullDiskLeavesTheOldFileWholeAndSaysSo) {
+    writeFile("windows/control.ini", "[z]\r\nk=1\r\n");
+    const auto [status, text] = InChildWithFileLimit(64, false, [] {
+        return !win16::WritePrivateProfileString("z", "k", std::string(200, 'v').c_str(), "control.ini");
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(control(), "[z]\r\nk=1\r\n");
+    EXPECT_EQ(NamesIn(windowsDir()), (std::vector<std::string>{".control.ini.lock", "control.ini"}));
+    EXPECT_NE(text.find((windowsDir() / "control.ini").string()), std::string::npos) << text;
+    EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+}
+
+// ---- Temporary files of writers that died ------------------------------------------------------
+
+TEST_F(ProfileFiles, AWriteRemovesWhatKilledWritersLeft) {
+    writeFile("windows/control.ini", "[z]\r\nk=1\r\n");
+    // A writer killed in the middle of writing its temporary file (at the file size limit).
+    const int status = InChildWithFileLimit(64, true, [] {
+        return win16::WritePrivateProfileString("z", "k", std::string(200, 'v').c_str(), "control.ini");
+    }).first;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> left = NamesIn(windowsDir());
+    std::erase(left, ".control.ini.lock");
+    std::erase(left, "control.ini");
+    ASSERT_EQ(left.size(), 1u);  // the killed writer's temporary file
+    EXPECT_EQ(left[0].substr(0, 13), ".control.ini.");
+    EXPECT_EQ(left[0].size(), 19u) << left[0];
+
+    // Names of the same shape from other writers, and names that only look alike, stay.
+    writeFile("windows/.control.ini.Ab12Z9", "[z]\r\nk=ha");
+    const std::vector<std::string> kept = {
+        ".control.ini.Ab12Z",   ".control.ini.Ab12Z9x", ".control.ini.Ab-2Z9", ".control.ini.",
+        "control.ini.Ab12Z9",   ".system.ini.Ab12Z9",   "..control.ini.Ab12Z9",
+    };
+    for (const std::string& name : kept) writeFile("windows/" + name, "x");
+    fs::create_directory(windowsDir() / ".control.ini.Fo1der");
+    fs::create_symlink("control.ini", windowsDir() / ".control.ini.L1nk00");
+
+    ASSERT_TRUE(win16::WritePrivateProfileString("z", "k", "2", "control.ini"));
+    EXPECT_EQ(control(), "[z]\r\nk=2\r\n");
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".control.ini.Fo1der", ".control.ini.L1nk00",
+                                     ".control.ini.lock", "control.ini"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(windowsDir()), expected);
+}
+
+// ---- Owner and mode ----------------------------------------------------------------------------
+
+// The umask for one scope.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+mode_t ModeOf(const fs::path& path) { return StatOf(path).st_mode & 07777; }
+
+// The desktop's password entry, "スクリーン セーバー" / "パスワード" in CP932.
+const char* const kPasswordSection =
+    "\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93\x20\x83\x5A\x81\x5B\x83\x6F\x81\x5B";
+const char* const kPasswordKey = "\x83\x70\x83\x58\x83\x8F\x81\x5B\x83\x68";
+
+TEST_F(ProfileFiles, ANewFileHonoursTheUmask) {
+    const std::vector<std::pair<mode_t, mode_t>> cases = {
+        {022, 0644}, {002, 0664}, {077, 0600}, {027, 0640}, {0, 0666}};
+    for (const auto& [mask, mode] : cases) {
+        fs::remove(windowsDir() / "control.ini");
+        {
+            const Umask scope(mask);
+            ASSERT_TRUE(win16::WritePrivateProfileString("z", "k", "1", "control.ini"));
+        }
+        EXPECT_EQ(ModeOf(windowsDir() / "control.ini"), mode) << std::oct << mask;
+    }
+}
+
+TEST_F(ProfileFiles, AFileHoldingThePasswordIsTheOwnersAlone) {
+    const fs::path path = windowsDir() / "control.ini";
+    {
+        const Umask scope(002);
+        ASSERT_TRUE(win16::WritePrivateProfileString(kPasswordSection, kPasswordKey, "x!7", "control.ini"));
+    }
+    EXPECT_EQ(ModeOf(path), 0600u);
+
+    // An existing file loses its group and other bits when a write leaves a password in it.
+    struct Case {
+        const char* what;
+        std::string before;
+        const char* section;
+        const char* key;
+        mode_t mode;
+        mode_t after;
+    };
+    const std::string stored = "[" + std::string(kPasswordSection) + "]\r\n" + kPasswordKey + "=x!7\r\n";
+    const std::vector<Case> cases = {
+        {"the password written", "[z]\r\nk=1\r\n", kPasswordSection, kPasswordKey, 0664, 0600},
+        {"a setting beside a password", stored, "z", "k", 0644, 0600},
+        {"a setting, no password", "[z]\r\nk=1\r\n", "z", "k", 0664, 0664},
+        {"owner bits kept", "[z]\r\nk=1\r\n", kPasswordSection, kPasswordKey, 0740, 0700},
+    };
+    for (const Case& c : cases) {
+        writeFile("windows/control.ini", c.before);
+        fs::permissions(path, static_cast<fs::perms>(c.mode));
+        ASSERT_TRUE(win16::WritePrivateProfileString(c.section, c.key, "y!8", "control.ini")) << c.what;
+        EXPECT_EQ(ModeOf(path), c.after) << c.what;
+    }
+}
+
+TEST_F(ProfileFiles, AReplacedFileKeepsItsModeAndOwner) {
+    const fs::path path = windowsDir() / "control.ini";
+    writeFile("windows/control.ini", "[z]\r\nk=1\r\n");
+    fs::permissions(path, static_cast<fs::perms>(0640));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // Root edits a user's file (and the user's folder): both stay the user's.
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(::chown(windowsDir().c_str(), 4321, 4322), 0);
+    }
+    ASSERT_TRUE(win16::WritePrivateProfileString("z", "k", "2", "control.ini"));
+    EXPECT_EQ(control(), "[z]\r\nk=2\r\n");
+    const struct stat info = StatOf(path);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (!root) GTEST_SKIP() << "the owner part needs root";
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+    // The lock beside it stays usable by the folder's owner.
+    const struct stat lock = StatOf(windowsDir() / ".control.ini.lock");
+    EXPECT_EQ(lock.st_uid, 4321u);
+}
+
+// ---- The password in the trace -----------------------------------------------------------------
+
+TEST_F(ProfileFiles, ThePasswordEntryIsTracedMasked) {
+    const std::string section = " " + std::string(kPasswordSection) + "\t";
+    ASSERT_TRUE(win16::WritePrivateProfileString(section.c_str(), kPasswordKey, "Qz!9", "control.ini"));
+    ASSERT_TRUE(win16::WritePrivateProfileString(kPasswordSection, "Other", "Qz!8", "control.ini"));
+    ASSERT_TRUE(win16::WritePrivateProfileString(kPasswordSection, kPasswordKey, nullptr, "control.ini"));
+    const std::string t = trace();
+    EXPECT_NE(t.find("profile-write \" スクリーン セーバー\\x09\" \"パスワード\" \"********\"\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Qz!9"), std::string::npos) << t;
+    EXPECT_NE(t.find("profile-write \"スクリーン セーバー\" \"Other\" \"Qz!8\"\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("profile-write \"スクリーン セーバー\" \"パスワード\" null\n"), std::string::npos) << t;
 }
 
 }  // namespace

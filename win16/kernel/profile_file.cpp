@@ -1,0 +1,313 @@
+// Profile files on the host: the cache of their bytes, the write lock, the removal of dead
+// writers' temporary files and the replacement of a file whole (see profile_file.h).
+#include "kernel/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "host/reset.h"
+
+namespace win16::kernel::profile {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { close(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, telling whether the close succeeded (it can report a failed write).
+    bool close() {
+        if (fd_ < 0) return true;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+
+private:
+    int fd_;
+};
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The clock that stamps files: a change made now gets a change time no older than its tick.
+timespec FileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+// One version of a file: any writer's change shows in one of these. A rename makes a new
+// inode; a write in place moves the change time even when the modification time is set back.
+struct Version {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit Version(const struct stat& info)
+        : device(info.st_dev),
+          inode(info.st_ino),
+          size(info.st_size),
+          modified(info.st_mtim),
+          changed(info.st_ctim) {}
+
+    bool operator==(const Version& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               SameTime(modified, other.modified) && SameTime(changed, other.changed);
+    }
+};
+
+struct Cached {
+    Version version;
+    bool settled;  // changed before the tick of its read: no later change can look the same
+    std::shared_ptr<const std::string> bytes;
+};
+
+// A program reaches a handful of profiles; a larger set starts afresh.
+constexpr std::size_t kCachedFiles = 16;
+
+struct State {
+    std::unordered_map<std::string, Cached> cache;
+    std::unordered_set<std::string> told;  // lines said once
+    std::uint64_t diskReads = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+host::ResetHook reset([] {
+    S().cache.clear();
+    S().told.clear();
+});
+
+void Remember(const fs::path& path, const Version& version, bool settled,
+              std::shared_ptr<const std::string> bytes) {
+    auto& cache = S().cache;
+    if (cache.size() >= kCachedFiles && !cache.contains(path.string())) cache.clear();
+    cache.insert_or_assign(path.string(), Cached{version, settled, std::move(bytes)});
+}
+
+void TellOnce(const std::string& line) {
+    if (S().told.insert(line).second) Tell(line);
+}
+
+FileBytes Failed(std::string reason, bool told = false) {
+    return {FileStatus::Failed, nullptr, std::move(reason), told};
+}
+
+FileBytes TooLarge(const fs::path& path) {
+    TellOnce("the profile " + path.string() + " is larger than 1 MB (" +
+             std::to_string(kMaxFileBytes) + " bytes): it reads as empty and is not written");
+    return Failed("larger than 1 MB", true);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes a new temporary file beside `path` for writing, with 0666 less the umask.
+FileDescriptor MakeTemporary(const fs::path& path, std::string* name) {
+    static constexpr std::string_view kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::minstd_rand random(static_cast<std::minstd_rand::result_type>(
+        std::random_device{}() ^ static_cast<unsigned>(::getpid())));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'x');
+        for (char& c : suffix) c = kAlphabet[random() % kAlphabet.size()];
+        *name = (path.parent_path() / ("." + path.filename().string() + "." + suffix)).string();
+        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
+    }
+    errno = EEXIST;
+    return FileDescriptor();
+}
+
+}  // namespace
+
+void Tell(std::string_view line) {
+    std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(line.size()),
+                 line.data());
+}
+
+std::uint64_t DiskReads() { return S().diskReads; }
+
+FileBytes ReadProfileFile(const fs::path& path) {
+    // Taken before the file is looked at: a change after it gets a change time of this tick
+    // or later.
+    const timespec started = FileClockNow();
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            S().cache.erase(path.string());
+            return {};
+        }
+        return Failed(ErrorText(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return Failed(ErrorText(errno));
+    if (S_ISDIR(info.st_mode)) return Failed(ErrorText(EISDIR));
+    if (!S_ISREG(info.st_mode)) return Failed("not a regular file");
+
+    const Version version(info);
+    if (auto it = S().cache.find(path.string());
+        it != S().cache.end() && it->second.settled && it->second.version == version) {
+        return {FileStatus::Read, it->second.bytes, {}, false};
+    }
+    S().cache.erase(path.string());
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) return TooLarge(path);
+
+    ++S().diskReads;
+    auto bytes = std::make_shared<std::string>();
+    bytes->reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Failed(ErrorText(errno));
+        }
+        if (got == 0) break;
+        bytes->append(chunk, static_cast<std::size_t>(got));
+        if (bytes->size() > kMaxFileBytes) return TooLarge(path);  // it grew while read
+    }
+    std::shared_ptr<const std::string> shared = std::move(bytes);
+    Remember(path, version, Before(version.changed, started), shared);
+    return {FileStatus::Read, std::move(shared), {}, false};
+}
+
+WriteLock::WriteLock(const fs::path& profile) {
+    const fs::path file = profile.parent_path() / ("." + profile.filename().string() + ".lock");
+    // Read-only is enough for flock, and lets any user lock a lock file that another made.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+        reason_ = "cannot make the lock " + file.string() + ": " + ErrorText(errno);
+        return;
+    }
+    // Root writing in a user's folder leaves the lock to the folder's owner, who must be able
+    // to take it later.
+    struct stat lock {}, folder {};
+    if (::geteuid() == 0 && ::fstat(fd_, &lock) == 0 && lock.st_uid == 0 &&
+        ::stat(profile.parent_path().c_str(), &folder) == 0 && folder.st_uid != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd_, folder.st_uid, folder.st_gid);
+    }
+    int result;
+    do {
+        result = ::flock(fd_, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    locked_ = result == 0;
+    if (!locked_) reason_ = "cannot lock " + file.string() + ": " + ErrorText(errno);
+}
+
+WriteLock::~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view profileName) {
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() != profileName.size() + 2 + kSuffix) return false;
+    if (name[0] != '.' || name.substr(1, profileName.size()) != profileName ||
+        name[1 + profileName.size()] != '.') {
+        return false;
+    }
+    for (const char c : name.substr(name.size() - kSuffix)) {
+        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+void RemoveDeadWritersFiles(const fs::path& profile) {
+    const std::string profileName = profile.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(profile.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name, profileName)) continue;
+        // Only plain files: a writer makes nothing else.
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+std::optional<std::string> ReplaceProfileFile(const fs::path& path, std::string bytes,
+                                              bool private_) {
+    std::string temporary;
+    FileDescriptor fd = MakeTemporary(path, &temporary);
+    if (!fd.valid()) return "cannot make a temporary file beside it: " + ErrorText(errno);
+    auto fail = [&](int error) -> std::optional<std::string> {
+        ::unlink(temporary.c_str());
+        return ErrorText(error);
+    };
+
+    struct stat made {};
+    if (::fstat(fd.get(), &made) != 0) return fail(errno);
+    mode_t mode = made.st_mode & 07777;  // a new file: 0666 less the umask
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        // Root editing a user's file leaves it the user's.
+        if (::geteuid() == 0 && (old.st_uid != made.st_uid || old.st_gid != made.st_gid) &&
+            ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            return fail(errno);
+        }
+        mode = old.st_mode & 07777;
+    }
+    if (private_) mode &= ~static_cast<mode_t>(077);
+    // The mode is set before any byte is written, so a password never lies open to others.
+    if (::fchmod(fd.get(), mode) != 0) return fail(errno);
+    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail(errno);
+    if (!fd.close()) return fail(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+
+    // Make the rename itself durable.
+    FileDescriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+
+    // What was written is the file's version now, unless another program replaced it already.
+    // Its change time lies in this tick, so the next read checks it once more.
+    struct stat now {};
+    if (::stat(path.c_str(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev) {
+        Remember(path, Version(now), false, std::make_shared<const std::string>(std::move(bytes)));
+    } else {
+        S().cache.erase(path.string());
+    }
+    return std::nullopt;
+}
+
+}  // namespace win16::kernel::profile
