@@ -2,6 +2,7 @@
 // the formation-file picker, and a first password that a later run unlocks with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -80,6 +81,29 @@ TEST_F(ConfigureRunTest, ThePickerChoosesAFormationFileAndShowsItsTitle) {
     // as the trace writes it (this file's literals are CP932).
     EXPECT_NE(trace().find("window-destroy \"STATIC\" \"\xE6\x80\xA5\xE8\xA1\x8C"), std::string::npos)
         << trace();
+}
+
+// More formation files than the layer has far-pointer selectors, each of which the Open dialog
+// converts to fill its list: the dialog keeps its own state through them, and a pick works.
+TEST_F(ConfigureRunTest, ThePickerOverAFolderOfTwentyThousandFiles) {
+    fs::path zanto = folder / "drive_c" / "windows" / "zanto";
+    for (int i = 0; i < 20000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05d.znd", i);
+        std::ofstream(zanto / name) << "F" << i << "\r\n";
+    }
+    ProgramRun r = run("100 key alt+L\n"       // the Open dialog over the folder
+                       "300 key TAB\n"         // its file list
+                       "400 key END\n"         // the last file into the name field
+                       "500 key alt+N\n"
+                       "600 type f12345.znd\n"
+                       "700 key RETURN\n"
+                       "800 key alt+O\n");     // the settings' OK
+    ASSERT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(ReadText(ini()).find("編成ファイル=C:\\WINDOWS\\ZANTO\\F12345.ZND\r\n"), std::string::npos)
+        << ReadText(ini());
+    EXPECT_NE(trace().find("dialog-end commdlg-open 1"), std::string::npos);
+    EXPECT_NE(trace().find("window-destroy \"STATIC\" \"F12345\""), std::string::npos) << "its title line was shown";
 }
 
 TEST_F(ConfigureRunTest, AFirstPasswordSetHereUnlocksALaterRun) {

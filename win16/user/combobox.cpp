@@ -319,10 +319,10 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
         case CB_GETDROPPEDSTATE:
             return s->popup ? TRUE : FALSE;
         case CB_GETITEMDATA:
-            return s->items.valid(index) ? static_cast<LRESULT>(s->items.at(index).data) : CB_ERR;
+            return s->items.valid(index) ? static_cast<LRESULT>(s->items.at(index).data.value()) : CB_ERR;
         case CB_SETITEMDATA:
             if (!s->items.valid(index)) return CB_ERR;
-            s->items.at(index).data = static_cast<DWORD>(lParam);
+            if (!s->items.at(index).data.set(lParam)) return CB_ERRSPACE;
             return 0;
         case WM_SETTEXT:
             return CB_ERR;  // a drop-down list shows only its items

@@ -214,6 +214,8 @@ void UpdateDefaultButton(HWND dialog, HWND control) {
 
 HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
                       LPARAM param, bool modal) {
+    kernel::KeptLong initParam;
+    if (!initParam.set(param)) return HWND();
     DWORD style = t.style;
     DWORD exStyle = (style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     FrameInsets f = FrameOf(style, exStyle);
@@ -233,6 +235,7 @@ HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->modal = modal;
+    state->initParam = std::move(initParam);
     DialogState* d = state.get();
     w->data = std::move(state);
 

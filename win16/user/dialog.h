@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kernel/farptr.h"
 #include "user/dialog_template.h"
 #include "user/window.h"
 
@@ -16,13 +17,15 @@ struct DialogState : WindowData {
     bool modal = false;
     bool ended = false;
     SHORT result = 0;
+    kernel::KeptLong initParam;  // what WM_INITDIALOG brought, kept while the dialog lives
 };
 
 // The dialog state of a window of the dialog class, or null.
 DialogState* DialogOf(HWND window);
 
 // Makes the dialog of a template, with its controls, and runs WM_INITDIALOG and the focus rule;
-// 0 when a window cannot be made.
+// 0 when a window cannot be made. A far pointer in `param` keeps its selector while the dialog
+// lives.
 HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
                       LPARAM param, bool modal);
 // Runs the modal loop of a dialog made by CreateDialogFrom (the hook sees each message with

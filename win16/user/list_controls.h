@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/farptr.h"
 #include "win16/gdi.h"
 #include "win16/listbox.h"
 
@@ -13,12 +14,13 @@ namespace win16::user {
 LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 
-// The items of a list (a list box's, or a combo box's): CP932 texts with a 32-bit value each.
+// The items of a list (a list box's, or a combo box's): CP932 texts with a 32-bit value each,
+// which keeps the selector of a far pointer while the item holds it.
 class ItemList {
 public:
     struct Item {
         std::string text;
-        DWORD data = 0;
+        kernel::KeptLong data;
     };
 
     int count() const { return static_cast<int>(items_.size()); }

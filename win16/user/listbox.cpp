@@ -75,13 +75,13 @@ int ItemList::add(std::string_view text, bool sorted) {
         at = std::upper_bound(items_.begin(), items_.end(), text, [](std::string_view t, const Item& i) {
             return CompareItemText(t, i.text) < 0;
         });
-    at = items_.insert(at, Item{std::string(text), 0});
+    at = items_.insert(at, Item{std::string(text), {}});
     return static_cast<int>(at - items_.begin());
 }
 
 int ItemList::insert(int index, std::string_view text) {
     if (index < 0 || index >= count()) index = count();
-    items_.insert(items_.begin() + index, Item{std::string(text), 0});
+    items_.insert(items_.begin() + index, Item{std::string(text), {}});
     return index;
 }
 
@@ -397,10 +397,10 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
             SetTop(list, *s, index);
             return 0;
         case LB_GETITEMDATA:
-            return s->items.valid(index) ? static_cast<LRESULT>(s->items.at(index).data) : LB_ERR;
+            return s->items.valid(index) ? static_cast<LRESULT>(s->items.at(index).data.value()) : LB_ERR;
         case LB_SETITEMDATA:
             if (!s->items.valid(index)) return LB_ERR;
-            s->items.at(index).data = static_cast<DWORD>(lParam);
+            if (!s->items.at(index).data.set(lParam)) return LB_ERRSPACE;
             return 0;
         default:
             return DefWindowProc(list, message, wParam, lParam);

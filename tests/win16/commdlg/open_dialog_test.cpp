@@ -2,6 +2,7 @@
 // and the checks GetOpenFileName makes before it shows anything.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -513,6 +514,41 @@ TEST_F(OpenDialogTest, SessionEndingUnderTheDialogIsACancel) {
     Picker p;
     EXPECT_FALSE(GetOpenFileName(&p.ofn));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+// More files than the far-pointer table has selectors: each one added to the list is converted
+// (LB_ADDSTRING), and the dialog's state, which its window long keeps, stays its own through them.
+TEST_F(OpenDialogTest, AFolderOfTwentyThousandFilesIsListedAndAPickWorks) {
+    for (int i = 0; i < 20000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05d.znd", i);
+        std::ofstream(driveC() / "windows" / "zanto" / name) << "x";
+    }
+    Picker p;
+    LRESULT count = 0;
+    std::vector<std::string> shown;
+    watch(p, [&](HWND d, UINT m, WPARAM, LPARAM) {
+        if (m != WM_INITDIALOG) return;
+        count = SendDlgItemMessage(d, kLst1, LB_GETCOUNT, 0, 0);
+        for (WPARAM i : {0, 1, 12346, 20000, 20001}) {
+            char buffer[32] = {};
+            SendDlgItemMessage(d, kLst1, LB_GETTEXT, i, PtrToLParam(buffer));
+            shown.emplace_back(buffer);
+        }
+    });
+    key(VK_TAB);
+    key(VK_END);  // the last file goes into the name field
+    alt('T');
+    key(VK_DOWN);  // the .dat pair: the list is filled again
+    key(VK_UP);    // and once more with the 20,000
+    alt('N');
+    type("f12345.znd");
+    key(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&p.ofn)) << CommDlgExtendedError();
+    EXPECT_STREQ(p.file, "C:\\WINDOWS\\ZANTO\\F12345.ZND");
+    EXPECT_EQ(p.ofn.nFilterIndex, 1u);
+    EXPECT_EQ(count, 20002);
+    EXPECT_EQ(shown, (std::vector<std::string>{"ef65.znd", "f00000.znd", "f12345.znd", "f19999.znd", "kiha.znd"}));
 }
 
 // Snapshots of the dialog, with the drop-down list of file types closed and open, for a look.

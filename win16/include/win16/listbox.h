@@ -45,6 +45,8 @@ constexpr UINT LB_SELECTSTRING = WM_USER + 13;
 constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
 constexpr UINT LB_FINDSTRING = WM_USER + 16;
 constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+// LB_SETITEMDATA: wParam the index, lParam the item's value; a far pointer in it keeps its
+// selector while the item holds it (LB_ERRSPACE when no more selectors can be kept).
 constexpr UINT LB_GETITEMDATA = WM_USER + 26;
 constexpr UINT LB_SETITEMDATA = WM_USER + 27;
 
@@ -87,6 +89,7 @@ constexpr UINT CB_SELECTSTRING = WM_USER + 13;
 constexpr UINT CB_SETCURSEL = WM_USER + 14;
 // CB_SHOWDROPDOWN: wParam TRUE drops the list down, FALSE closes it.
 constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
+// CB_SETITEMDATA: as LB_SETITEMDATA (CB_ERRSPACE when no more selectors can be kept).
 constexpr UINT CB_GETITEMDATA = WM_USER + 16;
 constexpr UINT CB_SETITEMDATA = WM_USER + 17;
 constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
