@@ -11,6 +11,7 @@
 #include "host/platform.h"
 #include "host/reset.h"
 #include "kernel/cp932.h"
+#include "user/message_watch.h"
 #include "user/user.h"
 #include "user/window.h"
 #include "win16/kernel.h"
@@ -49,7 +50,10 @@ State& Q() {
     return state;
 }
 
-host::ResetHook reset([] { Q() = State(); });
+host::ResetHook reset([] {
+    Q() = State();
+    g_messageWatcher = nullptr;
+});
 
 constexpr WORD MK_LBUTTON = 0x0001;
 constexpr WORD MK_RBUTTON = 0x0002;
@@ -334,6 +338,7 @@ using user::Q;
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     user::Window* w = Find(window);
     if (!w || !w->proc) return 0;
+    user::Watch(user::Traffic::Sent, window, message, wParam, lParam);
     return w->proc(window, message, wParam, lParam);
 }
 
@@ -341,6 +346,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !Find(window)) return FALSE;
     if (Q().posted.size() >= user::kQueueLimit) return FALSE;
     Q().posted.push_back(user::Make(window, message, wParam, lParam));
+    user::Watch(user::Traffic::Posted, window, message, wParam, lParam);
     return TRUE;
 }
 
@@ -414,6 +420,7 @@ BOOL TranslateMessage(const MSG* message) {
     if (c < 0) return FALSE;
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     Q().posted.push_front(user::Make(message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam));
+    user::Watch(user::Traffic::Posted, message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam);
     return TRUE;
 }
 
@@ -434,6 +441,8 @@ SHORT GetKeyState(SHORT vk) {
 
 LRESULT DispatchMessage(const MSG* message) {
     if (!message) return 0;
+    user::Watch(user::Traffic::Dispatched, message->hwnd, message->message, message->wParam,
+                message->lParam);
     if (message->message == WM_TIMER && message->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(LParamToPtr(message->lParam));
         if (proc) proc(message->hwnd, WM_TIMER, message->wParam, GetTickCount());

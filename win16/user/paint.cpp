@@ -5,6 +5,7 @@
 
 #include "gdi/gdi.h"
 #include "host/platform.h"
+#include "user/message_watch.h"
 #include "user/user.h"
 #include "user/window.h"
 #include "win16/gdi.h"
@@ -152,6 +153,7 @@ void UpdateWindow(HWND window) {
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(window);
     if (!w) return 0;
+    user::Watch(user::Traffic::Default, window, message, wParam, lParam);
     switch (message) {
         case WM_NCCREATE:
             return TRUE;
