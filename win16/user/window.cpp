@@ -286,11 +286,12 @@ void SetAppActive(bool active) {
     for (HWND h : std::vector<HWND>(s.topLevel)) SendMessage(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
-// The host took the focus away: the module loses the activation. A window that refuses the
-// deactivation of its frame (WM_NCACTIVATE returning 0) stays the active window.
-void HostDeactivated() {
+namespace {
+
+// The active window gives up the activation to no other window, and the focus goes. A window
+// that refuses the deactivation of its frame (WM_NCACTIVATE returning 0) stays the active window.
+void DropActivation() {
     State& s = S();
-    SetAppActive(false);
     HWND old = s.active;
     if (!old) return;
     if (!SendMessage(old, WM_NCACTIVATE, 0, 0)) return;
@@ -300,6 +301,23 @@ void HostDeactivated() {
         HWND lost = std::exchange(s.focus, HWND());
         SendMessage(lost, WM_KILLFOCUS, 0, 0);
     }
+}
+
+// The window that takes the activation when the active window `leaving` goes or is hidden: its
+// owner when that is shown, else the topmost shown and enabled top-level window but it.
+HWND Successor(HWND leaving, HWND owner) {
+    if (Find(owner) && IsWindowVisible(owner)) return owner;
+    for (HWND h : S().topLevel)
+        if (h != leaving && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
+    return HWND();
+}
+
+}  // namespace
+
+// The host took the focus away: the module loses the activation.
+void HostDeactivated() {
+    SetAppActive(false);
+    DropActivation();
 }
 
 void HostActivated() {
@@ -423,17 +441,8 @@ BOOL DestroyWindow(HWND window) {
     bool wasActive = S().active == window;
     HWND owner = Find(window)->owner;
     user::DestroyTree(window);
-    if (wasActive) {
-        if (Find(owner) && IsWindowVisible(owner)) {
-            SetActiveWindow(owner);
-        } else {
-            for (HWND h : S().topLevel)
-                if (IsWindowVisible(h) && IsWindowEnabled(h)) {
-                    SetActiveWindow(h);
-                    break;
-                }
-        }
-    }
+    if (wasActive)
+        if (HWND next = user::Successor(window, owner)) SetActiveWindow(next);
     return TRUE;
 }
 
@@ -472,7 +481,13 @@ BOOL ShowWindow(HWND window, SHORT command) {
     } else {
         w->style &= ~WS_VISIBLE;
         user::InvalidateScreenArea(w->rect);
-        if (S().active == window) S().active = HWND();
+        // A hidden window keeps neither the activation nor the focus.
+        if (S().active == window) {
+            if (HWND next = user::Successor(window, w->owner))
+                SetActiveWindow(next);
+            else
+                user::DropActivation();
+        }
     }
     user::RefreshCursor();
     return was ? TRUE : FALSE;
