@@ -66,6 +66,32 @@ void LoadFormationFile() {
     while (xCar_Num < MAX_CARS && hbmImage[xCar_Num]) ++xCar_Num;
 }
 
+static DWORD ReadLe32(const BYTE* p) {
+    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+           (static_cast<DWORD>(p[3]) << 24);
+}
+
+// The byte that is silence in the samples of a RIFF WAVE image, of which the first `dwHave`
+// bytes are known: 0x80 for 8-bit PCM, whose samples are unsigned; 0 for every other format
+// (signed PCM, and ADPCM, whose blocks of zeros decode to silence) and when the format chunk
+// is not among the bytes known.
+static BYTE SilenceByte(const BYTE* lpImage, DWORD dwHave) {
+    DWORD dwAt = 12;  // "RIFF", the size, "WAVE"
+    while (dwHave >= 8 && dwAt <= dwHave - 8) {
+        const BYTE* lpChunk = lpImage + dwAt;
+        DWORD dwLen = ReadLe32(lpChunk + 4);
+        if (lpChunk[0] == 'f' && lpChunk[1] == 'm' && lpChunk[2] == 't' && lpChunk[3] == ' ') {
+            if (dwLen < 16 || dwHave - dwAt - 8 < 16) return 0;
+            WORD wFormatTag = static_cast<WORD>(lpChunk[8] | (lpChunk[9] << 8));
+            WORD wBitsPerSample = static_cast<WORD>(lpChunk[22] | (lpChunk[23] << 8));
+            return (wFormatTag == 1 && wBitsPerSample == 8) ? 0x80 : 0;
+        }
+        if (dwLen > dwHave - dwAt - 8) return 0;
+        dwAt += 8 + dwLen + (dwLen & 1);
+    }
+    return 0;
+}
+
 void LoadFormationSound() {
     if (!sz_fn[1][0]) return;
     OFSTRUCT ofs;
@@ -75,8 +101,7 @@ void LoadFormationSound() {
     DWORD lng = 0;
     if (_read(hFile, buf, 4) == 4 && buf[0] == 'R' && buf[1] == 'I' && buf[2] == 'F' && buf[3] == 'F' &&
         _read(hFile, buf + 4, 4) == 4) {
-        lng = static_cast<DWORD>(buf[4]) | (static_cast<DWORD>(buf[5]) << 8) |
-              (static_cast<DWORD>(buf[6]) << 16) | (static_cast<DWORD>(buf[7]) << 24);
+        lng = ReadLe32(buf + 4);
         // A size whose image would not fit in 32 bits counts as memory that cannot be had.
         if (lng <= 0xFFFFFFF7u) hWave = GlobalAlloc(GMEM_MOVEABLE, lng + 8);
         if (hWave) lpWave = static_cast<LPSTR>(GlobalLock(hWave));
@@ -93,8 +118,13 @@ void LoadFormationSound() {
                 if (nGot == static_cast<UINT>(-1) || nGot == 0) break;
                 dwDone += nGot;
             }
-            // A short read keeps the block locked and plays what was read.
-            if (dwDone == dwTotal) GlobalUnlock(hWave);
+            // A short read keeps the block locked and plays what was read, then silence.
+            if (dwDone == dwTotal) {
+                GlobalUnlock(hWave);
+            } else {
+                BYTE bSilence = SilenceByte(reinterpret_cast<const BYTE*>(lpWave), dwDone);
+                for (DWORD dw = dwDone; dw < dwTotal; ++dw) lpWave[dw] = static_cast<char>(bSilence);
+            }
         }
     }
     _lclose(hFile);

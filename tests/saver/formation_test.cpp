@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "gdi/gdi.h"
+#include "mmsystem/wave.h"
 #include "saver/saver_fixture.h"
 
 namespace zanto::test {
@@ -164,6 +165,46 @@ TEST_F(FormationTest, WithoutAFirstCarTheBuiltInCarsRunWithTheFilesSound) {
     // teardown: either way exactly once.
     DestroyWindow(w);
     EXPECT_EQ(gdi::LiveObjectCount(), before);
+}
+
+// A sound file shorter than its RIFF size: the image keeps the size the header states, the
+// bytes read, and silence after them (0x80 in unsigned 8-bit samples, 0 in any other format)
+// rather than whatever the block held.
+TEST_F(FormationTest, ASoundFileShorterThanItsRiffSizeEndsInSilence) {
+    // 20,000 bytes that claim 100,008: RIFF size 100,000, a 16-byte fmt chunk, data 99,964.
+    const std::string pcm8 = std::string("RIFF\xA0\x86\x01\x00WAVEfmt \x10\x00\x00\x00", 20) +
+                             std::string("\x01\x00\x01\x00\x11\x2B\x00\x00\x11\x2B\x00\x00\x01\x00\x08\x00", 16) +
+                             std::string("data\x7C\x86\x01\x00", 8);
+    const std::string pcm16 = std::string("RIFF\xA0\x86\x01\x00WAVEfmt \x10\x00\x00\x00", 20) +
+                              std::string("\x01\x00\x01\x00\x11\x2B\x00\x00\x22\x56\x00\x00\x02\x00\x10\x00", 16) +
+                              std::string("data\x7C\x86\x01\x00", 8);
+    struct Case {
+        std::string header;
+        BYTE silence;
+        std::int16_t lastSample;  // the last one read, as played
+    } cases[] = {{pcm8, 0x80, -0x4000}, {pcm16, 0x00, 0x4040}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        ASSERT_EQ(c.header.size(), 44u);
+        writeFile("windows/zanto/cut.wav", c.header + std::string(20000 - 46, '\xC0') + std::string("\x40\x40", 2));
+        useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND", "t\nC:\\WINDOWS\\ZANTO\\CUT.WAV\n");
+        HWND w = startSaver();
+        ASSERT_TRUE(hWave);
+        ASSERT_EQ(GlobalSize(hWave), 100008u);
+        const BYTE* image = reinterpret_cast<const BYTE*>(lpWave);
+        EXPECT_EQ(image[19998], 0x40);
+        EXPECT_EQ(image[19999], 0x40);
+        for (DWORD i = 20000; i < 100008; ++i) ASSERT_EQ(image[i], c.silence) << i;
+        // What the sound device gets: the samples read, then silence to the stated end.
+        std::optional<host::Pcm> pcm = mmsystem::DecodeWave({image, 100008});
+        ASSERT_TRUE(pcm);
+        const std::size_t nRead = c.silence ? 19956 : 9978;
+        ASSERT_EQ(pcm->samples.size(), c.silence ? 99964u : 49982u);
+        EXPECT_EQ(pcm->samples[nRead - 1], c.lastSample);
+        for (std::size_t i = nRead; i < pcm->samples.size(); ++i) ASSERT_EQ(pcm->samples[i], 0) << i;
+        DestroyWindow(w);
+    }
 }
 
 TEST_F(FormationTest, SoundLinesThatAreNoRiffFileGiveTheBuiltInSound) {
