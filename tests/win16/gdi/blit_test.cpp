@@ -1,0 +1,206 @@
+// BitBlt, PatBlt and FillRect on the screen: clipped to the source's pixels, to the screen, to
+// the window's client area and to the windows above it. Expected pixels are pictures of a
+// piece of the framebuffer: '.' the white ground, '#' black, 'r' red, and for the source
+// bitmap's pixels the letters 'a' to 'p' (row by row, 'a' at the top left).
+#include <string>
+#include <vector>
+
+#include "support/layer_fixture.h"
+#include "win16/windows.h"
+
+namespace zanto::test {
+namespace {
+
+using namespace win16;
+using Picture = std::vector<std::string>;
+
+class BlitTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        WNDCLASS wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "BlitWindow";
+        ASSERT_TRUE(RegisterClass(&wc));
+        screen_ = GetDC(HWND());
+        // A 4 x 4 source whose pixel at (x, y) is letter y * 4 + x: red 0x10, 0x20 ... 0x100.
+        source_ = CreateCompatibleDC(screen_);
+        bitmap_ = CreateCompatibleBitmap(screen_, 4, 4);
+        SelectObject(source_, bitmap_);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                SetPixel(source_, static_cast<SHORT>(x), static_cast<SHORT>(y), Letter(y * 4 + x));
+    }
+    void TearDown() override {
+        DeleteDC(source_);
+        DeleteObject(bitmap_);
+        ReleaseDC(HWND(), screen_);
+        LayerTest::TearDown();
+    }
+
+    // Letter i of the source: red (i + 1) * 16, the last one 255.
+    static COLORREF Letter(int i) {
+        return RGB(static_cast<BYTE>(i == 15 ? 255 : (i + 1) * 16), 0, 0);
+    }
+
+    void whiten() {
+        RECT all{0, 0, 640, 480};
+        FillRect(screen_, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    }
+
+    // The framebuffer from (left, top), `width` x `height`, as letters.
+    Picture picture(int left, int top, int width, int height) const {
+        const host::Framebuffer* fb = const_cast<BlitTest*>(this)->backend().screen();
+        Picture rows;
+        for (int y = top; y < top + height; ++y) {
+            std::string row;
+            for (int x = left; x < left + width; ++x) {
+                const std::uint32_t p = fb->row(y)[x];
+                char c = '?';
+                if (p == 0xFFFFFFu) c = '.';
+                else if (p == 0x000000u) c = '#';
+                else if (p == 0xFF0000u) c = 'p';  // the last letter is full red, as red itself
+                else if ((p & 0xFFFF) == 0 && (p >> 16) % 16 == 0) c = static_cast<char>('a' + (p >> 16) / 16 - 1);
+                row += c;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    HWND window(int x, int y, int width, int height) {
+        return CreateWindow("BlitWindow", "", WS_POPUP | WS_VISIBLE, static_cast<SHORT>(x),
+                            static_cast<SHORT>(y), static_cast<SHORT>(width),
+                            static_cast<SHORT>(height), HWND(), HMENU(), HINSTANCE(), nullptr);
+    }
+
+    HDC screen_;
+    HDC source_;
+    HBITMAP bitmap_;
+};
+
+TEST_F(BlitTest, TheSourceIsWhatTheTestSaysItIs) {
+    whiten();
+    EXPECT_EQ(GetPixel(source_, 0, 0), 0x000010u);  // COLORREF: red in the low byte
+    EXPECT_EQ(GetPixel(source_, 3, 3), 0x0000FFu);
+    EXPECT_TRUE(BitBlt(screen_, 0, 0, 4, 4, source_, 0, 0, SRCCOPY));
+    EXPECT_EQ(backend().screen()->row(0)[0], 0x100000u);  // the framebuffer: 0x00RRGGBB
+    EXPECT_EQ(backend().screen()->row(3)[3], 0xFF0000u);
+    EXPECT_EQ(picture(0, 0, 5, 5), (Picture{"abcd.", "efgh.", "ijkl.", "mnop.", "....."}));
+}
+
+// Only what the source has is copied; the rest of the destination rectangle keeps its pixels.
+TEST_F(BlitTest, BitBltCopiesOnlyWhereTheSourceHasPixels) {
+    struct Case {
+        const char* what;
+        SHORT x, y, width, height, xSource, ySource;
+        Picture expected;  // the screen from (10, 10), 8 x 6
+    };
+    const Case cases[] = {
+        {"whole", 12, 11, 4, 4, 0, 0,
+         {"........", "..abcd..", "..efgh..", "..ijkl..", "..mnop..", "........"}},
+        {"source left and above its edges", 12, 11, 4, 4, -2, -1,
+         {"........", "........", "....ab..", "....ef..", "....ij..", "........"}},
+        {"source past its right and bottom edges", 12, 11, 6, 5, 2, 1,
+         {"........", "..gh....", "..kl....", "..op....", "........", "........"}},
+        {"source wholly outside", 12, 11, 4, 4, 4, 0,
+         {"........", "........", "........", "........", "........", "........"}},
+        {"part of the source", 10, 10, 2, 3, 1, 1,
+         {"fg......", "jk......", "no......", "........", "........", "........"}},
+    };
+    for (const Case& c : cases) {
+        whiten();
+        EXPECT_TRUE(BitBlt(screen_, c.x, c.y, c.width, c.height, source_, c.xSource, c.ySource, SRCCOPY));
+        EXPECT_EQ(picture(10, 10, 8, 6), c.expected) << c.what;
+    }
+}
+
+// The screen's edges cut the copy; nothing wraps round to the other side or the next row.
+TEST_F(BlitTest, BitBltStopsAtTheScreenEdges) {
+    whiten();
+    BitBlt(screen_, -2, -1, 4, 4, source_, 0, 0, SRCCOPY);
+    EXPECT_EQ(picture(0, 0, 4, 4), (Picture{"gh..", "kl..", "op..", "...."}));
+    EXPECT_EQ(picture(636, 0, 4, 4), (Picture{"....", "....", "....", "...."}));
+
+    whiten();
+    BitBlt(screen_, 638, 478, 4, 4, source_, 0, 0, SRCCOPY);
+    EXPECT_EQ(picture(636, 476, 4, 4), (Picture{"....", "....", "..ab", "..ef"}));
+    EXPECT_EQ(picture(0, 0, 4, 2), (Picture{"....", "...."}));       // no wrap to the top
+    EXPECT_EQ(picture(0, 477, 4, 3), (Picture{"....", "....", "...."}));  // nor to the left
+}
+
+// A window's context draws only inside its client area and where no window above covers it.
+TEST_F(BlitTest, FillRectInAWindowStopsAtItsEdgesAndAtTheWindowAbove) {
+    HWND below = window(2, 2, 6, 6);
+    window(5, 5, 6, 6);  // above it, shown later
+    whiten();
+    HDC dc = GetDC(below);
+    RECT beyond{-5, -5, 100, 100};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    EXPECT_EQ(FillRect(dc, &beyond, red), 1);
+    EXPECT_EQ(picture(0, 0, 12, 12), (Picture{
+                                         "............",
+                                         "............",
+                                         "..pppppp....",
+                                         "..pppppp....",
+                                         "..pppppp....",
+                                         "..ppp.......",
+                                         "..ppp.......",
+                                         "..ppp.......",
+                                         "............",
+                                         "............",
+                                         "............",
+                                         "............",
+                                     }));
+    // BitBlt into the same window is cut alike.
+    whiten();
+    BitBlt(dc, 1, 1, 4, 4, source_, 0, 0, SRCCOPY);
+    EXPECT_EQ(picture(2, 2, 7, 7), (Picture{
+                                       ".......",
+                                       ".abcd..",
+                                       ".efgh..",
+                                       ".ij....",
+                                       ".mn....",
+                                       ".......",
+                                       ".......",
+                                   }));
+    ReleaseDC(below, dc);
+    DeleteObject(red);
+}
+
+// A window partly off the right edge draws up to the edge and no further.
+TEST_F(BlitTest, AWindowPartlyOffTheScreenDrawsOnlyItsVisiblePart) {
+    HWND offside = window(636, 10, 8, 3);
+    whiten();
+    HDC dc = GetDC(offside);
+    RECT all{0, 0, 8, 3};
+    EXPECT_EQ(FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH))), 1);
+    EXPECT_EQ(picture(632, 9, 8, 5), (Picture{"........", "....####", "....####", "....####",
+                                              "........"}));
+    EXPECT_EQ(picture(0, 9, 4, 5), (Picture{"....", "....", "....", "....", "...."}));
+    ReleaseDC(offside, dc);
+}
+
+// PatBlt with negative extents fills leftwards and upwards from the point, the point's own
+// column and row left out: all four rectangles here are the same one.
+TEST_F(BlitTest, PatBltWithNegativeExtentsFillsLeftwardsAndUpwards) {
+    struct Case {
+        SHORT x, y, width, height;
+        Picture expected;  // the screen from (4, 4), 6 x 5
+    };
+    const Case cases[] = {
+        {6, 5, 3, 2, {"......", "..###.", "..###.", "......", "......"}},
+        {9, 7, -3, -2, {"......", "..###.", "..###.", "......", "......"}},
+        {9, 5, -3, 2, {"......", "..###.", "..###.", "......", "......"}},
+        {6, 7, 3, -2, {"......", "..###.", "..###.", "......", "......"}},
+        {6, 5, 0, 2, {"......", "......", "......", "......", "......"}},
+    };
+    for (const Case& c : cases) {
+        whiten();
+        EXPECT_TRUE(PatBlt(screen_, c.x, c.y, c.width, c.height, BLACKNESS));
+        EXPECT_EQ(picture(4, 4, 6, 5), c.expected) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace zanto::test
