@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -61,9 +62,31 @@ TEST(HelpSource, ShippedControlHelpHasThePasswordTopic) {
     auto it = std::find_if(topics.begin(), topics.end(), [](const help::Topic& t) { return t.context == 9000; });
     ASSERT_NE(it, topics.end());
     std::string text = kernel::Cp932ToUtf8(it->text);
-    for (const char* must : {"パスワード", "古いパスワード", "新しいパスワード", "大文字と小文字", "CONTROL.INI"})
-        EXPECT_NE(text.find(must), std::string::npos) << must;
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "every character has its CP932 form";
+    // What the topic names in brackets is there to be seen: the captions and the labels of the
+    // settings and change-password dialogs (without their mnemonics), and the sections of
+    // control.ini.
+    const std::set<std::string> known = {
+        "ＺＡＮＴＯの設定", "パスワードによるプロテクト", "ﾊﾟｽﾜｰﾄﾞの設定", "OK",
+        "古いパスワード", "新しいパスワード", "新しいパスワードの再入力",
+        "スクリーン セーバー", "ScreenSaver.Zanto",
+    };
+    std::set<std::string> named;
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        std::size_t close = text.find(']', open);
+        ASSERT_NE(close, std::string::npos) << text.substr(open);
+        named.insert(text.substr(open + 1, close - open - 1));
+    }
+    for (const std::string& name : named) EXPECT_TRUE(known.count(name)) << "no such name here: " << name;
+    // Where control.ini lives for this program, and the two ways out of a forgotten password.
+    for (const char* must : {"~/.local/share/zanto/drive_c/windows/control.ini",
+                             "$XDG_DATA_HOME/zanto/drive_c/windows/control.ini", "--root=",
+                             "[スクリーン セーバー] セクションの「パスワード=」で始まる行を消します",
+                             "[ScreenSaver.Zanto] セクションの「PWProtected=」で始まる行を「PWProtected=0」にします",
+                             "[パスワードによるプロテクト] チェック ボックス", "大文字と小文字", "20 文字"})
+        EXPECT_NE(text.find(must), std::string::npos) << must;
+    for (const char* never : {"Windows を終了", "Windows ディレクトリ", "[デスクトップ]"})
+        EXPECT_EQ(text.find(never), std::string::npos) << never;
 }
 
 class WinHelpTest : public LayerTest {
