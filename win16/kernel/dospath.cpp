@@ -8,6 +8,7 @@
 #include "kernel/dospath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -253,17 +254,29 @@ bool EnsureDriveFolders(std::string* error) {
         return failed("cannot make the folder of drive C: " + root.string() +
                       (ec ? ": " + ec.message() : std::string()));
     }
+    // Running needs no writes: a drive that cannot take a folder (read-only, or a file in the
+    // way) is used as it is, and what is missing is said once.
+    std::string missing;
     for (const char* folder : {"C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS\\ZANTO"}) {
         const ResolvedPath resolved = ResolveDosPath(folder, PathUse::Create);
+        std::string why;
         if (resolved.error != PathError::None) {
-            return failed(std::string("cannot make ") + folder + " in " + root.string());
+            why = "its folder is missing";
+        } else if (HasKind(resolved.host, EntryKind::Folder)) {
+            continue;
+        } else if (HasKind(resolved.host, EntryKind::NotFolder)) {
+            why = "a file is in the way";
+        } else {
+            ec.clear();
+            fs::create_directory(resolved.host, ec);
+            if (HasKind(resolved.host, EntryKind::Folder)) continue;
+            why = ec ? ec.message() : "not made";
         }
-        if (HasKind(resolved.host, EntryKind::Folder)) continue;
-        fs::create_directory(resolved.host, ec);
-        if (ec || !HasKind(resolved.host, EntryKind::Folder)) {
-            return failed("cannot make the folder " + resolved.host.string() +
-                          (ec ? ": " + ec.message() : std::string()));
-        }
+        missing += (missing.empty() ? "" : ", ") + std::string(folder) + " (" + why + ")";
+    }
+    if (!missing.empty()) {
+        std::fprintf(stderr, "%s: cannot make %s in %s; running without\n",
+                     program_invocation_short_name, missing.c_str(), root.c_str());
     }
     return true;
 }

@@ -27,7 +27,9 @@ bool SetCurrentDosDir(std::string_view dosPath);
 
 // Creates the folders a session needs if they are missing: C:\WINDOWS, C:\WINDOWS\SYSTEM and
 // the formation folder C:\WINDOWS\ZANTO (an existing folder of another letter case is kept).
-// False, with `error`, when one cannot be made.
+// One that cannot be made (a read-only drive, a file in the way) is said in one line on
+// stderr and done without: running needs no writes. False, with `error`, only when the
+// drive's own folder is not there and cannot be made.
 bool EnsureDriveFolders(std::string* error = nullptr);
 
 enum class PathUse { Existing, Create };

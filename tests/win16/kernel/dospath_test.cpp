@@ -79,6 +79,43 @@ TEST_F(DosPathTest, ExistingFoldersOfAnotherCaseAreKept) {
     EXPECT_FALSE(error.empty());
 }
 
+// A drive that cannot take the session's folders is used as it is, and what it lacks is said
+// in one line (files in the way stop root too).
+TEST_F(DosPathTest, FoldersThatCannotBeMadeAreToldOnceAndDoneWithout) {
+    const fs::path other = base_ / "other";
+    fs::create_directories(other / "windows");
+    std::ofstream(other / "windows" / "system") << "a file";
+    SetDriveRoot(other, {});
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    EXPECT_TRUE(EnsureDriveFolders(&error)) << error;
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("cannot make C:\\WINDOWS\\SYSTEM (a file is in the way) in " + other.string()),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(fs::is_directory(other / "windows" / "zanto"));
+
+    // Without a Windows folder, nothing below it can be made either.
+    const fs::path bare = base_ / "bare";
+    fs::create_directories(bare);
+    std::ofstream(bare / "windows") << "a file";
+    SetDriveRoot(bare, {});
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(EnsureDriveFolders(&error)) << error;
+    const std::string lacking = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(lacking.begin(), lacking.end(), '\n'), 1) << lacking;
+    for (const char* folder : {"C:\\WINDOWS (", "C:\\WINDOWS\\SYSTEM (", "C:\\WINDOWS\\ZANTO ("}) {
+        EXPECT_NE(lacking.find(folder), std::string::npos) << folder << ": " << lacking;
+    }
+
+    // A complete drive says nothing.
+    ::testing::internal::CaptureStderr();
+    SetDriveRoot(drive_, {});
+    EXPECT_TRUE(EnsureDriveFolders());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 struct MapCase {
     const char* dos;
     const char* found;  // below drive C:, or null for no mapping
