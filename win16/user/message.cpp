@@ -29,6 +29,7 @@ struct Timer {
     UINT elapse = 1;
     DWORD due = 0;
     TIMERPROC proc = nullptr;
+    kernel::KeptLong procSelector;  // WM_TIMER carries the procedure as a far pointer
 };
 
 struct State {
@@ -254,8 +255,7 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
         if (!best || t.due < best->due) best = &t;
     }
     if (!best) return std::nullopt;
-    MSG m = Make(best->window, WM_TIMER, static_cast<WPARAM>(best->id),
-                 best->proc ? PtrToLParam(reinterpret_cast<const void*>(best->proc)) : 0);
+    MSG m = Make(best->window, WM_TIMER, static_cast<WPARAM>(best->id), best->procSelector.value());
     if (remove) {
         // Fixed cadence while on time; a timer that fell behind restarts from now, so missed
         // ticks are not made up in a burst (one WM_TIMER of a timer at a time).
@@ -474,6 +474,9 @@ DWORD GetMessagePos() {
 
 UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
     if (window && !Find(window)) return 0;
+    // The procedure's selector stays its own while the timer lives.
+    kernel::KeptLong procSelector;
+    if (proc && !procSelector.set(PtrToLParam(reinterpret_cast<const void*>(proc)))) return 0;
     user::State& q = Q();
     if (!window) {
         id = q.nextTimerId++;
@@ -483,10 +486,11 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
     DWORD due = user::Now() + interval;
     auto it = std::find_if(q.timers.begin(), q.timers.end(),
                            [&](const user::Timer& t) { return t.window == window && t.id == id; });
+    user::Timer timer{window, id, interval, due, proc, std::move(procSelector)};
     if (it != q.timers.end())
-        *it = {window, id, interval, due, proc};
+        *it = std::move(timer);
     else
-        q.timers.push_back({window, id, interval, due, proc});
+        q.timers.push_back(std::move(timer));
     host::TraceEvent("timer-set", std::to_string(id) + " " + std::to_string(elapse));
     return id ? id : 1;
 }

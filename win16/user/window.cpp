@@ -517,8 +517,12 @@ LONG SetWindowLong(HWND window, SHORT offset, LONG value) {
         case GWL_STYLE: w->style = static_cast<DWORD>(value); break;
         case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
         default:
-            if (offset >= 0 && static_cast<std::size_t>(offset) + 4 <= w->extra.size())
+            if (offset >= 0 && static_cast<std::size_t>(offset) + 4 <= w->extra.size()) {
+                // A far pointer the window keeps must stay its pointer's; with no room left to
+                // keep one, the window refuses the value.
+                if (!w->keptLongs[offset].set(value)) return 0;
                 std::memcpy(w->extra.data() + offset, &value, 4);
+            }
     }
     return old;
 }

@@ -1,12 +1,14 @@
 // USER's windows and classes as its files share them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/handle_table.h"
 #include "common/region.h"
+#include "kernel/farptr.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -45,6 +47,8 @@ struct Window {
     bool eraseNeeded = false;
     std::vector<HWND> children;  // topmost first
     std::vector<BYTE> extra;
+    // The longs set in `extra` by offset, which keep the selectors of the far pointers they hold.
+    std::map<SHORT, kernel::KeptLong> keptLongs;
     bool destroying = false;
     bool frameDirty = false;   // the frame and caption need drawing
     bool frameActive = false;  // the frame shows the active colours

@@ -1,7 +1,7 @@
 // Far pointers in LPARAMs: a selector nobody keeps goes to another pointer once the table has
-// been round, least recently used first; a selector that a dialog's init parameter or a list
-// item keeps stays its pointer's whatever else is converted, and is handed out again only after
-// the last holder let it go.
+// been round, least recently used first; a selector that a window long, a dialog's init
+// parameter, a list item or a timer keeps stays its pointer's whatever else is converted, and is
+// handed out again only after the last holder let it go.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -133,6 +133,28 @@ TEST_F(FarPtrTest, KeptSelectorsStopShortOfTheWholeTable) {
     EXPECT_EQ(KeptSelectorCount(), 7167u);
 }
 
+TEST_F(FarPtrTest, AWindowLongKeepsItsPointerUntilTheWindowGoes) {
+    HWND w = window(8);
+    ASSERT_TRUE(w);
+    LPARAM l = PtrToLParam(&a);
+    SetWindowLong(w, 4, l);
+    churn(20000);
+    EXPECT_EQ(LParamToPtr(GetWindowLong(w, 4)), &a);
+    EXPECT_EQ(KeptSelectorCount(), 1u);
+    EXPECT_EQ(SetWindowLong(w, 4, 7), l) << "a number in its place lets it go";
+    EXPECT_EQ(KeptSelectorCount(), 0u);
+    SetWindowLong(w, 0, PtrToLParam(&b));
+    SetWindowLong(w, 4, PtrToLParam(&b));
+    EXPECT_EQ(KeptSelectorCount(), 1u);
+    EXPECT_EQ(SetWindowLong(w, 12, PtrToLParam(&a)), 0) << "past the window's bytes";
+    EXPECT_EQ(KeptSelectorCount(), 1u);
+    LPARAM lb = PtrToLParam(&b);
+    DestroyWindow(w);
+    EXPECT_EQ(KeptSelectorCount(), 0u) << "the window's longs went with it";
+    churn(8191);
+    EXPECT_NE(LParamToPtr(lb), &b);
+}
+
 LPARAM g_initParam = 0;
 BOOL CALLBACK KeepNothingProc(HWND, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) g_initParam = lParam;
@@ -196,6 +218,26 @@ TEST_F(FarPtrTest, ListItemDataKeepsItsPointerWhileTheItemHoldsIt) {
     churn(20000);
     EXPECT_EQ(LParamToPtr(SendMessage(combo, CB_GETITEMDATA, 0, 0)), &b);
     DestroyWindow(combo);
+    EXPECT_EQ(KeptSelectorCount(), 0u);
+}
+
+int g_ticks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT, DWORD) { ++g_ticks; }
+
+TEST_F(FarPtrTest, ATimerKeepsItsProcedureForTheMessagesItSends) {
+    g_ticks = 0;
+    UINT id = SetTimer(HWND(), 0, 10, CountTick);
+    ASSERT_NE(id, 0u);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, HWND(), 0, 0));
+    ASSERT_EQ(m.message, WM_TIMER);
+    // Between taking the message and dispatching it a program may convert any number of pointers.
+    churn(20000);
+    EXPECT_EQ(LParamToPtr(m.lParam), reinterpret_cast<void*>(CountTick));
+    DispatchMessage(&m);
+    EXPECT_EQ(g_ticks, 1);
+    EXPECT_EQ(KeptSelectorCount(), 1u);
+    KillTimer(HWND(), id);
     EXPECT_EQ(KeptSelectorCount(), 0u);
 }
 

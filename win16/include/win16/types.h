@@ -155,7 +155,10 @@ inline bool IS_INTRESOURCE(LPCSTR name) {
 
 // A far pointer inside a 32-bit LPARAM: the layer gives the host pointer a selector (as the
 // platform's descriptor tables did) and the LPARAM holds selector:offset. The same pointer
-// always gets the same selector while it is remembered; 0 stands for a null pointer.
+// always gets the same selector while it is remembered; 0 stands for a null pointer. A selector
+// nothing keeps may go to another pointer once thousands of others have been converted; one that
+// a dialog's init parameter, a window long, a list item's data or a timer holds stays its
+// pointer's until they let it go.
 LPARAM PtrToLParam(const void* pointer);
 // The host pointer behind an LPARAM made by PtrToLParam, or null when it names none.
 void* LParamToPtr(LPARAM lParam);
