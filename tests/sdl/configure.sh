@@ -1,8 +1,10 @@
 #!/bin/sh
 # Configure mode on a real display: `zanto /c` shows the settings dialog as a window of its own
 # on the desktop, titled with the dialog's caption and showing the dialog; Alt+A opens the About
-# box as a second window above it, owned by it; Esc closes the About box, and Esc in the
-# settings ends the program with exit code 1 (cancelled).
+# box as a second window above it, owned by it; Esc closes the About box. Alt+L opens the Open
+# dialog over a formation folder of 20,000 files, more than the layer has far-pointer selectors,
+# and a name typed there is picked. Esc in the settings ends the program with exit code 1
+# (cancelled).
 #
 #   tests/sdl/configure.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
 #
@@ -20,6 +22,7 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 
 settings="ＺＡＮＴＯの設定"
+open_title="ファイルを開く"
 about="ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて"
 
 fail() {
@@ -51,6 +54,14 @@ type_into() {
     done
     return 1
 }
+# Types the text $2 into window $1 once it has the keyboard focus.
+type_text_into() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool type --delay 20 "$2"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
 # Whether the window titled $1 is gone within five seconds.
 gone() {
     for _ in $(seq 50); do
@@ -59,6 +70,9 @@ gone() {
     done
     return 1
 }
+
+mkdir -p "$work/drive_c/windows/zanto" || exit 2
+(cd "$work/drive_c/windows/zanto" && seq -f "f%05g.znd" 0 19999 | xargs touch) || exit 2
 
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
 pid=$!
@@ -85,6 +99,15 @@ type_into "$box" Escape || fail "the About box does not have the keyboard focus"
 gone "$about" || fail "Esc left the About box open"
 windows | grep -qF " $settings" || fail "closing the About box closed the settings too"
 
+type_into "$dialog" alt+l || fail "the settings window did not get the keyboard focus back"
+picker=$(await "$open_title")
+[ -n "$picker" ] || fail "Alt+L opened no window titled $open_title"
+type_text_into "$picker" f12345.znd || fail "the Open dialog does not have the keyboard focus"
+xdotool key Return
+# A name that is there is picked and the dialog closes; one that is not would keep it open.
+gone "$open_title" || fail "Enter on a file of the folder left the Open dialog open"
+kill -0 "$pid" 2>/dev/null || fail "the program ended under the Open dialog"
+
 type_into "$dialog" Escape || fail "the settings window did not get the keyboard focus back"
 for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
@@ -95,4 +118,4 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 1 ] || fail "exit code $status after Esc, not 1"
-echo "configure.sh: the settings and the About box came and went as windows of their own"
+echo "configure.sh: the settings, the About box and the Open dialog came and went as windows of their own"
