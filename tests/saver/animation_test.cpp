@@ -176,6 +176,28 @@ TEST_F(AnimationTest, EraseBackgroundFillsBlackAndReturnsZero) {
     EXPECT_FALSE(AnyLitPixel(fb));
 }
 
+// Faster than the last car is wide: the strip cleared behind the tail is as wide as that car
+// (100 pixels), at the old height, from the tail's new end; the rest of the old tail stays.
+TEST_F(AnimationTest, TheEraseStripIsAsWideAsTheLastCarWhenTheSpeedIsGreater) {
+    writeControlIni("[ScreenSaver.Zanto]\r\nスピード=150\r\n");
+    startSaver();
+    runUntil(70);  // 7 steps: x = 640, 490, 340, 190, 40, -110, -260; the tail ends at 540
+    ASSERT_EQ(xPos, -260);
+    const SHORT top = yPos;
+    host::Framebuffer& fb = host::Screen();
+    std::fill(fb.pixels.begin(), fb.pixels.end(), 0xFFFFFFu);  // the old image, all white
+    runUntil(80);  // x = -410: the tail ends at 390
+    ASSERT_EQ(xPos, -410);
+    ASSERT_EQ(yPos, top);  // the same pass
+    for (int y = 0; y < fb.height; ++y) {
+        const bool inStrip = y >= top && y < top + 25;
+        for (int x = 390; x < 640; ++x) {
+            const std::uint32_t expected = inStrip && x < 490 ? 0x000000u : 0xFFFFFFu;
+            ASSERT_EQ(fb.row(y)[x], expected) << x << "," << y;
+        }
+    }
+}
+
 class ShortWindowTest : public SaverTest {
 protected:
     host::Size screenSize() const override { return {640, 25}; }
