@@ -11,6 +11,7 @@
 #include "host/png.h"
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
+#include "kernel/farptr.h"
 #include "win16/commdlg.h"
 #include "win16/listbox.h"
 #include "win16/user/dialog_fixture.h"
@@ -549,6 +550,22 @@ TEST_F(OpenDialogTest, AFolderOfTwentyThousandFilesIsListedAndAPickWorks) {
     EXPECT_EQ(p.ofn.nFilterIndex, 1u);
     EXPECT_EQ(count, 20002);
     EXPECT_EQ(shown, (std::vector<std::string>{"ef65.znd", "f00000.znd", "f12345.znd", "f19999.znd", "kiha.znd"}));
+}
+
+// The dialog keeps its own state through a far pointer; with no selector left to keep, it does
+// not open and says so.
+TEST_F(OpenDialogTest, NoSelectorLeftToKeepIsADialogFailure) {
+    std::vector<char> targets(7167);
+    std::vector<kernel::KeptLong> kept(7167);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_TRUE(kept[i].set(PtrToLParam(&targets[i])));
+    Picker p;
+    EXPECT_FALSE(GetOpenFileName(&p.ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0xFFFFu);
+    EXPECT_EQ(kernel::CurrentDosDir(), "C:\\WINDOWS") << "the current folder is as it was";
+    kept.pop_back();
+    key(VK_ESCAPE);
+    EXPECT_FALSE(GetOpenFileName(&p.ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "with one free it opens, and Esc cancels";
 }
 
 // Snapshots of the dialog, with the drop-down list of file types closed and open, for a look.

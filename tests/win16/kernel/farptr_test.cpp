@@ -127,6 +127,11 @@ TEST_F(FarPtrTest, KeptSelectorsStopShortOfTheWholeTable) {
         ASSERT_EQ(given.count(SelectorOf(kept[i].value())), 0u) << i;
         ASSERT_EQ(LParamToPtr(kept[i].value()), &targets[i]) << i;
     }
+    // A holder that takes another pointer lets its own selector go as it keeps the new one.
+    LPARAM swapped = PtrToLParam(&targets[7199]);
+    EXPECT_TRUE(kept[2].set(swapped));
+    EXPECT_EQ(LParamToPtr(kept[2].value()), &targets[7199]);
+    EXPECT_EQ(KeptSelectorCount(), 7167u);
     // One let go makes room for one more.
     ASSERT_TRUE(kept[1].set(0));
     EXPECT_TRUE(kept[7167].set(PtrToLParam(&targets[7167])));
@@ -239,6 +244,38 @@ TEST_F(FarPtrTest, ATimerKeepsItsProcedureForTheMessagesItSends) {
     EXPECT_EQ(KeptSelectorCount(), 1u);
     KillTimer(HWND(), id);
     EXPECT_EQ(KeptSelectorCount(), 0u);
+}
+
+// With every selector that may be kept taken, each holder refuses a new far pointer and says so,
+// and still takes numbers and the pointers whose selectors are kept already.
+TEST_F(FarPtrTest, WhenNoMoreCanBeKeptEachHolderRefusesCleanly) {
+    HWND w = window(4);
+    HWND list = CreateWindow("LISTBOX", "", WS_POPUP, 0, 0, 100, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(w && list);
+    SendMessage(list, LB_ADDSTRING, 0, PtrToLParam("one"));
+    std::vector<char> targets(7167);
+    std::vector<KeptLong> kept(7167);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_TRUE(kept[i].set(PtrToLParam(&targets[i])));
+    LPARAM fresh = PtrToLParam(&a);
+
+    user::DialogTemplate t;
+    t.style = WS_POPUP;
+    EXPECT_FALSE(user::CreateDialogFrom(HINSTANCE(), t, HWND(), KeepNothingProc, fresh, false));
+    SetWindowLong(w, 0, 5);
+    EXPECT_EQ(SetWindowLong(w, 0, fresh), 0);
+    EXPECT_EQ(GetWindowLong(w, 0), 5) << "the old value stays";
+    EXPECT_EQ(SendMessage(list, LB_SETITEMDATA, 0, fresh), LB_ERRSPACE);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 0, 0), 0);
+    EXPECT_EQ(SetTimer(HWND(), 0, 10, CountTick), 0u);
+    EXPECT_EQ(KeptSelectorCount(), 7167u);
+
+    EXPECT_EQ(SetWindowLong(w, 0, kept[0].value()), 5) << "a selector kept already";
+    EXPECT_EQ(SendMessage(list, LB_SETITEMDATA, 0, 77), LB_OKAY);
+    HWND dialog = user::CreateDialogFrom(HINSTANCE(), t, HWND(), KeepNothingProc, 0, false);
+    EXPECT_TRUE(dialog);
+    DestroyWindow(dialog);
+    EXPECT_NE(SetTimer(HWND(), 0, 10, nullptr), 0u);
+    EXPECT_EQ(KeptSelectorCount(), 7167u);
 }
 
 }  // namespace
