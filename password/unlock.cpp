@@ -9,7 +9,6 @@ BOOL bUnlockIMEWasOn;
 FARPROC lpfnInvalidProc;
 BOOL bNoticeClosing;
 
-static constexpr SHORT IDD_UNLOCK = 2001;
 static constexpr SHORT IDD_WRONGPASSWORD = 2002;
 static constexpr SHORT IDC_PASSWORD = 107;
 static constexpr SHORT IDC_ICON = 108;
