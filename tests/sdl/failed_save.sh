@@ -1,0 +1,81 @@
+#!/bin/sh
+# Configure mode on a real display, where control.ini cannot be written (a folder stands in its
+# place, which stops root too): Enter on the settings (OK) brings up a message box, a window of
+# its own above the settings, that says the settings were not saved; only after it is closed
+# does the settings dialog end (exit code 1), and stderr names the file and the reason.
+#
+#   tests/sdl/failed_save.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
+#
+# Needs xdotool, xwininfo and xprop. Exit code 2: something missing (skipped).
+set -u
+
+zanto=${1:?usage: failed_save.sh PATH/TO/zanto}
+[ -n "${DISPLAY:-}" ] || { echo "failed_save.sh: no DISPLAY" >&2; exit 2; }
+for tool in xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "failed_save.sh: no $tool" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-failed-save.XXXXXX") || exit 2
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+
+settings="ＺＡＮＴＯの設定"
+error="エラー"
+
+fail() {
+    echo "failed_save.sh: $*" >&2
+    echo "--- windows:" >&2
+    xwininfo -root -tree >&2
+    echo "--- zanto's output:" >&2
+    cat "$work/out.txt" >&2
+    exit 1
+}
+
+# The top-level windows, topmost first: "ID TITLE".
+windows() { xwininfo -root -tree | sed -n 's/^     \(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
+# The id of the window titled $1, waiting up to five seconds for it; empty if none came.
+await() {
+    for _ in $(seq 50); do
+        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+}
+# Presses the key $2 once window $1 has the keyboard focus.
+type_into() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool key "$2"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir -p "$work/drive_c/windows/control.ini" || exit 2
+
+SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$work/trace.txt" /c \
+    >"$work/out.txt" 2>&1 &
+pid=$!
+
+dialog=$(await "$settings")
+[ -n "$dialog" ] || fail "no window titled $settings"
+type_into "$dialog" Return || fail "the settings window does not have the keyboard focus"
+box=$(await "$error")
+[ -n "$box" ] || fail "OK on settings that cannot be saved showed no window titled $error"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$dialog\$" || fail "the box is not kept above the settings"
+grep -q "Is a directory" "$work/trace.txt" || fail "the box does not say why: $(cat "$work/trace.txt")"
+windows | grep -qF " $settings" || fail "the settings closed before the user read the box"
+kill -0 "$pid" 2>/dev/null || fail "the program ended under the box"
+
+type_into "$box" Return || fail "the box does not have the keyboard focus"
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "closing the box did not end the settings"
+wait "$pid"
+status=$?
+pid=
+[ "$status" -eq 1 ] || fail "exit code $status after OK, not 1"
+grep -q "control.ini: Is a directory" "$work/out.txt" || fail "stderr does not name the file and the reason"
+[ -d "$work/drive_c/windows/control.ini" ] || fail "the folder in control.ini's place was touched"
+echo "failed_save.sh: the failed save was told in a box of its own before the settings closed"
