@@ -151,6 +151,62 @@ TEST_F(FormationTest, AMissingCarEndsTheUnitAndTheCarsBehindItAreDeletedAtTeardo
     EXPECT_EQ(gdi::LiveObjectCount(), before);
 }
 
+// A 1-bit bitmap file of 62 bytes (file header, info header, two colours) and no bits: the
+// reader gives the rows the file lacks as 0.
+std::string MonoBitmapFile(int width, int height) {
+    std::string f(62, '\0');
+    auto put16 = [&](int at, int v) { f[at] = char(v), f[at + 1] = char(v >> 8); };
+    auto put32 = [&](int at, int v) { put16(at, v & 0xFFFF), put16(at + 2, (v >> 16) & 0xFFFF); };
+    f[0] = 'B', f[1] = 'M';
+    put32(2, 62), put32(10, 62);
+    put32(14, 40), put32(18, width), put32(22, height), put16(26, 1), put16(28, 1);
+    f[58] = f[59] = f[60] = '\xFF';  // entry 1 white
+    return f;
+}
+
+// 706 bytes naming one 62-byte bitmap of 4096 x 4096 pixels 100 times: each car would be 64 MB
+// of device pixels. The session's device bitmaps stop at 256 MB, so four cars are made, the
+// fifth cannot be, and the unit ends before it.
+TEST_F(FormationTest, AHundredHugeCarsStopAtTheSessionsBitmapMemory) {
+    writeFile("windows/h.bmp", MonoBitmapFile(4096, 4096));
+    std::string text = "t\r\ns\r\n";
+    for (int i = 0; i < 100; ++i) text += "H.BMP\r\n";
+    ASSERT_EQ(text.size(), 706u);
+    useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND", text);
+    std::size_t before = gdi::LiveObjectCount();
+    HWND w = startSaver();
+    EXPECT_EQ(znd_num, 102);
+    EXPECT_EQ(xCar_Num, 4);
+    for (int i = 4; i < 100; ++i) ASSERT_FALSE(hbmImage[i]) << i;
+    EXPECT_EQ(totalwidth, 16384);
+    EXPECT_EQ(gdi::LiveBitmapBytes(), 268435456u);
+    EXPECT_EQ(gdi::LiveObjectCount(), before + 4);
+    runUntil(20);  // the cars are drawn as any others
+    EXPECT_EQ(xPos, 630);
+    DestroyWindow(w);
+    EXPECT_EQ(gdi::LiveBitmapBytes(), 0u);
+    EXPECT_EQ(gdi::LiveObjectCount(), before);
+}
+
+// When the bitmaps already alive leave no room for the first car, the built-in formation runs.
+TEST_F(FormationTest, WhenTheFirstCarFindsNoRoomTheBuiltInCarsRun) {
+    writeFile("windows/h.bmp", MonoBitmapFile(4096, 4096));
+    useFormation("C:\\WINDOWS\\ZANTO\\TRAIN.ZND", "t\ns\nH.BMP\nH.BMP\n");
+    // 256 MB less 1.5 MB: room for the five small built-in bitmaps, not for a 64 MB car.
+    HBITMAP held[] = {CreateCompatibleBitmap(HDC(), 4096, 4096), CreateCompatibleBitmap(HDC(), 4096, 4096),
+                      CreateCompatibleBitmap(HDC(), 4096, 4096), CreateCompatibleBitmap(HDC(), 4096, 4000)};
+    for (HBITMAP hbm : held) ASSERT_TRUE(hbm);
+    HWND w = startSaver();
+    EXPECT_EQ(xCar_Num, 8);
+    EXPECT_EQ(totalwidth, 800);
+    BITMAP bm{};
+    GetObject(hbmImage[0], sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 100);
+    DestroyWindow(w);
+    for (HBITMAP hbm : held) DeleteObject(hbm);
+    EXPECT_EQ(gdi::LiveBitmapBytes(), 0u);
+}
+
 TEST_F(FormationTest, WithoutAFirstCarTheBuiltInCarsRunWithTheFilesSound) {
     writeFile("windows/zanto/b.bmp", BitmapFile(50, 20, 90));
     writeFile("windows/zanto/s.wav", RiffFile(100));

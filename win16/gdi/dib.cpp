@@ -19,6 +19,13 @@ std::span<const std::uint8_t> Readable(const void* p, std::size_t promised) {
     return {bytes, promised};
 }
 
+// Whether the bitmap that `header` describes fits beside the device bitmaps alive, asked before
+// its pixels are decoded. A header DecodeDib refuses anyway may pass.
+bool FitsBeside(const BITMAPINFOHEADER& header) {
+    std::int64_t height = header.biHeight;
+    return gdi::BitmapFits(header.biWidth, height < 0 ? -height : height);
+}
+
 }  // namespace
 
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
@@ -28,6 +35,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         header->biSize < sizeof(BITMAPINFOHEADER))
         return HBITMAP();
     if (!(init & CBM_INIT)) {
+        if (!FitsBeside(*header)) return HBITMAP();
         BITMAPINFOHEADER shape = *header;
         shape.biCompression = BI_RGB;
         shape.biBitCount = 24;
@@ -40,7 +48,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         Readable(info, sizeof(BITMAPINFOHEADER)).size() < sizeof(BITMAPINFOHEADER))
         return HBITMAP();
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 0x10000) return HBITMAP();
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 0x10000 || !FitsBeside(h)) return HBITMAP();
 
     // The colour table, or the masks, as long as the header says.
     auto start = reinterpret_cast<const std::uint8_t*>(info);

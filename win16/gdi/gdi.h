@@ -59,7 +59,17 @@ HWND DisplayDCWindow(HDC dc);
 
 BitmapObject* FindBitmap(HBITMAP bitmap);
 const BrushObject* FindBrush(HBRUSH brush);
-// A new device bitmap owning `pixels` (width * height of them).
+
+// The pixels of all device bitmaps of a session together, in bytes: the platform's memory was
+// shared by every program, and a formation of a hundred huge cars must fail as "no memory"
+// rather than take the host's. Deleting a bitmap gives its bytes back; a new session starts at 0.
+constexpr std::size_t kBitmapBytesLimit = 256u << 20;
+// Whether a new device bitmap of width x height pixels fits beside those alive. Callers ask
+// before they make the pixels, so that a bitmap past the limit costs nothing.
+bool BitmapFits(std::int64_t width, std::int64_t height);
+// Bytes held by the pixels of the device bitmaps alive (the stock bitmap aside).
+std::size_t LiveBitmapBytes();
+// A new device bitmap owning `pixels` (width * height of them); 0 when it does not fit.
 HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels);
 
 // GDI objects alive besides the stock objects, for leak checks.

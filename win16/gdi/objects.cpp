@@ -29,7 +29,13 @@ struct State {
     HGDIOBJ stock[kStockCount];
     HBITMAP stockBitmap;  // the 1 x 1 monochrome bitmap of a new memory context
     int displayDcs = 0;
+    std::size_t bitmapBytes = 0;  // the pixels of the bitmaps alive, but the stock one
 };
+
+std::size_t PixelBytes(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t);
+}
 
 State& TheState();
 
@@ -101,8 +107,20 @@ const BrushObject* FindBrush(HBRUSH brush) { return FindAs<BrushObject>(brush); 
 
 HFONT NewFont(FontObject font) { return HFONT(AddObject(font)); }
 
+bool BitmapFits(std::int64_t width, std::int64_t height) {
+    // Both sides are below 2^31 when they are checked one by one, so the product cannot wrap.
+    constexpr std::int64_t kSide = std::int64_t{1} << 31;
+    if (width >= kSide || height >= kSide) return false;
+    return PixelBytes(width, height) <= kBitmapBytesLimit - TheState().bitmapBytes;
+}
+
+std::size_t LiveBitmapBytes() { return TheState().bitmapBytes; }
+
 HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels) {
-    return HBITMAP(AddObject(BitmapObject{width, height, bitsPixel, std::move(pixels), HDC()}));
+    if (!BitmapFits(width, height)) return HBITMAP();
+    HBITMAP bitmap(AddObject(BitmapObject{width, height, bitsPixel, std::move(pixels), HDC()}));
+    if (bitmap) TheState().bitmapBytes += PixelBytes(width, height);
+    return bitmap;
 }
 
 Surface SurfaceOf(const DeviceContext& dc) {
@@ -241,6 +259,8 @@ BOOL DeleteObject(HGDIOBJ object) {
                    HGDIOBJ(dc.font) == object || HGDIOBJ(dc.palette) == object;
     });
     if (selected) return FALSE;
+    if (auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object))
+        s.bitmapBytes -= gdi::PixelBytes(bitmap->width, bitmap->height);
     s.objects.take(object);
     return TRUE;
 }
@@ -286,13 +306,14 @@ SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, SHORT width, SHORT height) {
-    if (width <= 0 || height <= 0) return HBITMAP();
+    if (width <= 0 || height <= 0 || !gdi::BitmapFits(width, height)) return HBITMAP();
     return gdi::NewBitmap(width, height, 32,
                           std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0));
 }
 
 HBITMAP CreateBitmap(SHORT width, SHORT height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    if (width <= 0 || height <= 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32))
+    if (width <= 0 || height <= 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32) ||
+        !gdi::BitmapFits(width, height))
         return HBITMAP();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
     if (bits && bitsPerPixel == 1) {
