@@ -20,12 +20,18 @@ protected:
         writeControlIni(ini);
     }
     // Starts the saver and asks the gate with a key; the input queued before goes to the dialog.
-    // Whether the saver is closing afterwards.
+    // Whether the unlock dialog ended with 1 and the saver is closing for it. (A session that
+    // ran out of input ends too, and then PeekMessage hands back WM_QUIT whatever the filter:
+    // that is no unlock.)
     bool unlockWith() {
         HWND window = startSaver();
         SendMessage(window, WM_KEYDOWN, VK_SPACE, 0);
-        MSG m;
-        return PeekMessage(&m, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
+        MSG m{};
+        const bool closeQueued =
+            PeekMessage(&m, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) && m.message == WM_CLOSE;
+        const bool unlocked = traced("dialog-end 2001 1");
+        EXPECT_EQ(closeQueued, unlocked) << "the dialog's result and the close disagree";
+        return unlocked && closeQueued && bEnding;
     }
     bool traced(const std::string& what) { return trace().find(what) != std::string::npos; }
 };
@@ -66,6 +72,12 @@ TEST_F(UnlockTest, WithoutAStoredPasswordTypedTextBringsTheNotice) {
     key(VK_ESCAPE);  // any command ends the notice
     EXPECT_FALSE(unlockWith());
     EXPECT_TRUE(traced("dialog-end 2002 1"));
+}
+
+TEST_F(UnlockTest, NoInputAtAllUnlocksNothing) {
+    protect("secret");
+    EXPECT_FALSE(unlockWith());
+    EXPECT_FALSE(traced("dialog-end 2001 1"));
 }
 
 TEST_F(UnlockTest, CancelAndEscapeKeepTheSaver) {
