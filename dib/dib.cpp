@@ -4,6 +4,8 @@
 namespace zanto {
 
 HCURSOR hcurSave;
+WORD wDibError;
+DWORD dwDibErrorValue;
 
 namespace {
 
@@ -37,6 +39,13 @@ DWORD ComputedSizeImage(const BITMAPINFOHEADER* lpbi) {
     DWORD dwHeight = lpbi->biHeight < 0 ? 0u - static_cast<DWORD>(lpbi->biHeight)
                                         : static_cast<DWORD>(lpbi->biHeight);
     return (static_cast<DWORD>(lpbi->biWidth) * lpbi->biBitCount + 31) / 32 * 4 * dwHeight;
+}
+
+// Notes why a read or a conversion failed, for whoever wants to tell the user; 0 for the caller.
+HGLOBAL DibFailed(WORD wError, DWORD dwValue) {
+    wDibError = wError;
+    dwDibErrorValue = dwValue;
+    return HGLOBAL();
 }
 
 void CopyBytes(void* pvTo, const void* pvFrom, WORD cb) {
@@ -95,17 +104,19 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
     BITMAPCOREHEADER bc;
     BOOL fCore = FALSE;
 
-    if (fh == HFILE_ERROR) return HGLOBAL();
+    if (fh == HFILE_ERROR) return DibFailed(DIBERR_OPEN, 0);
 
     LONG off = _llseek(fh, 0, 1);
-    if (_lread(fh, &bf, sizeof(bf)) != sizeof(bf)) return HGLOBAL();
+    UINT cbRead = _lread(fh, &bf, sizeof(bf));
+    if (cbRead != sizeof(bf)) return DibFailed(DIBERR_SHORTFILE, cbRead == static_cast<UINT>(-1) ? 0 : cbRead);
 
     // Without a file header the bitmap header starts where we began.
     if (bf.bfType != BFT_BITMAP) {
         bf.bfOffBits = 0;
         _llseek(fh, off, 0);
     }
-    if (_lread(fh, &bi, sizeof(bi)) != sizeof(bi)) return HGLOBAL();
+    cbRead = _lread(fh, &bi, sizeof(bi));
+    if (cbRead != sizeof(bi)) return DibFailed(DIBERR_SHORTHEADER, cbRead == static_cast<UINT>(-1) ? 0 : cbRead);
 
     WORD nNumColors = DibNumColors(&bi);
 
@@ -129,10 +140,10 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
                             static_cast<LONG>(sizeof(BITMAPINFOHEADER)), 1);
             break;
         case sizeof(BITMAPINFOHEADER):
-            if (bi.biClrUsed > MAXCOLORS) return HGLOBAL();
+            if (bi.biClrUsed > MAXCOLORS) return DibFailed(DIBERR_COLORS, bi.biClrUsed);
             break;
         default:
-            return HGLOBAL();
+            return DibFailed(bf.bfType == BFT_BITMAP ? DIBERR_HEADERSIZE : DIBERR_NOTDIB, bi.biSize);
     }
 
     if (bi.biSizeImage == 0) bi.biSizeImage = ComputedSizeImage(&bi);
@@ -141,7 +152,7 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
     // In the block the table has 4-byte entries, behind the masks of a bit-field bitmap.
     WORD cbTable = PaletteSize(&bi);
     HGLOBAL hbi = GlobalAlloc(GHND, bi.biSize + cbTable);
-    if (!hbi) return HGLOBAL();
+    if (!hbi) return DibFailed(DIBERR_MEMORY, 0);
     LPBITMAPINFOHEADER lpbi = static_cast<LPBITMAPINFOHEADER>(GlobalLock(hbi));
     *lpbi = bi;
     LPBYTE pTable = reinterpret_cast<LPBYTE>(lpbi) + bi.biSize;
@@ -168,6 +179,7 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
     if (bf.bfOffBits != 0) _llseek(fh, static_cast<LONG>(static_cast<DWORD>(off) + bf.bfOffBits), 0);
 
     GlobalUnlock(hbi);
+    wDibError = DIBERR_NONE;
     return hbi;
 }
 
@@ -192,7 +204,7 @@ HGLOBAL OpenDIB(LPCSTR szFile) {
     OFSTRUCT of;
     BITMAPINFOHEADER bi;
     HFILE fh = OpenFile(szFile, &of, OF_READ);
-    if (fh == HFILE_ERROR) return HGLOBAL();
+    if (fh == HFILE_ERROR) return DibFailed(DIBERR_OPEN, of.nErrCode);
 
     HGLOBAL hdib = ReadDibBitmapInfo(fh);
     if (!hdib) {
@@ -216,7 +228,7 @@ HGLOBAL OpenDIB(LPCSTR szFile) {
     if (dwBits <= kGlobalBlockLimit - dwOffBits) h = GlobalReAlloc(hdib, dwOffBits + dwBits, GHND);
     if (!h) {
         GlobalFree(hdib);
-        hdib = HGLOBAL();
+        hdib = DibFailed(DIBERR_MEMORY, dwBits);
     } else {
         hdib = h;
         LPBITMAPINFOHEADER lpbi = static_cast<LPBITMAPINFOHEADER>(GlobalLock(hdib));
@@ -228,15 +240,18 @@ HGLOBAL OpenDIB(LPCSTR szFile) {
     return hdib;
 }
 
+// Given no DIB, it keeps the reason of the failure that gave none.
 HBITMAP BitmapFromDib(HGLOBAL hdib, HPALETTE hpal) {
     hcurSave = SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
 
     if (!hdib) {
+        if (wDibError == DIBERR_NONE) DibFailed(DIBERR_NODIB, 0);
         SetCursor(hcurSave);
         return HBITMAP();
     }
     LPBITMAPINFOHEADER lpbi = static_cast<LPBITMAPINFOHEADER>(GlobalLock(hdib));
     if (!lpbi) {
+        DibFailed(DIBERR_NODIB, 0);
         SetCursor(hcurSave);
         return HBITMAP();
     }
@@ -255,6 +270,10 @@ HBITMAP BitmapFromDib(HGLOBAL hdib, HPALETTE hpal) {
     if (hpal) SelectPalette(hdc, hpalT, FALSE);
     ReleaseDC(HWND(), hdc);
     GlobalUnlock(hdib);
+    if (hbm)
+        wDibError = DIBERR_NONE;
+    else
+        DibFailed(DIBERR_CONVERT, 0);
     SetCursor(hcurSave);
     return hbm;
 }

@@ -12,6 +12,23 @@ namespace zanto {
 // Reads a bitmap file (a 40-byte info header or a 12-byte core header, with or without the
 // 14-byte file header) into a packed DIB. 0 when the file cannot be opened or used.
 HGLOBAL OpenDIB(LPCSTR szFile);
+
+// Why the last OpenDIB, ReadDibBitmapInfo or BitmapFromDib gave 0 (DIBERR_NONE after one that
+// succeeded), with the value that decided it in dwDibErrorValue: the bytes the file held for
+// DIBERR_SHORTFILE and DIBERR_SHORTHEADER, the header size for DIBERR_NOTDIB and
+// DIBERR_HEADERSIZE, the colour count for DIBERR_COLORS, the bytes of bits for DIBERR_MEMORY.
+constexpr WORD DIBERR_NONE = 0;
+constexpr WORD DIBERR_OPEN = 1;         // OpenFile failed
+constexpr WORD DIBERR_SHORTFILE = 2;    // fewer than 14 bytes at the start
+constexpr WORD DIBERR_SHORTHEADER = 3;  // fewer than 40 bytes from the bitmap header on
+constexpr WORD DIBERR_NOTDIB = 4;       // no "BM" file header, and no 12- or 40-byte header
+constexpr WORD DIBERR_HEADERSIZE = 5;   // a "BM" file whose header is neither 12 nor 40 bytes
+constexpr WORD DIBERR_COLORS = 6;       // more colours than a colour table can hold
+constexpr WORD DIBERR_MEMORY = 7;       // no block for the header or for the bits
+constexpr WORD DIBERR_NODIB = 8;        // BitmapFromDib got no packed DIB, or could not lock it
+constexpr WORD DIBERR_CONVERT = 9;      // CreateDIBitmap made no device bitmap of it
+extern WORD wDibError;
+extern DWORD dwDibErrorValue;
 // Reads the header and colour table at the file's current position into a new block, the
 // header always in its 40-byte form; leaves the file at the first byte of the pixel bits.
 HGLOBAL ReadDibBitmapInfo(HFILE fh);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dib/dib.h"
+#include "gdi/dib_decode.h"
 #include "kernel/global.h"
 #include "support/layer_fixture.h"
 
@@ -413,6 +414,92 @@ TEST_F(DibTest, BitmapFromDibWithAPaletteAndOnFailure) {
     EXPECT_EQ(GlobalFlags(hdib) & GMEM_LOCKCOUNT, 0u);
     EXPECT_EQ(SetCursor(arrow), arrow);
     GlobalFree(hdib);
+}
+
+// Why a file is refused, as the reader notes it for whoever explains it to the user: the reason
+// and the value that decided it; a file that is read clears an earlier reason.
+TEST_F(DibTest, TheReaderSaysWhyItRefusedAFile) {
+    std::string gif = "GIF89a";
+    gif.resize(60, '\0');
+    struct Case {
+        const char* name;
+        std::string file;  // "" for no file at all
+        WORD error;
+        DWORD value;
+    } cases[] = {
+        {"no file", "", DIBERR_OPEN, 2},
+        {"10 bytes", FileHeader(0).substr(0, 10), DIBERR_SHORTFILE, 10},
+        {"a header cut at 30 bytes", FileHeader(0) + InfoHeader(4, 2, 24).substr(0, 30), DIBERR_SHORTHEADER, 30},
+        {"no bitmap at all", gif, DIBERR_NOTDIB, 0x38464947},
+        {"124-byte header", FileHeader(0) + InfoHeader(4, 2, 24, 0, 0, BI_RGB, 124) + Pattern(32),
+         DIBERR_HEADERSIZE, 124},
+        {"108-byte header", FileHeader(0) + InfoHeader(4, 2, 24, 0, 0, BI_RGB, 108) + Pattern(32),
+         DIBERR_HEADERSIZE, 108},
+        {"a 124-byte header without a file header", InfoHeader(4, 2, 24, 0, 0, BI_RGB, 124) + Pattern(32),
+         DIBERR_NOTDIB, 124},
+        {"20000 colours", FileHeader(0) + InfoHeader(4, 2, 8, 20000) + Pattern(64), DIBERR_COLORS, 20000},
+        {"rows of 3.6 GB", FileHeader(0) + InfoHeader(30000, 30000, 32), DIBERR_MEMORY, 3600000000u},
+        {"a good one", FileHeader(0) + InfoHeader(4, 2, 24) + Pattern(32), DIBERR_NONE, 0},
+        {"a good core one", CoreHeader(4, 2, 24) + Pattern(40), DIBERR_NONE, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(driveC() / "pic.bmp");
+        if (!c.file.empty()) writeFile("pic.bmp", c.file);
+        wDibError = DIBERR_CONVERT;  // from an earlier call
+        dwDibErrorValue = 99;
+        HGLOBAL hdib = OpenDIB("C:\\PIC.BMP");
+        EXPECT_EQ(static_cast<bool>(hdib), c.error == DIBERR_NONE);
+        EXPECT_EQ(wDibError, c.error);
+        if (c.error != DIBERR_NONE) {
+            EXPECT_EQ(dwDibErrorValue, c.value);
+        }
+        // Handed the 0 of a refusal, the converter keeps its reason.
+        HBITMAP hbm = BitmapFromDib(hdib, HPALETTE());
+        EXPECT_EQ(static_cast<bool>(hbm), c.error == DIBERR_NONE);
+        EXPECT_EQ(wDibError, c.error);
+        DeleteObject(hbm);
+        GlobalFree(hdib);
+    }
+}
+
+// A DIB the reader takes but the platform cannot draw: the converter says so, and the layer
+// says why in words.
+TEST_F(DibTest, TheConverterSaysWhenItCannotDrawADib) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* problem;
+    } cases[] = {
+        {"7 bits", FileHeader(0) + InfoHeader(4, 2, 7) + Pattern(32), "a depth other than 1, 4, 8, 16, 24 or 32 bits"},
+        {"RLE8 on 4 bits", FileHeader(0) + InfoHeader(4, 2, 4, 0, 8, BI_RLE8) + Pattern(8),
+         "a run-length compression that does not fit its depth"},
+        {"compression 9", FileHeader(0) + InfoHeader(4, 2, 24, 0, 0, 9) + Pattern(32),
+         "a compression other than none, RLE8, RLE4 or bit fields"},
+        {"no width", FileHeader(0) + InfoHeader(0, 2, 24) + Pattern(32), "no pixels: a width or height of 0 or less"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("pic.bmp", c.file);
+        HGLOBAL hdib = OpenDIB("C:\\PIC.BMP");
+        ASSERT_TRUE(hdib);
+        EXPECT_EQ(wDibError, DIBERR_NONE);
+        BITMAPINFOHEADER bi;
+        DibInfo(hdib, &bi);
+        EXPECT_FALSE(BitmapFromDib(hdib, HPALETTE()));
+        EXPECT_EQ(wDibError, DIBERR_CONVERT);
+        const char* problem = win16::gdi::DibHeaderProblem(bi);
+        EXPECT_STREQ(problem, c.problem);
+        GlobalFree(hdib);
+    }
+    // A usable header has no problem.
+    BITMAPINFOHEADER good{};
+    good.biSize = 40;
+    good.biWidth = 100;
+    good.biHeight = -30;
+    good.biPlanes = 1;
+    good.biBitCount = 8;
+    EXPECT_EQ(win16::gdi::DibHeaderProblem(good), nullptr);
 }
 
 }  // namespace

@@ -178,32 +178,43 @@ std::uint32_t DibRowBytes(std::int64_t width, unsigned bitCount) {
     return (bytes < 0 || bytes > 0xFFFFFFFF) ? 0 : static_cast<std::uint32_t>(bytes);
 }
 
+const char* DibHeaderProblem(const BITMAPINFOHEADER& header) {
+    const std::int64_t height = header.biHeight;
+    if (header.biWidth <= 0 || height == 0) return "no pixels: a width or height of 0 or less";
+    if (header.biWidth > 32767 || height < -32767 || height > 32767)
+        return "wider or taller than 32767 pixels";
+    const auto rows = static_cast<std::size_t>(height < 0 ? -height : height);
+    if (static_cast<std::size_t>(header.biWidth) * rows > kMaxDibPixels) return "more than 16 million pixels";
+    if (header.biPlanes != 1) return "planes other than 1";
+    const unsigned bpp = header.biBitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return "a depth other than 1, 4, 8, 16, 24 or 32 bits";
+    switch (header.biCompression) {
+        case BI_RGB: return nullptr;
+        case BI_RLE8:
+        case BI_RLE4:
+            if (bpp != (header.biCompression == BI_RLE8 ? 8u : 4u))
+                return "a run-length compression that does not fit its depth";
+            if (height < 0) return "a run-length compressed bitmap stored top-down";
+            return nullptr;
+        case BI_BITFIELDS:
+            return bpp == 16 || bpp == 32 ? nullptr : "bit fields on a depth other than 16 or 32 bits";
+        default: return "a compression other than none, RLE8, RLE4 or bit fields";
+    }
+}
+
 std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
                                     std::span<const std::uint8_t> table,
                                     std::span<const std::uint8_t> bits) {
+    if (DibHeaderProblem(header)) return std::nullopt;
     Layout layout;
-    std::int64_t height = header.biHeight;
-    if (header.biWidth <= 0 || header.biWidth > 32767 || height == 0 || height < -32767 ||
-        height > 32767)
-        return std::nullopt;
+    const std::int64_t height = header.biHeight;
     layout.width = static_cast<int>(header.biWidth);
     layout.height = static_cast<int>(height < 0 ? -height : height);
     layout.topDown = height < 0;
-    if (static_cast<std::size_t>(layout.width) * layout.height > kMaxDibPixels) return std::nullopt;
     layout.bitCount = header.biBitCount;
     layout.compression = header.biCompression;
-
-    if (header.biPlanes != 1) return std::nullopt;
     const unsigned bpp = layout.bitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return std::nullopt;
-    switch (layout.compression) {
-        case BI_RGB: break;
-        case BI_RLE8: if (bpp != 8 || layout.topDown) return std::nullopt; break;
-        case BI_RLE4: if (bpp != 4 || layout.topDown) return std::nullopt; break;
-        case BI_BITFIELDS: if (bpp != 16 && bpp != 32) return std::nullopt; break;
-        default: return std::nullopt;
-    }
 
     Decoder decoder(layout, bits);
     if (bpp <= 8) {

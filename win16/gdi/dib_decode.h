@@ -29,6 +29,10 @@ constexpr std::size_t kMaxDibPixels = 16u << 20;
 // planes other than 1, a depth other than 1, 4, 8, 16, 24 or 32, a compression that does not
 // fit the depth, a top-down RLE bitmap, masks missing from `table` or masks that are not
 // contiguous runs of bits.
+// Why DecodeDib refuses a header, in words for the user ("planes other than 1"); null for a
+// header it can use (the table's masks are checked only when decoding).
+const char* DibHeaderProblem(const BITMAPINFOHEADER& header);
+
 std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
                                     std::span<const std::uint8_t> table,
                                     std::span<const std::uint8_t> bits);

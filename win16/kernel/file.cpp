@@ -33,12 +33,11 @@ namespace win16 {
 namespace {
 namespace fs = std::filesystem;
 
-// DOS error codes as OpenFile reports them in nErrCode.
-constexpr UINT kErrorFileNotFound = 2;
-constexpr UINT kErrorPathNotFound = 3;
-constexpr UINT kErrorTooManyOpenFiles = 4;
-constexpr UINT kErrorAccessDenied = 5;
-constexpr UINT kErrorInvalidAccess = 12;
+using kernel::kErrorAccessDenied;
+using kernel::kErrorFileNotFound;
+using kernel::kErrorInvalidAccess;
+using kernel::kErrorPathNotFound;
+using kernel::kErrorTooManyOpenFiles;
 
 class HostFile {
 public:
@@ -198,6 +197,26 @@ namespace kernel {
 
 void ResetFiles() { Files().clear(); }
 
+std::optional<fs::path> FindFile(std::string_view name, UINT* error) {
+    auto fail = [&](UINT code) -> std::optional<fs::path> {
+        if (error) *error = code;
+        return std::nullopt;
+    };
+    if (name.empty()) return fail(kErrorFileNotFound);
+    if (IsBareName(name)) {
+        std::optional<fs::path> found = SearchBareName(name);
+        if (!found) return fail(kErrorFileNotFound);
+        return found;
+    }
+    ResolvedPath resolved = ResolveDosPath(name, PathUse::Existing);
+    switch (resolved.error) {
+        case PathError::None: break;
+        case PathError::NoFile: return fail(kErrorFileNotFound);
+        case PathError::NoFolder: return fail(kErrorPathNotFound);
+    }
+    return std::move(resolved.host);
+}
+
 }  // namespace kernel
 
 namespace {
@@ -214,22 +233,10 @@ HFILE OpenFile(LPCSTR fileName, LPOFSTRUCT of, UINT style) {
     const std::optional<std::string> fullName = kernel::FullDosPath(name);
     if (fullName) SetPathName(*of, *fullName);
     if (style & OF_PARSE) return fullName ? 0 : Failed(*of, kErrorPathNotFound);
-    if (name.empty()) return Failed(*of, kErrorFileNotFound);
-
-    fs::path host;
-    if (kernel::IsBareName(name)) {
-        std::optional<fs::path> found = kernel::SearchBareName(name);
-        if (!found) return Failed(*of, kErrorFileNotFound);
-        host = std::move(*found);
-    } else {
-        kernel::ResolvedPath resolved = kernel::ResolveDosPath(name, kernel::PathUse::Existing);
-        switch (resolved.error) {
-            case kernel::PathError::None: break;
-            case kernel::PathError::NoFile: return Failed(*of, kErrorFileNotFound);
-            case kernel::PathError::NoFolder: return Failed(*of, kErrorPathNotFound);
-        }
-        host = std::move(resolved.host);
-    }
+    UINT notFound = 0;
+    std::optional<fs::path> found = kernel::FindFile(name, &notFound);
+    if (!found) return Failed(*of, notFound);
+    const fs::path host = std::move(*found);
     SetPathName(*of, ReportedPath(host));
     of->fFixedDisk = 1;
 
