@@ -16,6 +16,7 @@
 #include "host/reset.h"
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
+#include "kernel/farptr.h"
 #include "kernel/module.h"
 #include "user/dialog.h"
 #include "win16/commdlg.h"
@@ -65,6 +66,9 @@ struct OpenState {
     std::string caption;
     DWORD error = 0;
     bool picked = false;
+    // The hook's WM_INITDIALOG brings it the block, which it may keep for as long as the dialog
+    // lives.
+    kernel::KeptLong hookParam;
 };
 
 OpenState* StateOf(HWND dialog) { return static_cast<OpenState*>(LParamToPtr(GetWindowLong(dialog, DWL_USER))); }
@@ -308,7 +312,7 @@ BOOL CALLBACK OpenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         SetWindowLong(dialog, DWL_USER, lParam);
         OpenState* s = StateOf(dialog);
         Init(dialog, *s);
-        if (s->ofn->Flags & OFN_ENABLEHOOK) s->ofn->lpfnHook(dialog, message, wParam, PtrToLParam(s->ofn));
+        if (s->ofn->Flags & OFN_ENABLEHOOK) s->ofn->lpfnHook(dialog, message, wParam, s->hookParam.value());
         FocusField(dialog);
         return FALSE;
     }
@@ -499,7 +503,11 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn) {
     }
     HINSTANCE instance = (ofn->Flags & OFN_ENABLETEMPLATE) ? ofn->hInstance : HINSTANCE();
     host::TraceEvent("dialog-open", "commdlg-open");
-    HWND dialog = user::CreateDialogFrom(instance, *t, ofn->hwndOwner, OpenDialogProc, PtrToLParam(&s), true);
+    // With no selector left to keep for the hook's block, the dialog fails as it would without
+    // one for its own state.
+    HWND dialog;
+    if (!(ofn->Flags & OFN_ENABLEHOOK) || s.hookParam.set(PtrToLParam(ofn)))
+        dialog = user::CreateDialogFrom(instance, *t, ofn->hwndOwner, OpenDialogProc, PtrToLParam(&s), true);
     if (!dialog) s.error = CDERR_DIALOGFAILURE;
     else user::RunModalDialog(dialog, ofn->hwndOwner, MSGF_DIALOGBOX);
     host::TraceEvent("dialog-end", "commdlg-open " + std::to_string(s.picked ? 1 : 0));

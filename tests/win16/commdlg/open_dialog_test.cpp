@@ -552,6 +552,27 @@ TEST_F(OpenDialogTest, AFolderOfTwentyThousandFilesIsListedAndAPickWorks) {
     EXPECT_EQ(shown, (std::vector<std::string>{"ef65.znd", "f00000.znd", "f12345.znd", "f19999.znd", "kiha.znd"}));
 }
 
+// A hook may keep the block that its WM_INITDIALOG brings and read it at any later message.
+TEST_F(OpenDialogTest, TheHookKeepsTheBlockItWasGiven) {
+    Picker p;
+    p.ofn.lCustData = 0x12345678;
+    LPARAM given = 0;
+    DWORD read = 0;
+    std::vector<char> pool(20000);
+    watch(p, [&](HWND, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_INITDIALOG) {
+            given = l;
+            for (char& c : pool) PtrToLParam(&c);  // what a busy program converts meanwhile
+        } else if (m == WM_COMMAND && w == IDOK) {
+            if (auto* block = static_cast<const OPENFILENAME*>(LParamToPtr(given))) read = block->lCustData;
+        }
+    });
+    type("kiha.znd");
+    key(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&p.ofn));
+    EXPECT_EQ(read, 0x12345678u);
+}
+
 // The dialog keeps its own state through a far pointer; with no selector left to keep, it does
 // not open and says so.
 TEST_F(OpenDialogTest, NoSelectorLeftToKeepIsADialogFailure) {
