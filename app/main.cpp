@@ -9,6 +9,8 @@
 #include <optional>
 #include <iostream>
 
+#include "app/check.h"
+#include "app/import.h"
 #include "app/options.h"
 #include "host/backend.h"
 #include "host/module.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
         std::cout << zanto::app::HelpText();
         return 0;
     }
+    if (options->importFrom) return zanto::app::RunImport(*options, std::cout, std::cerr);
+    if (options->check) return zanto::app::RunCheck(*options, std::cout, std::cerr);
     if (options->version) {
         std::cout << "zanto " << ZANTO_VERSION << " (module " << zanto::kModule.name << ", \""
                   << kernel::Cp932ToUtf8(zanto::kModule.description) << "\")\n";

@@ -101,6 +101,27 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "trace") {
             if (!needValue()) return fail("--trace takes a file: --trace=FILE");
             options.trace = value;
+        } else if (name == "import") {
+            if (!hasValue) {
+                if (i + 1 == args.size()) return fail("--import takes an archive or a folder: --import pack.lzh");
+                value = args[++i];
+            }
+            if (value.empty()) return fail("--import takes an archive or a folder: --import pack.lzh");
+            options.importFrom = value;
+        } else if (name == "select") {
+            options.select = true;
+            if (hasValue) {
+                if (value.empty()) return fail("--select=NAME takes the name of a formation file of the pack");
+                options.selectName = value;
+            }
+        } else if (name == "replace" && !hasValue) {
+            options.replace = true;
+        } else if (name == "check") {
+            options.check = true;
+            if (hasValue) {
+                if (value.empty()) return fail("--check=FORMATION takes a formation file");
+                options.checkFormation = value;
+            }
         } else {
             return fail("unknown option " + arg + " (see --help)");
         }
@@ -109,6 +130,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (i) options.commandLine += ' ';
         options.commandLine += words[i];
     }
+    if (options.importFrom || options.check) {
+        if (options.importFrom && options.check) return fail("--import and --check are separate steps: give one");
+        if (options.hackMode() || options.backend || options.window || options.script || options.runFor ||
+            options.snapshot || options.trace)
+            return fail(std::string(options.check ? "--check" : "--import") +
+                        " runs no saver: it takes only --root=DIR" + (options.check ? "" : ", --select and --replace"));
+        if (options.importFrom && !options.commandLine.empty())
+            return fail("--import takes one archive or folder, not also \"" + options.commandLine + "\"");
+        if (options.check && !options.commandLine.empty()) {
+            if (options.checkFormation) return fail("--check takes one formation file");
+            options.checkFormation = options.commandLine;
+        }
+    }
+    if ((options.select || options.replace) && !options.importFrom)
+        return fail(std::string(options.select ? "--select" : "--replace") + " goes with --import");
     if (options.hackMode()) {
         // The locker shows the saver and owns input and locking: only run mode makes sense.
         if (options.backend == "headless")
@@ -146,6 +182,22 @@ std::string HelpText() {
            "  --trace=FILE            write one line per platform event (to a file, or a\n"
            "                          character device such as /dev/stderr on a terminal)\n"
            "  --help, --version\n"
+           "\n"
+           "Formation packs (no saver runs; drive C: is --root's or the default):\n"
+           "  --import ARCHIVE|FOLDER put an LZH or ZIP archive (Shift-JIS names) or a folder\n"
+           "                          into drive C:, where its formation files name their\n"
+           "                          files (else C:\\WINDOWS\\ZANTO); one line for each file;\n"
+           "                          exit 0 when every file is in place, 1 when one is left\n"
+           "                          out or (a different file of the same name) nothing is\n"
+           "                          written\n"
+           "  --select[=NAME]         with --import: make the pack's formation file (NAME,\n"
+           "                          when it holds several) the current one in control.ini\n"
+           "  --replace               with --import: replace files of the same name and other\n"
+           "                          bytes (without it nothing is written when there are any)\n"
+           "  --check [FORMATION]     what run mode does with a formation file (a DOS path, a\n"
+           "                          host path with '/', or the current one): one line for\n"
+           "                          each line of the file; exit 0 when it runs as written,\n"
+           "                          1 when something falls back\n"
            "\n"
            "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
            "their window; they own input and locking, so no key or pointer reaches the saver):\n"

@@ -29,6 +29,14 @@ struct Options {
     std::optional<std::filesystem::path> trace;
     bool help = false;
     bool version = false;
+    // Formation packs: --import ARCHIVE|FOLDER (with --select[=NAME] and --replace), and
+    // --check [FORMATION], whose formation is the command line's words when there are any.
+    std::optional<std::string> importFrom;
+    bool select = false;
+    std::optional<std::string> selectName;
+    bool replace = false;
+    bool check = false;
+    std::optional<std::string> checkFormation;
     std::string commandLine;  // UTF-8, as typed; "/s" in hack mode when nothing was typed
 
     // Hack mode: --root or -root without a value (the window comes from $XSCREENSAVER_WINDOW)
