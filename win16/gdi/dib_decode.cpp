@@ -60,11 +60,12 @@ public:
 
     DecodedDib finish() { return std::move(out_); }
 
-    // Stores a pixel of the row-th row counted from the bottom of the picture.
-    void put(int x, int rowFromBottom, std::uint32_t pixel) {
+    // Stores a pixel of the row-th row counted from the bottom of the picture; one outside it
+    // is dropped.
+    void put(std::int64_t x, std::int64_t rowFromBottom, std::uint32_t pixel) {
         if (x < 0 || x >= layout_.width || rowFromBottom < 0 || rowFromBottom >= layout_.height)
             return;
-        int y = layout_.height - 1 - rowFromBottom;
+        int y = layout_.height - 1 - static_cast<int>(rowFromBottom);
         out_.pixels[static_cast<std::size_t>(y) * layout_.width + x] = pixel;
     }
 
@@ -88,7 +89,9 @@ public:
     void decodeRle() {
         const bool four = layout_.compression == BI_RLE4;
         std::size_t i = 0;
-        int x = 0, row = 0;
+        // The pen may be sent far right of the picture: 64 bits hold any column that data of
+        // any length reaches, and runs wholly beyond the picture are skipped, not drawn.
+        std::int64_t x = 0, row = 0;
         auto byte = [&](std::uint8_t& b) {
             if (i >= bits_.size()) return false;
             b = bits_[i++];
@@ -98,6 +101,10 @@ public:
             std::uint8_t count, value;
             if (!byte(count) || !byte(value)) return;
             if (count > 0) {  // an encoded run
+                if (x >= layout_.width) {
+                    x += count;
+                    continue;
+                }
                 for (int k = 0; k < count; ++k) {
                     std::uint8_t index = four ? ((k & 1) ? (value & 0x0F) : (value >> 4)) : value;
                     put(x++, row, colour(index));
@@ -116,13 +123,15 @@ public:
                 row += dy;
             } else {  // an absolute run of `value` pixels, padded to 16 bits
                 std::size_t bytes = four ? (value + 1u) / 2 : value;
-                for (int k = 0; k < value; ++k) {
+                int k = 0;
+                for (; k < value && x < layout_.width; ++k) {
                     std::size_t at = i + (four ? k / 2 : k);
                     if (at >= bits_.size()) return;
                     std::uint8_t b = bits_[at];
                     std::uint8_t index = four ? ((k & 1) ? (b & 0x0F) : (b >> 4)) : b;
                     put(x++, row, colour(index));
                 }
+                x += value - k;  // the run's pixels right of the picture
                 i += bytes + (bytes & 1);
             }
         }

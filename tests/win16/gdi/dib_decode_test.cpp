@@ -2,6 +2,7 @@
 // inside the global block that holds the DIB, whatever its header promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +53,48 @@ TEST(DibDecode, BitFieldsScaleToTheNearestStep) {
     // Masks that are not runs of bits, or that are missing, refuse the DIB.
     EXPECT_FALSE(gdi::DecodeDib(Header(1, 1, 32, BI_BITFIELDS), Le32s({0x5, 0, 0}), Le32s({0})));
     EXPECT_FALSE(gdi::DecodeDib(Header(1, 1, 16, BI_BITFIELDS), Le32s({0x1F, 0}), Le32s({0})));
+}
+
+// Run-length data that moves the pen far beyond the picture: past 2^31 columns the position
+// would no longer fit an int. What lies beyond the picture is dropped, however far it goes.
+TEST(DibDecode, RunLengthPositionsFarPastThePictureAreDropped) {
+    const auto table = Le32s({0x000000, 0xFFFFFF, 0x0000FF});
+    auto repeat = [](std::vector<std::uint8_t> piece, std::size_t times) {
+        const std::size_t size = piece.size() * times;
+        std::vector<std::uint8_t> out = piece;
+        while (out.size() < size) {  // doubling
+            const std::size_t n = out.size();
+            out.resize(2 * n);
+            std::copy_n(out.begin(), n, out.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        out.resize(size);
+        return out;
+    };
+    // 8,421,506 steps of 255 columns reach column 2,147,484,030, past what an int holds.
+    constexpr std::size_t kSteps = 8421506;
+    struct Case {
+        const char* name;
+        DWORD compression;
+        std::vector<std::uint8_t> middle;
+    } cases[] = {
+        {"deltas", BI_RLE8, repeat({0x00, 0x02, 0xFF, 0x00}, kSteps)},
+        {"encoded runs", BI_RLE8, repeat({0xFF, 0x00}, kSteps)},
+        {"4-bit deltas", BI_RLE4, repeat({0x00, 0x02, 0xFF, 0x00}, kSteps)},
+        {"4-bit encoded runs", BI_RLE4, repeat({0xFF, 0x00}, kSteps)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One white pixel at (0, 0), the pen sent far right, then a blue run there, dropped.
+        std::vector<std::uint8_t> bits =
+            c.compression == BI_RLE8 ? std::vector<std::uint8_t>{0x01, 0x01} : std::vector<std::uint8_t>{0x01, 0x10};
+        bits.insert(bits.end(), c.middle.begin(), c.middle.end());
+        const std::vector<std::uint8_t> tail =
+            c.compression == BI_RLE8 ? std::vector<std::uint8_t>{0x02, 0x02, 0x00, 0x01} : std::vector<std::uint8_t>{0x02, 0x22, 0x00, 0x01};
+        bits.insert(bits.end(), tail.begin(), tail.end());
+        auto decoded = gdi::DecodeDib(Header(2, 1, c.compression == BI_RLE8 ? 8 : 4, c.compression), table, bits);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->pixels, (std::vector<std::uint32_t>{0xFFFFFF, 0x000000}));
+    }
 }
 
 class CreateDIBitmapTest : public zanto::test::LayerTest {
