@@ -8,49 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/adopted_backend.h"
+#include "host/sdl/desktop_backend.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/surface_copy.h"
+#include "host/sdl/window_backend.h"
 
 namespace win16::host::sdl {
 namespace {
 
-constexpr const char* kWindowTitle = "ZANTO";
 constexpr const char* kWindowGone = "the window to draw into went away";
-
-// Where the window goes and how it looks. All window geometry is decided here.
-struct Placement {
-    SDL_Rect bounds{};
-    Uint32 flags = 0;
-    bool window = true;  // false: the bounds are the screen's, with no window for it
-};
-
-bool PlaceWindow(const BackendOptions& options, Placement* placement, std::string* error) {
-    if (options.window && !options.desktopWindows) {
-        placement->bounds = {static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                             static_cast<int>(SDL_WINDOWPOS_CENTERED), kWindowModeSize.width,
-                             kWindowModeSize.height};
-        placement->flags = SDL_WINDOW_SHOWN;
-        return true;
-    }
-    // A borderless window over every display rather than SDL's desktop full-screen mode: both
-    // cost the same to present to, and only a plain window can cover several displays.
-    std::vector<Rect> displays;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect b;
-        if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
-    }
-    const Rect span = SpanOfDisplays(displays);
-    if (span.empty()) {
-        if (error) *error = std::string("no display bounds: ") + SDL_GetError();
-        return false;
-    }
-    placement->bounds = {span.left, span.top, span.width(), span.height()};
-    // Configure mode: the screen is the desktop, and its windows are the top-level windows'.
-    placement->window = !options.desktopWindows;
-    placement->flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                       SDL_WINDOW_SKIP_TASKBAR;
-    return true;
-}
 
 // The video drivers SDL offers that show nothing.
 bool ShowsNothing(std::string_view driver) {
@@ -101,12 +68,6 @@ std::unique_ptr<Backend> SdlCreate(const BackendOptions& options, std::string* e
     return SdlBackend::Create(options, error);
 }
 
-InputEvent Event(InputEvent::Kind kind) {
-    InputEvent event;
-    event.kind = kind;
-    return event;
-}
-
 std::optional<MouseButton> ButtonOf(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT: return MouseButton::Left;
@@ -114,6 +75,12 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
         case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
         default: return std::nullopt;
     }
+}
+
+// The refresh interval of `display`, 0 (unknown) when it has none.
+int RefreshRate(int display) {
+    SDL_DisplayMode mode{};
+    return display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
 }
 
 }  // namespace
@@ -129,15 +96,20 @@ Rect SpanOfDisplays(const std::vector<Rect>& displays) {
     return span;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
-    std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    if (!backend->open(options, error)) return nullptr;
-    return backend;
+Rect DisplaySpan(std::string* error) {
+    std::vector<Rect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0) displays.push_back({b.x, b.y, b.x + b.w, b.y + b.h});
+    }
+    const Rect span = SpanOfDisplays(displays);
+    if (span.empty() && error) *error = std::string("no display bounds: ") + SDL_GetError();
+    return span;
 }
 
-bool SdlBackend::open(const BackendOptions& options, std::string* error) {
-    video_ = OpenDisplay(error);
-    if (!video_) return false;
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
+    auto video = OpenDisplay(error);
+    if (!video) return nullptr;
 
     // The hints go after opening the display: SDL_Quit, which a retry there may run, clears
     // them. SDL reads them once there is a window.
@@ -149,95 +121,30 @@ bool SdlBackend::open(const BackendOptions& options, std::string* error) {
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
-    if (options.hostWindow) {
-        if (!adopt(static_cast<std::uint32_t>(*options.hostWindow), error)) return false;
-    } else {
-        Placement placement;
-        if (!PlaceWindow(options, &placement, error)) return false;
-        if (!placement.window) return openDesktop(placement.bounds);
-        window_ = SDL_CreateWindow(kWindowTitle, placement.bounds.x, placement.bounds.y,
-                                   placement.bounds.w, placement.bounds.h, placement.flags);
-        if (!window_) {
-            if (error) *error = std::string("SDL window: ") + SDL_GetError();
-            return false;
-        }
-        fullScreen_ = !options.window;
-    }
-    windowId_ = SDL_GetWindowID(window_);
+    std::unique_ptr<SdlBackend> backend;
+    if (options.hostWindow)
+        backend = AdoptedBackend::Open(std::move(video), static_cast<std::uint32_t>(*options.hostWindow), error);
+    else if (options.desktopWindows)
+        backend = DesktopBackend::Open(std::move(video), error);
+    else
+        backend = WindowBackend::Open(std::move(video), options.window, error);
+    if (backend) backend->startTicks_ = SDL_GetTicks64();
+    return backend;
+}
+
+SdlBackend::~SdlBackend() { audio_.reset(); }
+
+void SdlBackend::showIn(SDL_Window* window) {
+    window_ = window;
     SDL_GetWindowSizeInPixels(window_, &size_.width, &size_.height);
     dirty_ = DirtyRegion(size_);
-
-    SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    pacer_ = PresentPacer(display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0
-                              ? mode.refresh_rate
-                              : 0);
-
-    if (fullScreen_) {
-        // The grabs take hold once the window has the focus. It is the topmost window over the
-        // whole display, so it takes the focus itself rather than wait for a window manager
-        // (there may be none, as under Xvfb).
-        SDL_RaiseWindow(window_);
-        SDL_SetWindowInputFocus(window_);
-        SDL_SetWindowGrab(window_, SDL_TRUE);
-        SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
-    }
-    startTicks_ = SDL_GetTicks64();
-    return true;
+    pacer_ = PresentPacer(RefreshRate(SDL_GetWindowDisplayIndex(window_)));
 }
 
-bool SdlBackend::openDesktop(const SDL_Rect& screen) {
-    desktop_ = std::make_unique<DesktopWindows>(Point{screen.x, screen.y});
-    size_ = {screen.w, screen.h};
+void SdlBackend::showOnDesktop(Size size) {
+    size_ = size;
     dirty_ = DirtyRegion(size_);
-    SDL_DisplayMode mode{};
-    pacer_ = PresentPacer(SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0);
-    startTicks_ = SDL_GetTicks64();
-    return true;
-}
-
-bool SdlBackend::adopt(std::uint32_t id, std::string* error) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string_view(driver) != "x11") {
-        if (error) *error = std::string("a window id needs SDL's x11 video driver, not ") + (driver ? driver : "none");
-        return false;
-    }
-    // Asked first on a connection of its own: SDL would end the program at the X error.
-    if (!ForeignWindow::Exists(id, error)) return false;
-    window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
-    if (!window_) {
-        if (error) *error = std::string("SDL cannot adopt the window: ") + SDL_GetError();
-        return false;
-    }
-    foreign_ = std::make_unique<ForeignWindow>(window_, id, error);
-    if (!foreign_->ok()) return false;
-    // While it waits for events SDL wakes itself with an X message to its newest window. That
-    // must be neither the locker's window (a stray message to another program) nor one that
-    // may be gone (an X error, fatal once SDL has closed down): a hidden window of our own,
-    // never mapped, takes those messages.
-    wakeTarget_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (!wakeTarget_) {
-        if (error) *error = std::string("SDL window: ") + SDL_GetError();
-        return false;
-    }
-    return true;
-}
-
-SdlBackend::~SdlBackend() {
-    audio_.reset();
-    desktop_.reset();
-    if (window_) {
-        if (fullScreen_) {
-            SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
-            SDL_SetWindowGrab(window_, SDL_FALSE);
-        }
-        // An adopted window stays; SDL only lets go of it, while X errors about it (it may be
-        // gone) are still taken as such.
-        SDL_DestroyWindow(window_);
-    }
-    if (wakeTarget_) SDL_DestroyWindow(wakeTarget_);
-    foreign_.reset();
-    video_.reset();
+    pacer_ = PresentPacer(RefreshRate(0));
 }
 
 void SdlBackend::attach(const Framebuffer& screen) {
@@ -255,16 +162,11 @@ void SdlBackend::presentIfDue() {
     if (dirty_.empty() || !screen_) return;
     const auto at = PresentPacer::Clock::now();
     if (!pacer_.due(at)) return;
-    copyToWindow();
+    copyToHost();
     pacer_.presented(at);
 }
 
-void SdlBackend::copyToWindow() {
-    if (desktop_) {
-        desktop_->present(dirty_.rects(), *screen_);
-        dirty_.clear();
-        return;
-    }
+void SdlBackend::copyToHost() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;  // kept dirty; tried again at the next refresh
 
@@ -305,7 +207,7 @@ void SdlBackend::followWindowSize() {
 
 std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     for (;;) {
-        if (foreign_ && failure_.empty() && foreign_->gone()) failure_ = kWindowGone;
+        if (failure_.empty() && lost(nullptr)) failure_ = kWindowGone;
         if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
         presentIfDue();
         const int timeout = waitTimeout(deadline);
@@ -324,42 +226,36 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
     }
 }
 
+InputEvent SdlBackend::Event(InputEvent::Kind kind) {
+    InputEvent event;
+    event.kind = kind;
+    return event;
+}
+
+std::optional<InputEvent> SdlBackend::screenWindowEvent(const SDL_Event& event) {
+    if (event.window.windowID != SDL_GetWindowID(window_)) return std::nullopt;
+    switch (event.window.event) {
+        // The window's pixels were lost (uncovered, or a new surface): show them all again.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: dirty_.addAll(); return std::nullopt;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            followWindowSize();
+            dirty_.addAll();
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
 std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return Event(InputEvent::Kind::Quit);
-    if (foreign_) {
-        if (foreign_->gone(&event)) {
-            failure_ = kWindowGone;
-            return Event(InputEvent::Kind::Quit);
-        }
-        // The locker owns input; of the window's events only the size and the exposures count.
-        if (event.type != SDL_WINDOWEVENT) return std::nullopt;
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_CLOSE: return std::nullopt;
-            default: break;
-        }
+    if (lost(&event)) {
+        failure_ = kWindowGone;
+        return Event(InputEvent::Kind::Quit);
     }
+    if (event.type == SDL_WINDOWEVENT) return windowEvent(event);
+    if (!takesInput()) return std::nullopt;
     switch (event.type) {
-
-        case SDL_WINDOWEVENT:
-            if (desktop_) return desktopWindowEvent(event);
-            if (event.window.windowID != windowId_) return std::nullopt;
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
-                case SDL_WINDOWEVENT_FOCUS_GAINED: return Event(InputEvent::Kind::Activate);
-                case SDL_WINDOWEVENT_FOCUS_LOST: return Event(InputEvent::Kind::Deactivate);
-                // The window's pixels were lost (uncovered, or a new surface): show them all again.
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED: dirty_.addAll(); return std::nullopt;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    followWindowSize();
-                    dirty_.addAll();
-                    return std::nullopt;
-                default: return std::nullopt;
-            }
-
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // Held keys repeat as further key-downs, as the platform's keyboard driver sends them.
@@ -407,85 +303,9 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
     }
 }
 
-std::optional<InputEvent> SdlBackend::desktopWindowEvent(const SDL_Event& event) {
-    const DesktopWindows::View* view = desktop_->find(event.window.windowID);
-    if (!view) return std::nullopt;  // a window already gone
-    InputEvent input;
-    switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            input = Event(InputEvent::Kind::CloseRequest);
-            input.window = view->window.handle;
-            return input;
-        // The focus moving between two of our windows passes through none; by the time its
-        // events are read SDL knows where it went, so only the last of them counts.
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (SDL_GetKeyboardFocus() != view->sdl) return std::nullopt;
-            input = Event(InputEvent::Kind::Activate);
-            input.window = view->window.handle;
-            return input;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (SDL_GetKeyboardFocus()) return std::nullopt;
-            return Event(InputEvent::Kind::Deactivate);
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_.add(view->window.rect); return std::nullopt;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<Point> SdlBackend::onScreen(std::uint32_t windowId, Point local) const {
-    if (!desktop_) return local;
-    const DesktopWindows::View* view = desktop_->find(windowId);
-    if (!view) return std::nullopt;
-    return Point{view->window.rect.left + local.x, view->window.rect.top + local.y};
-}
-
-void SdlBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
-    if (desktop_) desktop_->update(windows, dirty_);
-}
-
-Point SdlBackend::cursorPos() const {
-    if (desktop_) {
-        if (const DesktopWindows::View* view = desktop_->find(SDL_GetMouseFocus())) {
-            Point local;
-            SDL_GetMouseState(&local.x, &local.y);
-            return {view->window.rect.left + local.x, view->window.rect.top + local.y};
-        }
-        return lastMouse_;
-    }
-    // SDL knows the pointer only while it is over one of its windows; the locker's pointer is
-    // none of the saver's business.
-    if (!foreign_ && SDL_GetMouseFocus() == window_) {
-        Point point;
-        SDL_GetMouseState(&point.x, &point.y);
-        return point;
-    }
-    return lastMouse_;
-}
-
-void SdlBackend::setCursorPos(Point point) {
-    if (foreign_) return;
-    if (desktop_) {
-        if (const DesktopWindows::View* view = desktop_->at(point))
-            SDL_WarpMouseInWindow(view->sdl, point.x - view->window.rect.left,
-                                  point.y - view->window.rect.top);
-        else
-            SDL_WarpMouseGlobal(desktop_->origin().x + point.x, desktop_->origin().y + point.y);
-        lastMouse_ = point;
-        return;
-    }
-    SDL_WarpMouseInWindow(window_, point.x, point.y);
-    lastMouse_ = point;
-}
-
-void SdlBackend::setCursorVisible(bool visible) {
-    if (foreign_) return;
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-}
+void SdlBackend::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void SdlBackend::setTextInput(bool enabled) {
-    if (foreign_) return;
     if (enabled)
         SDL_StartTextInput();
     else

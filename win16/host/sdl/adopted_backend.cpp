@@ -1,0 +1,60 @@
+#include "host/sdl/adopted_backend.h"
+
+#include <SDL.h>
+
+#include <string_view>
+
+namespace win16::host::sdl {
+
+std::unique_ptr<AdoptedBackend> AdoptedBackend::Open(std::unique_ptr<SdlSubsystem> video, std::uint32_t id,
+                                                     std::string* error) {
+    std::unique_ptr<AdoptedBackend> backend(new AdoptedBackend(std::move(video)));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") {
+        if (error) *error = std::string("a window id needs SDL's x11 video driver, not ") + (driver ? driver : "none");
+        return nullptr;
+    }
+    // Asked first on a connection of its own: SDL would end the program at the X error.
+    if (!ForeignWindow::Exists(id, error)) return nullptr;
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
+    if (!window) {
+        if (error) *error = std::string("SDL cannot adopt the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->window_ = window;
+    backend->foreign_ = std::make_unique<ForeignWindow>(window, id, error);
+    if (!backend->foreign_->ok()) return nullptr;
+    // While it waits for events SDL wakes itself with an X message to its newest window. That
+    // must be neither the locker's window (a stray message to another program) nor one that
+    // may be gone (an X error, fatal once SDL has closed down): a hidden window of our own,
+    // never mapped, takes those messages.
+    backend->wakeTarget_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!backend->wakeTarget_) {
+        if (error) *error = std::string("SDL window: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->showIn(window);
+    return backend;
+}
+
+AdoptedBackend::~AdoptedBackend() {
+    // The adopted window stays; SDL only lets go of it, while X errors about it (it may be
+    // gone) are still taken as such.
+    if (window_) SDL_DestroyWindow(window_);
+    if (wakeTarget_) SDL_DestroyWindow(wakeTarget_);
+    foreign_.reset();
+}
+
+std::optional<InputEvent> AdoptedBackend::windowEvent(const SDL_Event& event) {
+    // The locker owns input; of the window's events only the size and the exposures count.
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_CLOSE: return std::nullopt;
+        default: return screenWindowEvent(event);
+    }
+}
+
+bool AdoptedBackend::lost(const SDL_Event* event) const { return foreign_ && foreign_->gone(event); }
+
+}  // namespace win16::host::sdl

@@ -1,0 +1,75 @@
+#include "host/sdl/desktop_backend.h"
+
+#include <SDL.h>
+
+namespace win16::host::sdl {
+
+std::unique_ptr<DesktopBackend> DesktopBackend::Open(std::unique_ptr<SdlSubsystem> video, std::string* error) {
+    std::unique_ptr<DesktopBackend> backend(new DesktopBackend(std::move(video)));
+    const Rect span = DisplaySpan(error);
+    if (span.empty()) return nullptr;
+    backend->desktop_ = std::make_unique<DesktopWindows>(Point{span.left, span.top});
+    backend->showOnDesktop({span.width(), span.height()});
+    return backend;
+}
+
+DesktopBackend::~DesktopBackend() = default;
+
+void DesktopBackend::copyToHost() {
+    desktop_->present(dirty_.rects(), *screen());
+    dirty_.clear();
+}
+
+std::optional<InputEvent> DesktopBackend::windowEvent(const SDL_Event& event) {
+    const DesktopWindows::View* view = desktop_->find(event.window.windowID);
+    if (!view) return std::nullopt;  // a window already gone
+    InputEvent input;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            input = Event(InputEvent::Kind::CloseRequest);
+            input.window = view->window.handle;
+            return input;
+        // The focus moving between two of our windows passes through none; by the time its
+        // events are read SDL knows where it went, so only the last of them counts.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (SDL_GetKeyboardFocus() != view->sdl) return std::nullopt;
+            input = Event(InputEvent::Kind::Activate);
+            input.window = view->window.handle;
+            return input;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (SDL_GetKeyboardFocus()) return std::nullopt;
+            return Event(InputEvent::Kind::Deactivate);
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_.add(view->window.rect); return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Point> DesktopBackend::onScreen(std::uint32_t windowId, Point local) const {
+    const DesktopWindows::View* view = desktop_->find(windowId);
+    if (!view) return std::nullopt;
+    return Point{view->window.rect.left + local.x, view->window.rect.top + local.y};
+}
+
+void DesktopBackend::topLevelsChanged(const std::vector<TopLevel>& windows) { desktop_->update(windows, dirty_); }
+
+Point DesktopBackend::cursorPos() const {
+    if (const DesktopWindows::View* view = desktop_->find(SDL_GetMouseFocus())) {
+        Point local;
+        SDL_GetMouseState(&local.x, &local.y);
+        return {view->window.rect.left + local.x, view->window.rect.top + local.y};
+    }
+    return lastMouse_;
+}
+
+void DesktopBackend::setCursorPos(Point point) {
+    if (const DesktopWindows::View* view = desktop_->at(point))
+        SDL_WarpMouseInWindow(view->sdl, point.x - view->window.rect.left, point.y - view->window.rect.top);
+    else
+        SDL_WarpMouseGlobal(desktop_->origin().x + point.x, desktop_->origin().y + point.y);
+    lastMouse_ = point;
+}
+
+}  // namespace win16::host::sdl

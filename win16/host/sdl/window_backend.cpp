@@ -1,0 +1,79 @@
+#include "host/sdl/window_backend.h"
+
+#include <SDL.h>
+
+namespace win16::host::sdl {
+namespace {
+
+constexpr const char* kWindowTitle = "ZANTO";
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem> video, bool window,
+                                                   std::string* error) {
+    std::unique_ptr<WindowBackend> backend(new WindowBackend(std::move(video)));
+    SDL_Rect bounds{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                    kWindowModeSize.width, kWindowModeSize.height};
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (!window) {
+        // A borderless window over every display rather than SDL's desktop full-screen mode:
+        // both cost the same to present to, and only a plain window can cover several displays.
+        const Rect span = DisplaySpan(error);
+        if (span.empty()) return nullptr;
+        bounds = {span.left, span.top, span.width(), span.height()};
+        flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    }
+    SDL_Window* made = SDL_CreateWindow(kWindowTitle, bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    if (!made) {
+        if (error) *error = std::string("SDL window: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->fullScreen_ = !window;
+    backend->showIn(made);
+    if (backend->fullScreen_) {
+        // The grabs take hold once the window has the focus. It is the topmost window over the
+        // whole display, so it takes the focus itself rather than wait for a window manager
+        // (there may be none, as under Xvfb).
+        SDL_RaiseWindow(made);
+        SDL_SetWindowInputFocus(made);
+        SDL_SetWindowGrab(made, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(made, SDL_TRUE);
+    }
+    return backend;
+}
+
+WindowBackend::~WindowBackend() {
+    if (!window_) return;
+    if (fullScreen_) {
+        SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+        SDL_SetWindowGrab(window_, SDL_FALSE);
+    }
+    SDL_DestroyWindow(window_);
+}
+
+std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
+    if (event.window.windowID != SDL_GetWindowID(window_)) return std::nullopt;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return Event(InputEvent::Kind::Activate);
+        case SDL_WINDOWEVENT_FOCUS_LOST: return Event(InputEvent::Kind::Deactivate);
+        default: return screenWindowEvent(event);
+    }
+}
+
+Point WindowBackend::cursorPos() const {
+    // SDL knows the pointer only while it is over one of its windows.
+    if (SDL_GetMouseFocus() == window_) {
+        Point point;
+        SDL_GetMouseState(&point.x, &point.y);
+        return point;
+    }
+    return lastMouse_;
+}
+
+void WindowBackend::setCursorPos(Point point) {
+    SDL_WarpMouseInWindow(window_, point.x, point.y);
+    lastMouse_ = point;
+}
+
+}  // namespace win16::host::sdl

@@ -1,0 +1,36 @@
+// Run mode of the sdl host: the Win16 screen in a window of our own.
+//
+// Full screen, that window is borderless over every display, on top, with the mouse and the
+// keyboard grabbed for as long as it exists, so that every input reaches the saver until it
+// ends; the screen is the union of the displays' bounds. With --window it is an ordinary
+// 800 x 600 window instead, with no grab, so that the desktop stays usable while trying things
+// out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/sdl/sdl_backend.h"
+
+namespace win16::host::sdl {
+
+class WindowBackend final : public SdlBackend {
+public:
+    // Opens the window on `video`: full screen, or an 800 x 600 window with `window`; nullptr
+    // with `error` when it cannot be made.
+    static std::unique_ptr<WindowBackend> Open(std::unique_ptr<SdlSubsystem> video, bool window,
+                                               std::string* error);
+    ~WindowBackend() override;
+
+    bool fullScreen() const override { return fullScreen_; }
+    Point cursorPos() const override;
+    void setCursorPos(Point point) override;
+
+private:
+    using SdlBackend::SdlBackend;
+    std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
+
+    bool fullScreen_ = false;
+};
+
+}  // namespace win16::host::sdl
