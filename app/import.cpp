@@ -169,7 +169,12 @@ bool ReadArchive(const fs::path& file, std::vector<Member>& members, std::string
                 m.bytes.append(buffer, static_cast<std::size_t>(n));
                 total += static_cast<std::size_t>(n);
             }
-            if (n < 0) m.problem = archive_error_string(a) ? archive_error_string(a) : "its data cannot be read";
+            if (n < 0) {
+                m.problem = archive_error_string(a) ? archive_error_string(a) : "its data cannot be read";
+                if (m.problem.find("compression method") != std::string::npos)
+                    m.problem += " (the archive library unpacks -lh0- and -lh5- to -lh7-: unpack the archive with "
+                                 "an archiver that knows the method, such as lhasa's `lha x`, and import the folder)";
+            }
             if (!m.problem.empty()) {
                 total -= m.bytes.size();
                 m.bytes.clear();
@@ -469,37 +474,45 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < members.size(); ++i)
         if (members[i].problem.empty() && !named[i]) addPlace(i, Join(home, AsciiUpper(FileName(members[i]))), "beside " + FileName(members[formations.front().member]));
 
-    // Their host paths, and what is there already.
+    // What is there already, where the folder of a place exists; no folder is made yet.
     bool conflicts = false;
+    auto mapPlace = [&](const std::string& dos, win16::kernel::PathUse use) -> std::optional<fs::path> {
+        std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(dos);
+        return cp932 ? win16::kernel::MapDosPath(*cp932, use) : std::nullopt;
+    };
     for (Place& p : places) {
-        std::optional<fs::path> folderHost = MakeFolders(ParentOf(p.dos));
-        std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(p.dos);
-        std::optional<fs::path> host =
-            folderHost && cp932 ? win16::kernel::MapDosPath(*cp932, win16::kernel::PathUse::Create) : std::nullopt;
-        if (!host || !InsideDriveC(*host)) {
-            err << "zanto: --import: " << p.dos << " cannot be made inside drive C: ("
-                << win16::kernel::DriveRoot().string() << "); nothing was written\n";
-            return 1;
+        if (!mapPlace(ParentOf(p.dos), win16::kernel::PathUse::Existing)) continue;
+        std::optional<fs::path> host = mapPlace(p.dos, win16::kernel::PathUse::Create);
+        if (!host) continue;
+        const fs::file_status status = fs::symlink_status(*host, ec);
+        if (!fs::exists(status)) continue;
+        if (fs::is_regular_file(status) && SameBytes(*host, members[p.member].bytes)) {
+            p.state = Place::Same;
+            continue;
         }
-        p.host = *host;
-        const fs::file_status status = fs::symlink_status(p.host, ec);
-        if (fs::exists(status)) {
-            if (fs::is_regular_file(status) && SameBytes(p.host, members[p.member].bytes)) {
-                p.state = Place::Same;
-            } else {
-                p.state = Place::Differs;
-                if (!options.replace || fs::is_directory(status)) {
-                    conflicts = true;
-                    err << "zanto: --import: " << p.dos << " (" << p.host.string() << ") is there already with other "
-                        << (fs::is_directory(status) ? "contents (a folder)" : "bytes") << " than "
-                        << members[p.member].name << "\n";
-                }
-            }
+        p.state = Place::Differs;
+        if (!options.replace || fs::is_directory(status)) {
+            conflicts = true;
+            err << "zanto: --import: " << p.dos << " (" << host->string() << ") is there already with other "
+                << (fs::is_directory(status) ? "contents (a folder)" : "bytes") << " than " << members[p.member].name
+                << "\n";
         }
     }
     if (conflicts) {
         err << "zanto: --import: nothing was written; move those files away, or give --replace to replace them\n";
         return 1;
+    }
+
+    // The folders, and every place's host path inside drive C:, before any file is written.
+    for (Place& p : places) {
+        std::optional<fs::path> host =
+            MakeFolders(ParentOf(p.dos)) ? mapPlace(p.dos, win16::kernel::PathUse::Create) : std::nullopt;
+        if (!host || !InsideDriveC(*host)) {
+            err << "zanto: --import: " << p.dos << " cannot be made inside drive C: ("
+                << win16::kernel::DriveRoot().string() << "); no file was written\n";
+            return 1;
+        }
+        p.host = *host;
     }
 
     // Writing.
