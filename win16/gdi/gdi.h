@@ -55,7 +55,6 @@ struct DisplayTarget {
 HDC CreateDisplayDC(HWND window, DisplayTarget target);
 // Releases a context made by CreateDisplayDC; FALSE for any other handle.
 bool ReleaseDisplayDC(HDC dc);
-HWND DisplayDCWindow(HDC dc);
 
 BitmapObject* FindBitmap(HBITMAP bitmap);
 const BrushObject* FindBrush(HBRUSH brush);

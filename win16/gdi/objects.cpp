@@ -167,11 +167,6 @@ std::size_t LiveObjectCount() {
     return n;
 }
 
-HWND DisplayDCWindow(HDC handle) {
-    DeviceContext* dc = FindDC(handle);
-    return dc ? dc->window : HWND();
-}
-
 }  // namespace win16::gdi
 
 namespace win16 {
@@ -348,19 +343,5 @@ HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
 
 // A true-colour screen has no hardware palette: nothing needs mapping.
 UINT RealizePalette(HDC handle) { return 0; }
-
-SHORT GetDeviceCaps(HDC handle, SHORT index) {
-    host::Framebuffer& screen = host::Screen();
-    switch (index) {
-        case HORZRES: return static_cast<SHORT>(screen.width);
-        case VERTRES: return static_cast<SHORT>(screen.height);
-        case BITSPIXEL: return 32;
-        case PLANES: return 1;
-        case NUMCOLORS: return -1;
-        case RASTERCAPS: return 0x0001 | 0x0008 | 0x0080;  // bitblt, bitmap > 64K, DIBs
-        case SIZEPALETTE: return 0;
-        default: return 0;
-    }
-}
 
 }  // namespace win16

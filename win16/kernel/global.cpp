@@ -127,12 +127,6 @@ UINT GlobalFlags(HGLOBAL handle) {
     return static_cast<UINT>((block->flags & GMEM_DISCARDABLE) | (block->locks & GMEM_LOCKCOUNT));
 }
 
-HGLOBAL GlobalHandle(const void* pointer) {
-    const auto& byAddress = TheHeap().byAddress;
-    auto it = byAddress.find(static_cast<const std::uint8_t*>(pointer));
-    return it == byAddress.end() ? HGLOBAL() : it->second;
-}
-
 namespace kernel {
 
 std::optional<std::size_t> BytesLeftInBlock(const void* pointer) {

@@ -160,11 +160,6 @@ BOOL FreeResource(HGLOBAL resource) {
     return TRUE;
 }
 
-DWORD SizeofResource(HINSTANCE instance, HRSRC resource) {
-    FoundResource* found = State().found.get(resource);
-    return found ? static_cast<DWORD>(found->entry->size) : 0;
-}
-
 SHORT LoadString(HINSTANCE instance, UINT id, LPSTR buffer, SHORT size) {
     const host::ModuleDefinition* module = kernel::FindModule(instance);
     if (!module || !buffer || size <= 0) return 0;

@@ -20,7 +20,6 @@ namespace {
 
 struct State {
     HCURSOR current = HCURSOR(static_cast<WORD>(1));  // the arrow
-    SHORT showCount = 0;
     HandleTable<HICON, Icon> icons{0x0400, 4};
     std::map<std::pair<WORD, WORD>, HICON> loadedIcons;  // (instance, id) -> icon
 };
@@ -121,8 +120,7 @@ Icon SystemIcon(WORD id) {
 const Icon* FindIcon(HICON icon) { return C().icons.get(icon); }
 
 void ApplyCursor() {
-    State& c = C();
-    host::CurrentBackend().setCursorVisible(c.current && c.showCount >= 0);
+    host::CurrentBackend().setCursorVisible(bool(C().current));
 }
 
 }  // namespace win16::user
@@ -135,12 +133,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = std::exchange(C().current, cursor);
     if (previous != cursor) user::ApplyCursor();
     return previous;
-}
-
-SHORT ShowCursor(BOOL show) {
-    C().showCount = static_cast<SHORT>(C().showCount + (show ? 1 : -1));
-    user::ApplyCursor();
-    return C().showCount;
 }
 
 void GetCursorPos(LPPOINT point) {
@@ -185,9 +177,6 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (handle && id) c.loadedIcons[key] = handle;
     return handle;
 }
-
-// Icons loaded from resources are shared and live as long as the session.
-BOOL DestroyIcon(HICON icon) { return user::FindIcon(icon) ? TRUE : FALSE; }
 
 SHORT GetSystemMetrics(SHORT index) {
     host::Framebuffer& screen = host::Screen();

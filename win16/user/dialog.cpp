@@ -568,12 +568,4 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     return control;
 }
 
-void MapDialogRect(HWND, LPRECT rect) {
-    if (!rect) return;
-    rect->left = static_cast<SHORT>(rect->left * 2);
-    rect->right = static_cast<SHORT>(rect->right * 2);
-    rect->top = static_cast<SHORT>(rect->top * 2);
-    rect->bottom = static_cast<SHORT>(rect->bottom * 2);
-}
-
 }  // namespace win16

@@ -111,15 +111,4 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     return i ? i->flags : 0xFFFF;
 }
 
-SHORT GetMenuItemCount(HMENU menu) {
-    user::Menu* m = user::M().menus.get(menu);
-    return m ? static_cast<SHORT>(m->items.size()) : -1;
-}
-
-UINT GetMenuItemID(HMENU menu, SHORT position) {
-    user::Menu* m = user::M().menus.get(menu);
-    if (!m || position < 0 || static_cast<std::size_t>(position) >= m->items.size()) return 0xFFFF;
-    return m->items[static_cast<std::size_t>(position)].id;
-}
-
 }  // namespace win16

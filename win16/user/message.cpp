@@ -468,10 +468,6 @@ UINT RegisterWindowMessage(LPCSTR name) {
 
 LONG GetMessageTime() { return static_cast<LONG>(Q().last.time); }
 
-DWORD GetMessagePos() {
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(Q().last.pt.x), static_cast<WORD>(Q().last.pt.y)));
-}
-
 UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
     if (window && !Find(window)) return 0;
     // The procedure's selector stays its own while the timer lives.

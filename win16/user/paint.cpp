@@ -134,17 +134,6 @@ void InvalidateRect(HWND window, LPCRECT rect, BOOL erase) {
     if (erase && !visible.empty()) w->eraseNeeded = true;
 }
 
-void ValidateRect(HWND window, LPCRECT rect) {
-    Window* w = Find(window);
-    if (!w) return;
-    if (!rect) {
-        w->update.clear();
-        return;
-    }
-    w->update.subtract({w->client.left + rect->left, w->client.top + rect->top,
-                        w->client.left + rect->right, w->client.top + rect->bottom});
-}
-
 void UpdateWindow(HWND window) {
     Window* w = Find(window);
     if (w && !w->update.empty()) SendMessage(window, WM_PAINT, 0, 0);

@@ -464,8 +464,6 @@ HWND GetParent(HWND window) {
     return w->isChild() ? w->parent : w->owner;
 }
 
-HWND GetDesktopWindow() { return HWND(); }
-
 BOOL ShowWindow(HWND window, SHORT command) {
     Window* w = Find(window);
     if (!w) return FALSE;

@@ -202,5 +202,45 @@ TEST_F(BlitTest, PatBltWithNegativeExtentsFillsLeftwardsAndUpwards) {
     }
 }
 
+// CreateBitmap: monochrome rows are padded to 16 bits and a set bit is white; 32-bit pixels
+// are taken as they are (0x00RRGGBB); anything else is refused.
+TEST_F(BlitTest, CreateBitmapTakesMonochromeRowsOfWholeWordsAndTrueColourPixels) {
+    // 18 pixels a row: two words, the last 14 bits of the second (0xFF here) padding.
+    const BYTE mono[] = {0xA0, 0x00, 0xC0, 0xFF,
+                         0x01, 0x80, 0x00, 0x3F};
+    HBITMAP monoBitmap = CreateBitmap(18, 2, 1, 1, mono);
+    ASSERT_TRUE(monoBitmap);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(monoBitmap, sizeof info, &info), static_cast<SHORT>(sizeof info));
+    EXPECT_EQ(info.bmWidth, 18);
+    EXPECT_EQ(info.bmHeight, 2);
+    EXPECT_EQ(info.bmWidthBytes, 4);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+
+    HDC memory = CreateCompatibleDC(screen_);
+    HGDIOBJ before = SelectObject(memory, monoBitmap);
+    whiten();
+    ASSERT_TRUE(BitBlt(screen_, 10, 10, 18, 2, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(picture(10, 10, 19, 3),
+              (Picture{".#.#############...", "#######..#########.", "..................."}));
+
+    const std::uint32_t colour[] = {0x100000, 0xFF0000, 0x000000, 0x200000};
+    HBITMAP colourBitmap = CreateBitmap(2, 2, 1, 32, colour);
+    ASSERT_TRUE(colourBitmap);
+    SelectObject(memory, colourBitmap);
+    whiten();
+    ASSERT_TRUE(BitBlt(screen_, 10, 10, 2, 2, memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(picture(10, 10, 3, 3), (Picture{"ap.", "#b.", "..."}));
+    SelectObject(memory, before);
+    DeleteDC(memory);
+    EXPECT_TRUE(DeleteObject(monoBitmap));
+    EXPECT_TRUE(DeleteObject(colourBitmap));
+
+    EXPECT_FALSE(CreateBitmap(4, 4, 2, 1, nullptr));   // two planes
+    EXPECT_FALSE(CreateBitmap(4, 4, 1, 8, nullptr));   // a palette format
+    EXPECT_FALSE(CreateBitmap(0, 4, 1, 1, nullptr));
+    EXPECT_FALSE(CreateBitmap(4, -1, 1, 32, nullptr));
+}
+
 }  // namespace
 }  // namespace zanto::test

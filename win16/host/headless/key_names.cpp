@@ -56,10 +56,6 @@ std::optional<std::uint16_t> LookUpUpperName(std::string_view key) {
 
 }  // namespace
 
-std::optional<std::uint16_t> VirtualKeyFromName(std::string_view name) {
-    return LookUpUpperName(AsciiUpper(name));
-}
-
 std::optional<KeyChord> ParseKeyChord(std::string_view text, std::string* error) {
     const std::string upper = AsciiUpper(text);
     std::string_view rest = upper;

@@ -17,11 +17,8 @@ struct KeyChord {
     friend bool operator==(const KeyChord&, const KeyChord&) = default;
 };
 
-// The virtual-key code named by `name`, as RETURN, F4, A, 7 or VK_ESCAPE: case-blind, with an
-// optional "VK_" prefix. Nothing when the name is not one we know.
-std::optional<std::uint16_t> VirtualKeyFromName(std::string_view name);
-
-// A key name with any number of "alt+", "shift+" and "ctrl+" prefixes (case-blind), each at
+// A key name (a virtual-key name as RETURN, F4, A, 7 or VK_ESCAPE: case-blind, with an
+// optional "VK_" prefix) with any number of "alt+", "shift+" and "ctrl+" prefixes (case-blind), each at
 // most once. Sets `error` to what is wrong when the text is not such a chord.
 std::optional<KeyChord> ParseKeyChord(std::string_view text, std::string* error);
 

@@ -146,6 +146,8 @@ SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer);
 
 // A device bitmap of the screen's format, filled black.
 HBITMAP CreateCompatibleBitmap(HDC dc, SHORT width, SHORT height);
+// A device bitmap of one plane: 1 bit a pixel (rows padded to 16 bits, a set bit white) or 32
+// (0x00RRGGBB). Without `bits` it is black; 0 for any other format.
 HBITMAP CreateBitmap(SHORT width, SHORT height, UINT planes, UINT bitsPerPixel,
                      const void* bits);
 // A device bitmap made from a DIB: 1, 4, 8, 16, 24 and 32 bits, bottom-up or top-down, BI_RGB,
@@ -171,16 +173,6 @@ COLORREF GetPixel(HDC dc, SHORT x, SHORT y);
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
 UINT RealizePalette(HDC dc);
-
-constexpr SHORT HORZRES = 8;
-constexpr SHORT VERTRES = 10;
-constexpr SHORT BITSPIXEL = 12;
-constexpr SHORT PLANES = 14;
-constexpr SHORT NUMCOLORS = 24;
-constexpr SHORT RASTERCAPS = 38;
-constexpr SHORT SIZEPALETTE = 104;
-constexpr SHORT RC_PALETTE = 0x0100;
-SHORT GetDeviceCaps(HDC dc, SHORT index);
 
 // Text in the system font: the Japanese system font of the platform, 8 x 16 pixels for a
 // single-byte character (ASCII, half-width katakana) and 16 x 16 for a double-byte one. Strings

@@ -69,8 +69,6 @@ BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);
 DWORD GlobalSize(HGLOBAL block);
 UINT GlobalFlags(HGLOBAL block);
-// The block whose bytes start at `pointer`, or 0.
-HGLOBAL GlobalHandle(const void* pointer);
 
 // ---- Resources -----------------------------------------------------------------------------
 
@@ -92,7 +90,6 @@ HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 // The resource's bytes, which stay in place until it is freed; null on failure.
 void* LockResource(HGLOBAL resource);
 BOOL FreeResource(HGLOBAL resource);
-DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 
 // Copies string `id` into `buffer`, at most size - 1 bytes (whole characters) and a zero;
 // returns the bytes copied, 0 when the string does not exist.

@@ -126,9 +126,8 @@ LRESULT DispatchMessage(const MSG* message);
 // A message number from 0xC000 on, the same for every caller of the same name (ASCII case
 // ignored); 0 on failure.
 UINT RegisterWindowMessage(LPCSTR name);
-// The time and cursor position of the last message taken.
+// The time of the last message taken.
 LONG GetMessageTime();
-DWORD GetMessagePos();
 
 // ---- Hooks ---------------------------------------------------------------------------------
 
@@ -223,7 +222,6 @@ BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsWindowEnabled(HWND window);
 HWND GetParent(HWND window);
-HWND GetDesktopWindow();
 
 constexpr SHORT SW_HIDE = 0;
 constexpr SHORT SW_SHOWNORMAL = 1;
@@ -331,12 +329,10 @@ HCURSOR SetCursor(HCURSOR cursor);
 void GetCursorPos(LPPOINT point);
 // Moves the cursor for real; it is held to the screen.
 void SetCursorPos(SHORT x, SHORT y);
-SHORT ShowCursor(BOOL show);
 // A system cursor (no instance, an IDC_ number) or a cursor resource of the module.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 // A system icon (no instance, an IDI_ number) or an icon resource of the module.
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-BOOL DestroyIcon(HICON icon);
 
 constexpr SHORT SM_CXSCREEN = 0;
 constexpr SHORT SM_CYSCREEN = 1;
@@ -374,7 +370,6 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 void EndPaint(HWND window, const PAINTSTRUCT* paint);
 // Adds `rect` (the whole client area for null) to the window's invalid area.
 void InvalidateRect(HWND window, LPCRECT rect, BOOL erase);
-void ValidateRect(HWND window, LPCRECT rect);
 // The device context of the window's client area (the whole screen for no window).
 HDC GetDC(HWND window);
 // The device context of the whole window, frame and caption included, origin at its top left.
@@ -610,8 +605,6 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The next (or preceding) visible, enabled control of the group `control` belongs to, wrapping
 // inside the group (a group runs from a control with WS_GROUP up to the next one).
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
-// Converts a rectangle in dialog units to pixels (one unit is 2 x 2 pixels on the system font).
-void MapDialogRect(HWND dialog, LPRECT rect);
 
 // ---- Menus ---------------------------------------------------------------------------------
 
@@ -640,8 +633,6 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 // The state flags of an item, or -1 (0xFFFF) when there is none.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-SHORT GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, SHORT position);
 
 // ---- Message boxes -------------------------------------------------------------------------
 
