@@ -26,6 +26,9 @@
 #include "saver/zanto.h"
 
 namespace zanto::app {
+
+using namespace win16;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -39,6 +39,9 @@
 #include "saver/zanto.h"
 
 namespace zanto::app {
+
+using namespace win16;
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -1,12 +1,16 @@
 // The messages of common-dialog failures, under the caption RAZODO.
+#include "config/error.h"
+
 #include "saver/picker.h"
 
 namespace zanto {
 
-char gszAppName[] = "RAZODO";
-static char gszAllocErrorMsg[] = "メモリ割り当てエラー!";
-static char gszLockErrorMsg[] = "メモリ ロック エラー!";
-static char gszLoadStrFail[] = "LoadString が失敗!";
+using namespace win16;
+
+const char gszAppName[] = "RAZODO";
+static const char gszAllocErrorMsg[] = "メモリ割り当てエラー!";
+static const char gszLockErrorMsg[] = "メモリ ロック エラー!";
+static const char gszLoadStrFail[] = "LoadString が失敗!";
 
 // The string of each failure code that has a message.
 static WORD StringOfError(DWORD dwErrorCode) {

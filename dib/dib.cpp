@@ -3,9 +3,18 @@
 
 namespace zanto {
 
+using namespace win16;
+
 HCURSOR hcurSave;
 WORD wDibError;
 DWORD dwDibErrorValue;
+
+// Every value above back to where it starts: a value added above gets its line here.
+void ResetDibState() {
+    hcurSave = HCURSOR();
+    wDibError = DIBERR_NONE;
+    dwDibErrorValue = 0;
+}
 
 namespace {
 

@@ -5,45 +5,49 @@
 // frees it with GlobalFree.
 #pragma once
 
-#include "shell/skeleton.h"
+#include "win16/windows.h"
 
 namespace zanto {
 
 // Reads a bitmap file (a 40-byte info header or a 12-byte core header, with or without the
 // 14-byte file header) into a packed DIB. 0 when the file cannot be opened or used.
-HGLOBAL OpenDIB(LPCSTR szFile);
+win16::HGLOBAL OpenDIB(win16::LPCSTR szFile);
 
 // Why the last OpenDIB, ReadDibBitmapInfo or BitmapFromDib gave 0 (DIBERR_NONE after one that
 // succeeded), with the value that decided it in dwDibErrorValue: the bytes the file held for
 // DIBERR_SHORTFILE and DIBERR_SHORTHEADER, the header size for DIBERR_NOTDIB and
 // DIBERR_HEADERSIZE, the colour count for DIBERR_COLORS, the bytes of bits for DIBERR_MEMORY.
-constexpr WORD DIBERR_NONE = 0;
-constexpr WORD DIBERR_OPEN = 1;         // OpenFile failed
-constexpr WORD DIBERR_SHORTFILE = 2;    // fewer than 14 bytes at the start
-constexpr WORD DIBERR_SHORTHEADER = 3;  // fewer than 40 bytes from the bitmap header on
-constexpr WORD DIBERR_NOTDIB = 4;       // no "BM" file header, and no 12- or 40-byte header
-constexpr WORD DIBERR_HEADERSIZE = 5;   // a "BM" file whose header is neither 12 nor 40 bytes
-constexpr WORD DIBERR_COLORS = 6;       // more colours than a colour table can hold
-constexpr WORD DIBERR_MEMORY = 7;       // no block for the header or for the bits
-constexpr WORD DIBERR_NODIB = 8;        // BitmapFromDib got no packed DIB, or could not lock it
-constexpr WORD DIBERR_CONVERT = 9;      // CreateDIBitmap made no device bitmap of it
-extern WORD wDibError;
-extern DWORD dwDibErrorValue;
+constexpr win16::WORD DIBERR_NONE = 0;
+constexpr win16::WORD DIBERR_OPEN = 1;         // OpenFile failed
+constexpr win16::WORD DIBERR_SHORTFILE = 2;    // fewer than 14 bytes at the start
+constexpr win16::WORD DIBERR_SHORTHEADER = 3;  // fewer than 40 bytes from the bitmap header on
+constexpr win16::WORD DIBERR_NOTDIB = 4;       // no "BM" file header, and no 12- or 40-byte header
+constexpr win16::WORD DIBERR_HEADERSIZE = 5;   // a "BM" file whose header is neither 12 nor 40 bytes
+constexpr win16::WORD DIBERR_COLORS = 6;       // more colours than a colour table can hold
+constexpr win16::WORD DIBERR_MEMORY = 7;       // no block for the header or for the bits
+constexpr win16::WORD DIBERR_NODIB = 8;        // BitmapFromDib got no packed DIB, or could not lock it
+constexpr win16::WORD DIBERR_CONVERT = 9;      // CreateDIBitmap made no device bitmap of it
+extern win16::WORD wDibError;
+extern win16::DWORD dwDibErrorValue;
 // Reads the header and colour table at the file's current position into a new block, the
 // header always in its 40-byte form; leaves the file at the first byte of the pixel bits.
-HGLOBAL ReadDibBitmapInfo(HFILE fh);
+win16::HGLOBAL ReadDibBitmapInfo(win16::HFILE fh);
 // Copies the header of `hbi` into `*lpbi`, completing biSizeImage and biClrUsed when they are 0.
-BOOL DibInfo(HGLOBAL hbi, LPBITMAPINFOHEADER lpbi);
+win16::BOOL DibInfo(win16::HGLOBAL hbi, win16::LPBITMAPINFOHEADER lpbi);
 // The colour count and the colour table's size in bytes of a core or info header.
-WORD DibNumColors(const void* pv);
-WORD PaletteSize(const void* pv);
+win16::WORD DibNumColors(const void* pv);
+win16::WORD PaletteSize(const void* pv);
 // Reads `ul` bytes in pieces of at most 32768; `ul` when all were read, else 0.
-DWORD lread(HFILE fh, void* pv, DWORD ul);
+win16::DWORD lread(win16::HFILE fh, void* pv, win16::DWORD ul);
 
 // The cursor in effect before the running BitmapFromDib showed the wait cursor.
-extern HCURSOR hcurSave;
+extern win16::HCURSOR hcurSave;
 // A device bitmap compatible with the screen made from a packed DIB, realizing `hpal` first
 // when it is not 0. The DIB stays the caller's, unchanged. 0 on failure.
-HBITMAP BitmapFromDib(HGLOBAL hdib, HPALETTE hpal);
+win16::HBITMAP BitmapFromDib(win16::HGLOBAL hdib, win16::HPALETTE hpal);
+
+// The reader's module-wide values (wDibError, dwDibErrorValue, hcurSave) back to zero, as when
+// the module starts.
+void ResetDibState();
 
 }  // namespace zanto

@@ -4,10 +4,7 @@
 
 namespace zanto {
 
-char szStoredPW[21];
-HWND hOldPWEdit, hNewPWEdit, hRetypePWEdit, hChangeOK, hOldPWLabel, hNewPWLabel, hRetypePWLabel;
-BOOL bHelpOpened;
-BOOL bChangeIMEWasOn;
+using namespace win16;
 
 static constexpr SHORT IDC_OLDPW = 104;
 static constexpr SHORT IDC_NEWPW = 105;

@@ -6,6 +6,8 @@
 
 namespace zanto {
 
+using namespace win16;
+
 // Accepted bytes: printable ASCII but "=", "[" and "]", 0x91 and 0x92, and 0xA0 to 0xFF.
 BOOL TwiddleBits(BYTE* lpByte, SHORT nOperand) {
     BYTE t = static_cast<BYTE>(*lpByte ^ (nOperand & 0xFF));

@@ -4,10 +4,7 @@
 
 namespace zanto {
 
-BOOL bNoticeUp;
-BOOL bUnlockIMEWasOn;
-FARPROC lpfnInvalidProc;
-BOOL bNoticeClosing;
+using namespace win16;
 
 static constexpr SHORT IDD_WRONGPASSWORD = 2002;
 static constexpr SHORT IDC_PASSWORD = 107;

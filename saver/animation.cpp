@@ -3,20 +3,7 @@
 
 namespace zanto {
 
-HBITMAP hbmImage[MAX_CARS];
-SHORT xCar_Num;
-LONG totalwidth;
-SHORT xPos;
-SHORT yPos;
-LPSTR lpWave;
-HGLOBAL hWave;
-HGLOBAL hresWave;
-UINT wTimer;
-char szDIBName1[10] = "ZantoDIB1";
-char szDIBName2[10] = "ZantoDIB2";
-char szDIBName3[10] = "ZantoDIB3";
-char szDIBName4[10] = "ZantoDIB4";
-char szDIBName5[10] = "ZantoDIB5";
+using namespace win16;
 
 static constexpr SHORT kStartX = -30000;     // the first step ends a pass at once
 static constexpr LONG kPassEndMargin = 500;  // pixels past the left edge before the next pass
@@ -73,7 +60,9 @@ static void CreateSaver(HWND hWnd) {
         if (hresWave) lpWave = static_cast<LPSTR>(LockResource(hresWave));
     }
     wTimer = SetTimer(hWnd, ID_TIMER, wElapse, nullptr);
-    srand(LOWORD(GetTickCount()));
+    // The platform's own generator, named with its layer: the C library's srand and rand have
+    // the same names and other values.
+    win16::srand(LOWORD(GetTickCount()));
     xPos = kStartX;
 }
 
@@ -128,7 +117,7 @@ void MoveImage(HWND hWnd) {
     xPos = static_cast<SHORT>(xPos - xSpeed);
     if (static_cast<LONG>(xPos) < -totalwidth - kPassEndMargin) {
         xPos = rcWnd.right;
-        yPos = FoldHeight(rand(), static_cast<SHORT>(rcWnd.bottom - bm.bmHeight));
+        yPos = FoldHeight(win16::rand(), static_cast<SHORT>(rcWnd.bottom - bm.bmHeight));
         if (bSOUNDOK && lpWave) sndPlaySound(lpWave, kSoundFlags);
     }
 

@@ -5,11 +5,7 @@
 
 namespace zanto {
 
-char szCredit[255];
-char szDataFormat[255];
-
-static HWND hIDOK;
-static HWND hSetPassword;
+using namespace win16;
 
 // What edit 1003 shows for an empty formation-file setting: （なし）
 static const char szNone[] = "（なし）";

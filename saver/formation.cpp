@@ -5,9 +5,7 @@
 
 namespace zanto {
 
-char sz_fn[MAX_LINES][260];
-SHORT znd_num;
-static HGLOBAL hDIB;
+using namespace win16;
 
 // Reads the first 1023 bytes of a formation file and cuts them into lines: CR and LF separate
 // lines unless they are the trail byte of a double-byte character, empty lines vanish, blanks

@@ -2,13 +2,12 @@
 // written into the settings dialog.
 #include "saver/picker.h"
 
+#include "config/error.h"
 #include "saver/zanto.h"
 
 namespace zanto {
 
-char gszFilter[256];
-char gszBuffer[256];
-HWND ghWnd;
+using namespace win16;
 
 static constexpr SHORT IDC_FORMATION = 1003;
 static constexpr SHORT IDC_TITLE = 1005;

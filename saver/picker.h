@@ -1,4 +1,4 @@
-// The formation-file picker and the messages of common-dialog failures.
+// The formation-file picker: the Open dialog in the formation folder.
 #pragma once
 
 #include "shell/skeleton.h"
@@ -7,22 +7,22 @@ namespace zanto {
 
 // The block one Open dialog works on.
 struct FOCHUNK {
-    OPENFILENAME of;
+    win16::OPENFILENAME of;
     char szFile[256];
     char szFileTitle[256];
 };
 using LPFOCHUNK = FOCHUNK*;
 
+// The picker's module-wide values (saver/state.cpp, reset by ResetSaverState): the filter
+// list, the buffer of the initial folder and of the failure messages, and the dialog that owns
+// the Open dialog and the message boxes.
 extern char gszFilter[256];
 extern char gszBuffer[256];
-extern HWND ghWnd;
-extern char gszAppName[];
+extern win16::HWND ghWnd;
 
-BOOL CD_FileOpen(HWND hDlg);
-void InitializeStruct(WORD wCommDlgType, LPVOID lpStruct);
-BOOL FormatFilterString();
-LPVOID AllocAndLockMem(HGLOBAL* hChunk, WORD wSize);
-void ProcessCDError(DWORD dwErrorCode);
-void ReportError(WORD wErrorType);
+win16::BOOL CD_FileOpen(win16::HWND hDlg);
+void InitializeStruct(win16::WORD wCommDlgType, win16::LPVOID lpStruct);
+win16::BOOL FormatFilterString();
+win16::LPVOID AllocAndLockMem(win16::HGLOBAL* hChunk, win16::WORD wSize);
 
 }  // namespace zanto

@@ -4,28 +4,7 @@
 
 namespace zanto {
 
-WORD wElapse;
-SHORT xSpeed;
-SHORT xUnit_Num;
-SHORT bSOUNDOK;
-char szZNDfn[260];
-SHORT bPassword;
-
-char szTimerName[9] = "タイマー";
-char szXSpeedName[9] = "スピード";
-char szUnit_NumName[11] = "ユニット数";
-char szSOUNDOKName[9] = "サウンド";
-char szZNDName[13] = "編成ファイル";
-
-char szIsPassword[22];
-char szIniFile[13];
-char szScreenSaver[22];
-char szPassword[16];
-char szDifferentPW[255];
-char szChangePW[30];
-char szBadOldPW[255];
-char szHelpFile[13];
-char szNoHelpMemory[255];
+using namespace win16;
 
 void GetIniEntries() {
     LoadString(hMainInstance, 1000, szIsPassword, sizeof(szIsPassword));

@@ -1,24 +1,27 @@
-// The formation animation: the settings store, the saver window and the formation file.
+// The formation animation: the settings store, the saver window and the formation file; the
+// settings dialog and the About box.
 #pragma once
 
 #include "shell/skeleton.h"
 
 namespace zanto {
 
+// ---- The saver's module-wide values (saver/state.cpp) -------------------------------------
+
 // Settings, read by GetIniSettings (zero until then).
-extern WORD wElapse;
-extern SHORT xSpeed;
-extern SHORT xUnit_Num;
-extern SHORT bSOUNDOK;
+extern win16::WORD wElapse;
+extern win16::SHORT xSpeed;
+extern win16::SHORT xUnit_Num;
+extern win16::SHORT bSOUNDOK;
 extern char szZNDfn[260];
-extern SHORT bPassword;
+extern win16::SHORT bPassword;
 
 // Keys of the settings in the saver's section of control.ini.
-extern char szTimerName[9];
-extern char szXSpeedName[9];
-extern char szUnit_NumName[11];
-extern char szSOUNDOKName[9];
-extern char szZNDName[13];
+extern const char szTimerName[9];
+extern const char szXSpeedName[9];
+extern const char szUnit_NumName[11];
+extern const char szSOUNDOKName[9];
+extern const char szZNDName[13];
 
 // Names and messages loaded by GetIniEntries.
 extern char szIsPassword[22];
@@ -31,45 +34,70 @@ extern char szBadOldPW[255];
 extern char szHelpFile[13];
 extern char szNoHelpMemory[255];
 
+// The animation.
+constexpr win16::UINT ID_TIMER = 101;
+constexpr win16::SHORT MAX_CARS = 102;
+extern win16::HBITMAP hbmImage[MAX_CARS];
+extern win16::SHORT xCar_Num;
+extern win16::LONG totalwidth;
+extern win16::SHORT xPos;
+extern win16::SHORT yPos;
+extern win16::LPSTR lpWave;
+extern win16::HGLOBAL hWave;
+extern win16::HGLOBAL hresWave;
+extern win16::UINT wTimer;
+// The names of the built-in car bitmaps.
+extern const char szDIBName1[10];
+extern const char szDIBName2[10];
+extern const char szDIBName3[10];
+extern const char szDIBName4[10];
+extern const char szDIBName5[10];
+
+// The formation file: its lines, their count, and the packed DIB of the car being made.
+constexpr win16::SHORT MAX_LINES = 102;
+extern char sz_fn[MAX_LINES][260];
+extern win16::SHORT znd_num;
+extern win16::HGLOBAL hDIB;
+
+// The settings dialog's OK button and password button, found when it opens.
+extern win16::HWND hIDOK;
+extern win16::HWND hSetPassword;
+// The About box's texts.
+extern char szCredit[255];
+extern char szDataFormat[255];
+
+// The saver's values back to where they start, the formation-file picker's too.
+void ResetSaverState();
+
+// ---- The settings store -------------------------------------------------------------------
+
 void GetIniEntries();
 void GetIniSettings();
-void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, SHORT i);
+void WriteProfileInt(win16::LPCSTR szSection, win16::LPCSTR szKey, win16::SHORT i);
 
-// The animation.
-constexpr UINT ID_TIMER = 101;
-constexpr SHORT MAX_CARS = 102;
-extern HBITMAP hbmImage[MAX_CARS];
-extern SHORT xCar_Num;
-extern LONG totalwidth;
-extern SHORT xPos;
-extern SHORT yPos;
-extern LPSTR lpWave;
-extern HGLOBAL hWave;
-extern HGLOBAL hresWave;
-extern UINT wTimer;
-extern char szDIBName1[10];
-extern char szDIBName2[10];
-extern char szDIBName3[10];
-extern char szDIBName4[10];
-extern char szDIBName5[10];
+// ---- The animation ------------------------------------------------------------------------
 
-LRESULT CALLBACK ScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-void MoveImage(HWND hWnd);
-SHORT FoldHeight(SHORT r, SHORT D);
+win16::LRESULT CALLBACK ScreenSaverProc(win16::HWND hWnd, win16::UINT msg, win16::WPARAM wParam, win16::LPARAM lParam);
+void MoveImage(win16::HWND hWnd);
+win16::SHORT FoldHeight(win16::SHORT r, win16::SHORT D);
 // The formation's length: the width of one unit times the units, 0 for no units or fewer,
 // and cut to 2,147,483,147 pixels (the longest the pass-end test compares) beyond that.
-LONG FormationLength(LONG lUnitWidth, SHORT nUnits);
+win16::LONG FormationLength(win16::LONG lUnitWidth, win16::SHORT nUnits);
 
-// The formation file.
-constexpr SHORT MAX_LINES = 102;
-extern char sz_fn[MAX_LINES][260];
-extern SHORT znd_num;
+// ---- The formation file -------------------------------------------------------------------
+
 // The lines of a formation file by its reading rules; -1 when it cannot be opened.
-SHORT ReadFormationLines(LPCSTR szFile, char (*lpLines)[260], SHORT nMax);
+win16::SHORT ReadFormationLines(win16::LPCSTR szFile, char (*lpLines)[260], win16::SHORT nMax);
 // The title: the first line of a formation file into a 260-byte buffer (empty for a file
 // without lines); FALSE when the file cannot be opened.
-BOOL ReadTitleLine(LPCSTR szFile, LPSTR lpTitle);
+win16::BOOL ReadTitleLine(win16::LPCSTR szFile, win16::LPSTR lpTitle);
 void LoadFormationFile();
 void LoadFormationSound();
+
+// ---- The settings dialog (2003) and the About box (102) -----------------------------------
+
+win16::BOOL CALLBACK ScreenSaverConfigureDialog(win16::HWND hDlg, win16::UINT msg, win16::WPARAM wParam,
+                                                win16::LPARAM lParam);
+win16::BOOL CALLBACK About(win16::HWND hDlg, win16::UINT message, win16::WPARAM wParam, win16::LPARAM lParam);
 
 }  // namespace zanto

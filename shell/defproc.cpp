@@ -1,15 +1,12 @@
 // The saver window's default behaviour: what ends the saver, the password gate, the refused
 // system commands, the hidden cursor and the input method switched off while the saver runs.
+#include "password/password.h"
 #include "saver/zanto.h"
 #include "shell/skeleton.h"
 
 namespace zanto {
 
-BOOL bSaverIMEWasOn;
-POINT ptMouseStart;
-BOOL bMouseStartTaken;
-BOOL bEnding;
-
+using namespace win16;
 
 static SHORT Distance(SHORT a, SHORT b) {
     SHORT d = static_cast<SHORT>(a - b);

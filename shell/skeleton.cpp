@@ -6,14 +6,7 @@
 
 namespace zanto {
 
-HINSTANCE hMainInstance;
-HWND hMainWindow;
-char szAppName[40];
-UINT MyHelpMessage;
-char szName[40];
-
-static FARPROC fpMessageFilter;
-static HOOKPROC _fnNextMsgFilterHookFunc;
+using namespace win16;
 
 // The pen-windows registration entry, as the extension exports it.
 using PENAPPPROC = void (*)(WORD, BOOL);

@@ -4,53 +4,42 @@
 #include "win16/windows.h"
 
 namespace zanto {
-using namespace win16;
-}
 
-namespace zanto {
+// ---- The shell's module-wide values (shell/state.cpp) -------------------------------------
 
 // Module-wide handles and names of the shell.
-extern HINSTANCE hMainInstance;
-extern HWND hMainWindow;
+extern win16::HINSTANCE hMainInstance;
+extern win16::HWND hMainWindow;
 extern char szAppName[40];
-extern UINT MyHelpMessage;
+extern win16::UINT MyHelpMessage;
 extern char szName[40];
 
-SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, SHORT cmdShow);
-BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, SHORT cmdShow, LPSTR lpszCmdLine);
-BOOL DoConfigureDialog(HINSTANCE hInstance, BOOL bOwned);
-BOOL RegisterDialogClasses(HINSTANCE hInst);
-LRESULT CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(SHORT code, WPARAM wParam, LPARAM lParam);
-LRESULT DefScreenSaverProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL fnGetPassword(HWND hWnd);
+// The F1 message-filter hook's procedure instance, and the hook it was put in front of.
+extern win16::FARPROC fpMessageFilter;
+extern win16::HOOKPROC _fnNextMsgFilterHookFunc;
 
 // State of the saver window's input handling.
-extern BOOL bSaverIMEWasOn;
-extern POINT ptMouseStart;
-extern BOOL bMouseStartTaken;
-extern BOOL bEnding;
+extern win16::BOOL bSaverIMEWasOn;
+extern win16::POINT ptMouseStart;
+extern win16::BOOL bMouseStartTaken;
+extern win16::BOOL bEnding;
 
-// Dialog procedures.
-BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL CALLBACK DLGGETPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL CALLBACK DLGINVALIDPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL CALLBACK About(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The shell's values back to zero, as when the module starts.
+void ResetShellState();
+// Every module-wide value of the saver module back to where it starts: those of the shell, the
+// password dialogs, the saver and the DIB reader, each folder resetting its own.
+void ResetModuleState();
 
-// The About box's texts.
-extern char szCredit[255];
-extern char szDataFormat[255];
+// ---- Entry, modes and the saver window's default behaviour --------------------------------
 
-// State of the change-password dialog.
-extern char szStoredPW[21];
-extern HWND hOldPWEdit, hNewPWEdit, hRetypePWEdit, hChangeOK, hOldPWLabel, hNewPWLabel, hRetypePWLabel;
-extern BOOL bHelpOpened;
-extern BOOL bChangeIMEWasOn;
-
-// State of the unlock dialog and its notice.
-extern BOOL bNoticeUp;
-extern BOOL bUnlockIMEWasOn;
-extern FARPROC lpfnInvalidProc;
-extern BOOL bNoticeClosing;
+win16::SHORT PASCAL WinMain(win16::HINSTANCE hInstance, win16::HINSTANCE hPrevInstance, win16::LPSTR lpszCmdLine,
+                            win16::SHORT cmdShow);
+win16::BOOL AppInit(win16::HINSTANCE hInstance, win16::HINSTANCE hPrevInstance, win16::SHORT cmdShow,
+                    win16::LPSTR lpszCmdLine);
+win16::BOOL DoConfigureDialog(win16::HINSTANCE hInstance, win16::BOOL bOwned);
+win16::BOOL RegisterDialogClasses(win16::HINSTANCE hInst);
+win16::LRESULT CALLBACK HELPMESSAGEFILTERHOOKFUNCTION(win16::SHORT code, win16::WPARAM wParam, win16::LPARAM lParam);
+win16::LRESULT DefScreenSaverProc(win16::HWND hWnd, win16::UINT msg, win16::WPARAM wParam, win16::LPARAM lParam);
+win16::BOOL fnGetPassword(win16::HWND hWnd);
 
 }  // namespace zanto

@@ -21,6 +21,8 @@
 namespace zanto {
 namespace {
 
+using namespace win16;
+
 namespace fs = std::filesystem;
 
 const fs::path kSuite = fs::path(ZANTO_FIXTURES) / "bmpsuite";

@@ -13,6 +13,8 @@
 namespace zanto {
 namespace {
 
+using namespace win16;
+
 void Put16(std::string& s, std::uint16_t v) {
     s += static_cast<char>(v & 0xFF);
     s += static_cast<char>(v >> 8);

@@ -1,4 +1,5 @@
 // The formation file: its line rules, the cars made from it, and the sound read from it.
+#include <cstring>
 #include <fstream>
 
 #include "gdi/gdi.h"

@@ -1,6 +1,7 @@
 // The messages of common-dialog failures, and the picker's parameter block.
 #include <sstream>
 
+#include "config/error.h"
 #include "host/platform.h"
 #include "saver/picker.h"
 #include "saver/saver_fixture.h"

@@ -1,8 +1,6 @@
 // A session with the saver module loaded and its module-wide values as at a fresh start.
 #pragma once
 
-#include <cstring>
-
 #include "kernel/cp932.h"
 #include "password/password.h"
 #include "resources/module.h"
@@ -15,31 +13,9 @@ class SaverTest : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
-        ResetModuleState();
+        ResetModuleState();  // every module-wide value, as when the module starts
         hMainInstance = win16::host::LoadModule(kModule);
         win16::LoadString(hMainInstance, 1007, szAppName, sizeof(szAppName));
-    }
-
-    // Every module-wide value back to zero, as when the module starts.
-    static void ResetModuleState() {
-        hMainInstance = {};
-        hMainWindow = {};
-        std::memset(szAppName, 0, sizeof(szAppName));
-        MyHelpMessage = 0;
-        bSaverIMEWasOn = bMouseStartTaken = bEnding = 0;
-        ptMouseStart = {};
-        wElapse = 0;
-        xSpeed = xUnit_Num = bSOUNDOK = bPassword = 0;
-        std::memset(szZNDfn, 0, sizeof(szZNDfn));
-        for (auto& h : hbmImage) h = {};
-        xCar_Num = 0;
-        totalwidth = 0;
-        xPos = yPos = 0;
-        lpWave = nullptr;
-        hWave = hresWave = {};
-        wTimer = 0;
-        std::memset(sz_fn, 0, sizeof(sz_fn));
-        znd_num = 0;
     }
 
     // Writes control.ini in the Windows folder (the text is CP932: this file compiles so).

@@ -47,7 +47,7 @@ TEST_F(SettingsTest, ValuesAreTakenWithoutRangeChecks) {
 TEST_F(SettingsTest, SixteenBitPatternsSurviveAWriteAndARead) {
     GetIniEntries();
     for (int value : {0, 1, 10, 255, 256, 32767, 32768, 40000, 65534, 65535}) {
-        SHORT pattern = static_cast<SHORT>(value);
+        win16::SHORT pattern = static_cast<win16::SHORT>(value);
         WriteProfileInt(szAppName, szXSpeedName, pattern);
         GetIniSettings();
         EXPECT_EQ(xSpeed, pattern) << value;

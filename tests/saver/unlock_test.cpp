@@ -11,7 +11,6 @@ protected:
     void SetUp() override {
         SaverTest::SetUp();
         GetIniEntries();
-        bNoticeUp = bNoticeClosing = bUnlockIMEWasOn = 0;
     }
     // Protection on, with `password` stored (nothing stored for null).
     void protect(const char* password) {
