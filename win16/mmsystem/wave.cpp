@@ -1,55 +1,25 @@
-// RIFF WAVE decoding through SDL's loader, which knows PCM and Microsoft ADPCM. It needs no
-// SDL_Init: it only reads memory and allocates.
+// RIFF WAVE decoding of our own: PCM of 8 or 16 bits and Microsoft ADPCM, the formats the
+// sounds of the era were written in. It reads only memory, so both hosts (and the tools that
+// look at a formation) decode the same image to the same samples.
 #include "mmsystem/wave.h"
 
-#include <SDL.h>
-
-#include <memory>
-#include <mutex>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
 
 namespace win16::mmsystem {
 namespace {
 
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatMsAdpcm = 2;
+
+std::uint16_t ReadLe16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::uint32_t ReadLe32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// The loader's hints are process-wide. They are set once, at override priority, so that the
-// environment cannot make the same image decode differently.
-void SetWaveHints() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The fact chunk gives the true length of a compressed sound; without it the padding
-        // of the last block would be played as silence. A count of zero is a writer that never
-        // filled it in (with "truncate" such a file would play nothing): then the data decides.
-        SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "ignorezero", SDL_HINT_OVERRIDE);
-        // The stream handed over ends at the RIFF size; the chunk search stops there too.
-        SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "force", SDL_HINT_OVERRIDE);
-        // Decode a short last block and an odd trailing byte too: files of the era end so and
-        // play elsewhere. (A data chunk longer than the image is refused before this.)
-        SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "dropframe", SDL_HINT_OVERRIDE);
-    });
-}
-
-struct SdlWaveBuffer {
-    Uint8* data = nullptr;
-    ~SdlWaveBuffer() { SDL_FreeWAV(data); }
-};
-
-// Whether the data chunk lies wholly inside the image. The loader would play the part that is
-// there; a data chunk that claims more than the image holds means a damaged file.
-bool DataChunkFits(std::span<const std::uint8_t> image) {
-    std::size_t at = kRiffHeaderSize;
-    while (image.size() - at >= 8) {
-        const std::size_t length = ReadLe32(image.data() + at + 4);
-        const std::size_t body = at + 8;
-        if (SDL_memcmp(image.data() + at, "data", 4) == 0) return length <= image.size() - body;
-        if (length > image.size() - body) return false;
-        at = body + length + (length & 1);
-        if (at > image.size()) return false;
-    }
-    return false;
 }
 
 bool Fail(std::string* error, std::string reason) {
@@ -57,11 +27,151 @@ bool Fail(std::string* error, std::string reason) {
     return false;
 }
 
+// The chunks a decoder needs, each the first of its id; empty when the image has none.
+struct Chunks {
+    std::span<const std::uint8_t> format;
+    std::span<const std::uint8_t> fact;
+    std::span<const std::uint8_t> data;
+    bool haveFormat = false;
+    bool haveData = false;
+};
+
+// Walks the chunks after the RIFF header until both the format and the data are found. A data
+// chunk that claims more than the image holds means a damaged file; so does any chunk before
+// it that runs past the end.
+bool FindChunks(std::span<const std::uint8_t> image, Chunks& chunks, std::string* error) {
+    std::size_t at = kRiffHeaderSize;
+    while (image.size() - at >= 8) {
+        const std::uint8_t* id = image.data() + at;
+        const std::size_t length = ReadLe32(id + 4);
+        const std::size_t body = at + 8;
+        if (length > image.size() - body) {
+            if (std::memcmp(id, "data", 4) == 0) break;
+            return Fail(error, "a chunk runs past the end of the image");
+        }
+        const std::span<const std::uint8_t> bytes = image.subspan(body, length);
+        if (std::memcmp(id, "fmt ", 4) == 0 && !chunks.haveFormat) {
+            chunks.format = bytes;
+            chunks.haveFormat = true;
+        } else if (std::memcmp(id, "fact", 4) == 0 && chunks.fact.empty()) {
+            chunks.fact = bytes;
+        } else if (std::memcmp(id, "data", 4) == 0 && !chunks.haveData) {
+            chunks.data = bytes;
+            chunks.haveData = true;
+        }
+        if (chunks.haveFormat && chunks.haveData) return true;
+        at = body + length + (length & 1);
+        if (at > image.size()) break;
+    }
+    if (!chunks.haveData) return Fail(error, "no data chunk inside the image");
+    return Fail(error, "no format chunk");
+}
+
+// The fields of the format chunk that every format has.
+struct Format {
+    std::uint16_t tag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bitsPerSample = 0;
+};
+
+void DecodePcm(const Format& format, std::span<const std::uint8_t> data, host::Pcm& pcm) {
+    const std::size_t sampleBytes = format.bitsPerSample / 8;
+    // Whole frames only: an odd byte at the end is no sample.
+    const std::size_t count = data.size() / (sampleBytes * format.channels) * format.channels;
+    pcm.samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pcm.samples[i] = sampleBytes == 1
+                             ? static_cast<std::int16_t>((data[i] - 128) * 256)
+                             : static_cast<std::int16_t>(ReadLe16(data.data() + 2 * i));
+    }
+}
+
+// Microsoft ADPCM. A block starts with a header for each channel (the predictor's number,
+// the step, and the two samples before the first nibble, given newest first); then come the
+// nibbles, high one first, channel by channel. Each nibble is the signed error of a prediction
+// from the two samples before it.
+struct AdpcmChannel {
+    int coefficient1 = 0;
+    int coefficient2 = 0;
+    int step = 0;
+    int sample1 = 0;  // the newer of the two
+    int sample2 = 0;
+};
+
+std::int16_t DecodeNibble(AdpcmChannel& c, int nibble) {
+    static constexpr std::array<int, 16> kAdapt{230, 230, 230, 230, 307, 409, 512, 614,
+                                                768, 614, 512, 409, 307, 230, 230, 230};
+    const int error = nibble >= 8 ? nibble - 16 : nibble;
+    const int predicted = (c.sample1 * c.coefficient1 + c.sample2 * c.coefficient2) / 256;
+    const int sample = std::clamp(predicted + c.step * error, -32768, 32767);
+    c.step = std::clamp(c.step * kAdapt[static_cast<std::size_t>(nibble)] / 256, 16, 0xFFFF);
+    c.sample2 = c.sample1;
+    c.sample1 = sample;
+    return static_cast<std::int16_t>(sample);
+}
+
+bool DecodeMsAdpcm(const Format& format, const Chunks& chunks, host::Pcm& pcm, std::string* error) {
+    const std::span<const std::uint8_t> fmt = chunks.format;
+    const std::size_t channels = format.channels;
+    const std::size_t headerBytes = 7 * channels;
+    if (format.bitsPerSample != 4) return Fail(error, "an ADPCM sound of other than 4 bits a sample");
+    if (format.blockAlign < headerBytes) return Fail(error, "an ADPCM block smaller than its header");
+    // The extra fields: the frames of a block and the predictors' coefficient pairs.
+    if (fmt.size() < 22) return Fail(error, "an ADPCM format chunk without its extra fields");
+    const std::size_t framesPerBlock = ReadLe16(fmt.data() + 18);
+    const std::size_t mostFrames = (format.blockAlign - headerBytes) * 2 / channels + 2;
+    if (framesPerBlock < 2 || framesPerBlock > mostFrames)
+        return Fail(error, "an ADPCM block's frame count does not fit its size");
+    const std::size_t pairs = ReadLe16(fmt.data() + 20);
+    if (pairs == 0 || pairs > 256 || fmt.size() < 22 + 4 * pairs)
+        return Fail(error, "an ADPCM coefficient table that is empty or cut short");
+    auto coefficient = [&](std::size_t pair, int which) {
+        return static_cast<int>(static_cast<std::int16_t>(ReadLe16(fmt.data() + 22 + 4 * pair + 2 * which)));
+    };
+
+    const std::span<const std::uint8_t> data = chunks.data;
+    std::vector<std::int16_t>& out = pcm.samples;
+    std::array<AdpcmChannel, 2> state;
+    for (std::size_t at = 0; at < data.size() && data.size() - at >= headerBytes; at += format.blockAlign) {
+        // A short last block is decoded as far as its bytes go.
+        const std::size_t blockBytes = std::min<std::size_t>(format.blockAlign, data.size() - at);
+        const std::uint8_t* block = data.data() + at;
+        for (std::size_t c = 0; c < channels; ++c) {
+            const std::size_t predictor = block[c];
+            if (predictor >= pairs) return Fail(error, "an ADPCM block names a predictor the table lacks");
+            AdpcmChannel& s = state[c];
+            s.coefficient1 = coefficient(predictor, 0);
+            s.coefficient2 = coefficient(predictor, 1);
+            s.step = ReadLe16(block + channels + 2 * c);
+            s.sample1 = static_cast<std::int16_t>(ReadLe16(block + 3 * channels + 2 * c));
+            s.sample2 = static_cast<std::int16_t>(ReadLe16(block + 5 * channels + 2 * c));
+        }
+        for (std::size_t c = 0; c < channels; ++c) out.push_back(static_cast<std::int16_t>(state[c].sample2));
+        for (std::size_t c = 0; c < channels; ++c) out.push_back(static_cast<std::int16_t>(state[c].sample1));
+        const std::size_t frames =
+            std::min(framesPerBlock, (blockBytes - headerBytes) * 2 / channels + 2);
+        for (std::size_t n = 0; n < (frames - 2) * channels; ++n) {
+            const std::uint8_t byte = block[headerBytes + n / 2];
+            out.push_back(DecodeNibble(state[n % channels], n % 2 == 0 ? byte >> 4 : byte & 0x0F));
+        }
+    }
+    // The fact chunk gives the true length of a compressed sound; without it the padding of
+    // the last block would be played as silence. A count of zero is a writer that never filled
+    // it in: then the data decides.
+    if (chunks.fact.size() >= 4) {
+        const std::size_t stated = ReadLe32(chunks.fact.data());
+        if (stated != 0 && stated < out.size() / channels) out.resize(stated * channels);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::size_t> WaveImageSize(std::span<const std::uint8_t, kRiffHeaderSize> header) {
     const std::uint8_t* p = header.data();
-    if (SDL_memcmp(p, "RIFF", 4) != 0 || SDL_memcmp(p + 8, "WAVE", 4) != 0) return std::nullopt;
+    if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return std::nullopt;
     const std::size_t size = std::size_t{ReadLe32(p + 4)} + 8;
     if (size < kRiffHeaderSize || size > kMaxWaveImage) return std::nullopt;
     return size;
@@ -82,61 +192,41 @@ std::optional<host::Pcm> DecodeWave(std::span<const std::uint8_t> bytes, std::st
         return std::nullopt;
     }
 
-    const std::span<const std::uint8_t> image = bytes.first(*size);
-    if (!DataChunkFits(image)) {
-        Fail(error, "no data chunk inside the image");
+    Chunks chunks;
+    if (!FindChunks(bytes.first(*size), chunks, error)) return std::nullopt;
+    if (chunks.format.size() < 16) {
+        Fail(error, "a format chunk too short for its fields");
         return std::nullopt;
     }
-
-    SetWaveHints();
-    SDL_RWops* stream = SDL_RWFromConstMem(image.data(), static_cast<int>(image.size()));
-    if (!stream) {
-        Fail(error, SDL_GetError());
-        return std::nullopt;
-    }
-    SDL_AudioSpec audio{};
-    SdlWaveBuffer buffer;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &audio, &buffer.data, &length)) {
-        Fail(error, SDL_GetError());
-        return std::nullopt;
-    }
-    if (audio.channels != 1 && audio.channels != 2) {
+    const std::uint8_t* f = chunks.format.data();
+    const Format format{ReadLe16(f), ReadLe16(f + 2), ReadLe32(f + 4), ReadLe16(f + 12), ReadLe16(f + 14)};
+    if (format.channels != 1 && format.channels != 2) {
         Fail(error, "neither mono nor stereo");
         return std::nullopt;
     }
-    if (audio.freq <= 0) {
+    if (format.rate == 0 || format.rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
         Fail(error, "no sample rate");
         return std::nullopt;
     }
 
     host::Pcm pcm;
-    pcm.rate = audio.freq;
-    pcm.channels = audio.channels;
-    switch (audio.format) {
-        case AUDIO_U8:
-            pcm.samples.resize(length);
-            for (Uint32 i = 0; i < length; ++i) {
-                pcm.samples[i] = static_cast<std::int16_t>((buffer.data[i] - 128) * 256);
+    pcm.rate = static_cast<int>(format.rate);
+    pcm.channels = format.channels;
+    switch (format.tag) {
+        case kFormatPcm:
+            if (format.bitsPerSample != 8 && format.bitsPerSample != 16) {
+                Fail(error, "a sample format other than 8- or 16-bit");
+                return std::nullopt;
             }
+            DecodePcm(format, chunks.data, pcm);
             break;
-        case AUDIO_S16LSB:
-        case AUDIO_S16MSB: {
-            // The loader hands ADPCM out in the host's byte order, PCM in the file's.
-            const int low = audio.format == AUDIO_S16LSB ? 0 : 1;
-            pcm.samples.resize(length / 2);
-            for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
-                const Uint8* p = buffer.data + 2 * i;
-                pcm.samples[i] = static_cast<std::int16_t>(p[low] | p[1 - low] << 8);
-            }
+        case kFormatMsAdpcm:
+            if (!DecodeMsAdpcm(format, chunks, pcm, error)) return std::nullopt;
             break;
-        }
         default:
-            Fail(error, "a sample format other than 8- or 16-bit");
+            Fail(error, "a format other than PCM and Microsoft ADPCM");
             return std::nullopt;
     }
-    // A whole number of frames: the backend plays frames.
-    pcm.samples.resize(pcm.frames() * pcm.channels);
     return pcm;
 }
 

@@ -90,6 +90,40 @@ Bytes PcmWave(int channels, int bits, int rate, const Bytes& data) {
     return b;
 }
 
+// A Microsoft ADPCM file of 4 frames a block (16 bytes a stereo block, 9 a mono one), with
+// the seven standard coefficient pairs and the given blocks.
+Bytes AdpcmWave(int channels, const Bytes& data) {
+    const int blockAlign = channels == 2 ? 16 : 9;
+    Bytes b(12 + 8 + 50);
+    std::copy_n("RIFF", 4, b.begin());
+    std::copy_n("WAVEfmt ", 8, b.begin() + 8);
+    PutLe32(b, 16, 50);
+    PutLe16(b, 20, 2);
+    PutLe16(b, 22, static_cast<unsigned>(channels));
+    PutLe32(b, 24, 22050);
+    PutLe32(b, 28, static_cast<std::uint32_t>(22050 / 4 * blockAlign));
+    PutLe16(b, 32, static_cast<unsigned>(blockAlign));
+    PutLe16(b, 34, 4);
+    PutLe16(b, 36, 32);
+    PutLe16(b, 38, 4);
+    PutLe16(b, 40, 7);
+    const int pairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+    for (int i = 0; i < 7; ++i) {
+        PutLe16(b, 42 + 4 * i, static_cast<std::uint16_t>(pairs[i][0]));
+        PutLe16(b, 44 + 4 * i, static_cast<std::uint16_t>(pairs[i][1]));
+    }
+    const Bytes chunk = {'d', 'a', 't', 'a', static_cast<std::uint8_t>(data.size()), 0, 0, 0};
+    b.insert(b.end(), chunk.begin(), chunk.end());
+    b.insert(b.end(), data.begin(), data.end());
+    PutLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+    return b;
+}
+
+// One stereo block: left with predictor 0 (256, 0), step 16, samples 100 then 90 before it;
+// right with predictor 3 (192, 64), step 32, samples -50 then -40; nibbles 1 (left), F (right),
+// 7 (left), 2 (right).
+const Bytes kStereoBlock = {0, 3, 16, 0, 32, 0, 100, 0, 0xCE, 0xFF, 90, 0, 0xD8, 0xFF, 0x1F, 0x72};
+
 // SHA-256 of a byte string, as lowercase hex.
 std::string Sha256(const std::uint8_t* data, std::size_t size) {
     static constexpr std::array<std::uint32_t, 64> k{
@@ -187,6 +221,26 @@ TEST(DecodeWave, FactChunkLeftAtZeroIsPassedOver) {
     const std::optional<win16::host::Pcm> pcm = DecodeWave(b);
     ASSERT_TRUE(pcm);
     EXPECT_EQ(pcm->frames(), 117500u);  // every sample of the whole blocks
+}
+
+TEST(DecodeWave, AdpcmStereoBlockGivesItsHeaderSamplesThenOneNibbleAChannel) {
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(AdpcmWave(2, kStereoBlock));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->rate, 22050);
+    // Left: 100 + 16 * 1 = 116; the step falls to 16 * 230 / 256 = 14, held at 16: 116 + 16 * 7.
+    // Right: (-50 * 192 - 40 * 64) / 256 = -47 (towards zero) - 32 = -79; then
+    // (-79 * 192 - 50 * 64) / 256 = -71, step 32 * 230 / 256 = 28: -71 + 2 * 28 = -15.
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{90, -40, 100, -50, 116, -79, 228, -15}));
+}
+
+TEST(DecodeWave, AdpcmLastBlockWithOnlyItsHeaderGivesItsTwoFrames) {
+    // A mono block of 9 bytes holds 4 frames; a last one cut to its 7 header bytes gives 2.
+    const Bytes mono = {0, 16, 0, 10, 0, 20, 0, 0x12, 0x00, 1, 16, 0, 0xF6, 0xFF, 0xEC, 0xFF};
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(AdpcmWave(1, mono));
+    ASSERT_TRUE(pcm);
+    // 10 + 16 * 1 = 26, then 26 + 16 * 2 = 58; then the second block's -20 and -10.
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{20, 10, 26, 58, -20, -10}));
 }
 
 TEST(BuiltInSound, HasTheLayoutOfAnAdpcmSoundOfTheEra) {
@@ -356,6 +410,30 @@ const Damage kDamages[] = {
      [] {
          Bytes b = PcmWave(1, 16, 8000, {0, 0, 0, 0});
          PutLe16(b, 20, 0x55);
+         return b;
+     }},
+    {"ADPCM predictor not in the table",
+     [] {
+         Bytes block = kStereoBlock;
+         block[1] = 7;
+         return AdpcmWave(2, block);
+     }},
+    {"ADPCM block smaller than its header",
+     [] {
+         Bytes b = AdpcmWave(2, kStereoBlock);
+         PutLe16(b, 32, 13);
+         return b;
+     }},
+    {"ADPCM frames a block more than a block holds",
+     [] {
+         Bytes b = AdpcmWave(2, kStereoBlock);
+         PutLe16(b, 38, 5);
+         return b;
+     }},
+    {"ADPCM coefficient table past its chunk",
+     [] {
+         Bytes b = AdpcmWave(2, kStereoBlock);
+         PutLe16(b, 40, 8);
          return b;
      }},
     {"six channels",
