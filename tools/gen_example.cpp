@@ -24,16 +24,25 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "generator.h"
+
 namespace {
 
-using i64 = std::int64_t;
-using u64 = std::uint64_t;
-using Bytes = std::vector<std::uint8_t>;
+using gen::Bytes;
+using gen::Canvas;
+using gen::draw_gangway;
+using gen::draw_underfloor;
+using gen::draw_ventilator;
+using gen::draw_windows;
+using gen::i64;
+using gen::nose_edge;
+using gen::put16;
+using gen::put32;
+using gen::u64;
 
 // =============================================================================================
 // The cars
@@ -64,11 +73,7 @@ enum Ink : std::uint8_t {
     InkCount
 };
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-constexpr std::array<Rgb, InkCount> kPalette{{
+constexpr std::array<gen::Rgb, InkCount> kPalette{{
     {0, 0, 0},        // Clear
     {198, 200, 206},  // RoofLight
     {136, 138, 146},  // Roof
@@ -114,75 +119,35 @@ constexpr int kBogieFrame = 24;
 constexpr int kWheelTop = 25;   // wheels 25..29, touching the bottom row
 }  // namespace row
 
-// A picture of one car in logical coordinates. A mirrored canvas flips x, so the tail car is drawn
-// with the leading car's cab code; glints are placed after the flip, so light falls from the same
-// side on every car.
-class Canvas {
-public:
-    explicit Canvas(int width, bool mirrored = false)
-        : width_(width), mirrored_(mirrored), pixels_(static_cast<std::size_t>(width * kHeight), Clear) {}
-
-    int width() const { return width_; }
-    int right() const { return width_ - 1; }
-
-    void put(int x, int y, Ink ink) {
-        if (x < 0 || x >= width_ || y < 0 || y >= kHeight) return;
-        raw(physical_x(x), y, ink);
-    }
-
-    // Inclusive rectangle.
-    void fill(int x0, int y0, int x1, int y1, Ink ink) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) put(x, y, ink);
-    }
-
-    void hline(int x0, int x1, int y, Ink ink) { fill(x0, y, x1, y, ink); }
-    void vline(int x, int y0, int y1, Ink ink) { fill(x, y0, x, y1, ink); }
-
-    // A pane of glass with a glint on its physical top-left corner.
-    void pane(int x0, int y0, int x1, int y1) {
-        fill(x0, y0, x1, y1, Glass);
-        const int left = std::min(physical_x(x0), physical_x(x1));
-        raw(left, y0, GlassGlint);
-        if (x1 > x0) raw(left + 1, y0, GlassGlint);
-        if (y1 > y0) raw(left, y0 + 1, GlassGlint);
-    }
-
-    Ink at(int px, int y) const { return static_cast<Ink>(pixels_[index(px, y)]); }
-
-private:
-    int physical_x(int x) const { return mirrored_ ? width_ - 1 - x : x; }
-    std::size_t index(int px, int y) const { return static_cast<std::size_t>(y * width_ + px); }
-    void raw(int px, int y, Ink ink) { pixels_[index(px, y)] = ink; }
-
-    int width_;
-    bool mirrored_;
-    std::vector<std::uint8_t> pixels_;
+// Front profile of the cab: for each row from the roof down to the sill, the first column of the
+// body. A nearly upright front with a rounded roof line.
+constexpr int kCabRows = row::kSill - row::kRoofTop + 1;
+constexpr std::array<int, kCabRows> kNoseEdge{
+    7, 4, 3, 2,                 // roof, rounding down to the front
+    2, 2, 1, 1, 1, 1, 1, 1,     // upper body with the windscreen
+    1, 1, 1, 1, 1, 1,           // lower body
+    2                           // rounded sill
 };
 
-// ---- parts shared by every car ---------------------------------------------------------------
-
-// Roof with rounded ends from `left` to `right`; the body below spans the same columns.
-void draw_roof(Canvas& c, int left, int right) {
-    c.hline(left + 2, right - 2, row::kRoofTop, RoofLight);
-    c.fill(left + 1, row::kRoofMid, right - 1, row::kRoofMid + 1, Roof);
-    c.hline(left, right, row::kGutter, RoofDark);
-}
-
 // Ivory upper body around the windows, blue lower body with an ivory line, shadowed sill.
-void draw_body_sides(Canvas& c, int left, int right) {
-    c.fill(left, row::kUpperTop, right, row::kUpperBottom, Ivory);
-    c.fill(left, row::kLowerTop, right, row::kLowerBottom, Blue);
-    c.hline(left, right, row::kLine, Ivory);
-    c.hline(left, right, row::kSill, BlueShade);
-}
+constexpr std::array<gen::Band, 4> kSides{{
+    {row::kUpperTop, row::kUpperBottom, Ivory},
+    {row::kLowerTop, row::kLowerBottom, Blue},
+    {row::kLine, row::kLine, Ivory},
+    {row::kSill, row::kSill, BlueShade},
+}};
 
-// Gangway bellows and coupler standing out of a body end: two cars join with a dark connection
-// and a coupler bar between them.
-void draw_gangway(Canvas& c, int x) {
-    c.vline(x, row::kWindowTop - 1, row::kLowerBottom, Gangway);
-    c.put(x, row::kUnderfloor, Steel);
-}
+// Bogie centres 16 columns in from each end of a car. Wheels five rows high on axles 8 columns
+// apart, coil springs between the axle boxes; panes glint on two rows.
+const gen::CarStyle kStyle{
+    Clear, RoofLight, Roof, RoofDark, Glass, GlassGlint, Underfloor, Steel, SteelLight, Gangway,
+    row::kRoofTop, row::kGutter, row::kWindowTop, row::kWindowBottom, row::kWindowTop - 1, row::kLowerBottom,
+    row::kSill, row::kUnderfloor, row::kBogieFrame, row::kWheelTop,
+    kSides, kNoseEdge,
+    gen::BogieShape{8, 5, 3, 2, 2, true}, 16, true,
+};
+
+// ---- parts of these cars ---------------------------------------------------------------------
 
 // A folding passenger door: seams down its edges, a tall window, and the blue lower body
 // continued over its bottom part.
@@ -199,16 +164,6 @@ void draw_door(Canvas& c, int x0) {
     c.pane(x0 + 1, row::kWindowTop - 1, x1 - 1, row::kWindowBottom + 1);
     c.put(x0 + 2, row::kSill, Steel);  // the step below the door
 }
-
-// A row of side windows separated by ivory pillars.
-void draw_windows(Canvas& c, int first, int count, int width, int pitch) {
-    for (int i = 0; i < count; ++i) {
-        const int x = first + i * pitch;
-        c.pane(x, row::kWindowTop, x + width - 1, row::kWindowBottom);
-    }
-}
-
-void draw_underfloor(Canvas& c, int left, int right) { c.hline(left, right, row::kUnderfloor, Underfloor); }
 
 // The underfloor diesel engine: a long box with its cooling grille, and the exhaust silencer.
 void draw_engine(Canvas& c, int x0, int x1) {
@@ -227,29 +182,6 @@ void draw_fuel_tank(Canvas& c, int x0, int x1) {
     c.hline(x0 + 1, x1 - 1, row::kBogieFrame, SteelLight);
 }
 
-// One bogie: a side frame over two wheelsets, centred on `centre`.
-void draw_bogie(Canvas& c, int centre) {
-    constexpr int kWheelBase = 8;  // distance between the two axles
-    const int first_axle = centre - kWheelBase / 2;
-    const int second_axle = first_axle + kWheelBase;
-    for (int axle : {first_axle, second_axle}) {
-        // A five-row wheel with rounded corners, a lit hub and a lit tyre at the rail.
-        c.hline(axle - 1, axle + 1, row::kWheelTop, Underfloor);
-        c.fill(axle - 2, row::kWheelTop + 1, axle + 2, row::kWheelTop + 3, Underfloor);
-        c.hline(axle - 1, axle + 1, row::kWheelTop + 4, Steel);
-        c.put(axle - 2, row::kWheelTop + 3, Steel);
-        c.put(axle + 2, row::kWheelTop + 3, Steel);
-        c.put(axle, row::kWheelTop + 2, SteelLight);
-    }
-    // Side frame with axle boxes, the coil springs between them and the bolster up to the floor.
-    c.hline(first_axle - 3, second_axle + 3, row::kBogieFrame, Steel);
-    c.fill(first_axle + 2, row::kWheelTop, second_axle - 2, row::kWheelTop + 1, Steel);
-    c.put(first_axle, row::kBogieFrame, SteelLight);
-    c.put(second_axle, row::kBogieFrame, SteelLight);
-    c.put(centre, row::kWheelTop, SteelLight);
-    c.hline(centre - 1, centre + 1, row::kUnderfloor, Underfloor);
-}
-
 // A pair of exhaust stacks standing on the roof, blackened at the top.
 void draw_stacks(Canvas& c, int x) {
     for (int s : {x, x + 4}) {
@@ -260,76 +192,26 @@ void draw_stacks(Canvas& c, int x) {
     c.hline(x - 1, x + 6, row::kRoofTop - 1, RoofDark);  // the base plate
 }
 
-// A small ventilator on the roof.
-void draw_ventilator(Canvas& c, int x) {
-    c.hline(x, x + 2, row::kRoofTop - 1, Roof);
-    c.put(x + 1, row::kRoofTop - 1, RoofLight);
-}
-
 // ---- the cars --------------------------------------------------------------------------------
-
-// Body ends: one pixel of inset at each end leaves room for the gangway bellows.
-constexpr int kBodyLeft = 1;
-// Bogie centres, measured from each end of a car.
-constexpr int kBogieInset = 16;
-
-// A middle car body with gangways at both ends.
-void draw_middle_body(Canvas& c) {
-    const int body_right = c.right() - 1;
-    draw_roof(c, kBodyLeft, body_right);
-    draw_body_sides(c, kBodyLeft, body_right);
-    draw_gangway(c, 0);
-    draw_gangway(c, c.right());
-    draw_underfloor(c, kBodyLeft + 2, body_right - 2);
-    draw_bogie(c, kBogieInset);
-    draw_bogie(c, c.right() - kBogieInset);
-}
-
-// Front profile of the cab: for each row from the roof down to the sill, the first column of the
-// body. A nearly upright front with a rounded roof line.
-constexpr int kCabRows = row::kSill - row::kRoofTop + 1;
-constexpr std::array<int, kCabRows> kNoseEdge{
-    7, 4, 3, 2,                 // roof, rounding down to the front
-    2, 2, 1, 1, 1, 1, 1, 1,     // upper body with the windscreen
-    1, 1, 1, 1, 1, 1,           // lower body
-    2                           // rounded sill
-};
-
-int nose_edge(int y) { return kNoseEdge[static_cast<std::size_t>(y - row::kRoofTop)]; }
 
 // A cab car drawn with its cab on the logical left. `leading` lights the headlamp and the lower
 // lamps white; otherwise the headlamp is dark and the lower lamps show red.
 void draw_cab_car(Canvas& c, bool leading) {
-    const int body_right = c.right() - 1;
-    draw_roof(c, kBodyLeft, body_right);
-    draw_body_sides(c, kBodyLeft, body_right);
-    for (int y = row::kRoofTop; y <= row::kSill; ++y)
-        for (int x = 0; x < nose_edge(y); ++x) c.put(x, y, Clear);
-    // The roof curves down the front: its highlight follows the profile.
-    for (int y = row::kRoofTop; y <= row::kGutter; ++y) {
-        c.put(nose_edge(y), y, RoofLight);
-        c.put(nose_edge(y) + 1, y, y == row::kGutter ? Roof : RoofLight);
-    }
+    gen::draw_cab_body(c);
     // The blue of the lower body sweeps up the front to a point under the windscreen.
-    c.vline(nose_edge(row::kUpperBottom), row::kUpperBottom - 1, row::kUpperBottom, Blue);
-    c.put(nose_edge(row::kUpperBottom) + 1, row::kUpperBottom, Blue);
+    c.vline(nose_edge(c, row::kUpperBottom), row::kUpperBottom - 1, row::kUpperBottom, Blue);
+    c.put(nose_edge(c, row::kUpperBottom) + 1, row::kUpperBottom, Blue);
     // The windscreen, seen edge on along the front.
     for (int y = row::kWindowTop - 1; y <= row::kWindowBottom - 1; ++y) {
-        c.put(nose_edge(y), y, Glass);
-        c.put(nose_edge(y) + 1, y, Glass);
+        c.put(nose_edge(c, y), y, Glass);
+        c.put(nose_edge(c, y) + 1, y, Glass);
     }
-    c.put(nose_edge(row::kWindowTop), row::kWindowTop - 1, GlassGlint);
-    // Headlamp housing on the roof over the cab, lens facing ahead.
-    const Ink headlamp = leading ? Headlamp : HeadlampOff;
-    c.hline(8, 13, 2, Ivory);
-    c.hline(7, 14, 3, IvoryShade);
-    c.hline(8, 13, 3, Ivory);
-    c.put(7, 2, headlamp);
-    c.put(6, 3, headlamp);
+    c.put(nose_edge(c, row::kWindowTop), row::kWindowTop - 1, GlassGlint);
+    gen::draw_headlamp_housing(c, 8, 13, Ivory, IvoryShade, leading ? Headlamp : HeadlampOff);
     // Lamps low on the front: white ahead, red behind.
     const Ink marker = leading ? Headlamp : TailLamp;
-    c.put(nose_edge(row::kLowerTop + 1), row::kLowerTop + 1, marker);
-    c.put(nose_edge(row::kLowerTop + 1), row::kLowerTop + 2, marker);
+    c.put(nose_edge(c, row::kLowerTop + 1), row::kLowerTop + 1, marker);
+    c.put(nose_edge(c, row::kLowerTop + 1), row::kLowerTop + 2, marker);
     // Driver's side window, then the passenger door right behind the cab.
     c.pane(5, row::kWindowTop, 8, row::kWindowBottom - 1);
     c.vline(10, row::kUpperTop + 1, row::kUpperBottom, IvoryShade);  // the cab's rear wall seam
@@ -340,13 +222,7 @@ void draw_cab_car(Canvas& c, bool leading) {
     draw_door(c, 91);
     draw_gangway(c, c.right());
     // Skirt under the front with the coupler, the underfloor, the bogies and the engine.
-    c.hline(3, 9, row::kUnderfloor, Underfloor);
-    c.hline(4, 8, row::kBogieFrame, Underfloor);
-    c.put(3, row::kBogieFrame, Steel);
-    c.hline(0, 2, row::kUnderfloor, Steel);
-    draw_underfloor(c, 9, body_right - 2);
-    draw_bogie(c, kBogieInset + 2);
-    draw_bogie(c, c.right() - kBogieInset);
+    gen::draw_cab_running_gear(c, 9, 8, 2);
     draw_engine(c, 32, 50);
     draw_fuel_tank(c, 56, 66);
     draw_stacks(c, 44);
@@ -359,7 +235,7 @@ void draw_cab_car(Canvas& c, bool leading) {
 
 // Car 2: a middle car with a door at each end and a long row of windows.
 void draw_middle_car(Canvas& c) {
-    draw_middle_body(c);
+    gen::draw_middle_body(c);
     draw_door(c, 3);
     draw_windows(c, 11, 11, 5, 7);
     draw_door(c, 92);
@@ -372,7 +248,7 @@ void draw_middle_car(Canvas& c) {
 // Car 3: a short buffet car: one door, a few wide windows for the seats and small frosted
 // windows for the kitchen at the far end.
 void draw_buffet_car(Canvas& c) {
-    draw_middle_body(c);
+    gen::draw_middle_body(c);
     draw_door(c, 3);
     draw_windows(c, 11, 5, 7, 9);
     for (int x : {57, 62, 67}) c.fill(x, row::kWindowTop, x + 2, row::kWindowTop + 2, Frosted);
@@ -390,11 +266,10 @@ void draw_buffet_car(Canvas& c) {
 // and the front end column of the next show the same gangway and coupler.
 bool joins_line_up(const std::vector<Canvas>& cars) {
     for (std::size_t i = 0; i + 1 < cars.size(); ++i) {
-        for (int y = 0; y < kHeight; ++y) {
-            if (cars[i].at(cars[i].right(), y) != cars[i + 1].at(0, y)) {
-                std::cerr << "gen_example: cars " << i + 1 << " and " << i + 2 << " do not meet on row " << y << "\n";
-                return false;
-            }
+        const int y = gen::mismatched_row(cars[i], cars[i + 1]);
+        if (y >= 0) {
+            std::cerr << "gen_example: cars " << i + 1 << " and " << i + 2 << " do not meet on row " << y << "\n";
+            return false;
         }
     }
     return true;
@@ -402,83 +277,22 @@ bool joins_line_up(const std::vector<Canvas>& cars) {
 
 // ---- the bitmap files -------------------------------------------------------------------------
 
-void put16(Bytes& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(Bytes& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void put_file_header(Bytes& out, std::uint32_t file_size, std::uint32_t bits_offset) {
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, file_size);    // bfSize
-    put16(out, 0);            // bfReserved1
-    put16(out, 0);            // bfReserved2
-    put32(out, bits_offset);  // bfOffBits
-}
-
-void put_info_header(Bytes& out, const Canvas& c, std::uint32_t bit_count, std::uint32_t image_bytes,
-                     std::uint32_t colours_used) {
-    put32(out, 40);                                   // biSize
-    put32(out, static_cast<std::uint32_t>(c.width()));  // biWidth
-    put32(out, kHeight);                              // biHeight: positive, bottom-up
-    put16(out, 1);                                    // biPlanes
-    put16(out, bit_count);                            // biBitCount
-    put32(out, 0);                                    // biCompression: BI_RGB
-    put32(out, image_bytes);                          // biSizeImage
-    put32(out, 2835);                                 // biXPelsPerMeter: 72 dots an inch
-    put32(out, 2835);                                 // biYPelsPerMeter
-    put32(out, colours_used);                         // biClrUsed
-    put32(out, 0);                                    // biClrImportant: all
-}
-
-std::uint32_t row_bytes(int width, int bit_count) {
-    return static_cast<std::uint32_t>((width * bit_count + 31) / 32 * 4);
-}
-
-// The bottom-up rows, each pixel turned into its bytes by `pixel`, rows padded to 32-bit words.
-template <typename PixelBytes>
-Bytes rows(const Canvas& c, int bit_count, PixelBytes pixel) {
-    Bytes bits;
-    for (int y = kHeight - 1; y >= 0; --y) {
-        Bytes line;
-        if (bit_count == 4) {
-            for (int x = 0; x < c.width(); x += 2) {
-                std::uint8_t hi = pixel(c.at(x, y))[0];
-                std::uint8_t lo = x + 1 < c.width() ? pixel(c.at(x + 1, y))[0] : 0;
-                line.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
-            }
-        } else {
-            for (int x = 0; x < c.width(); ++x) {
-                const Bytes b = pixel(c.at(x, y));
-                line.insert(line.end(), b.begin(), b.end());
-            }
-        }
-        line.resize(row_bytes(c.width(), bit_count), 0);
-        bits.insert(bits.end(), line.begin(), line.end());
-    }
-    return bits;
-}
+// 72 dots an inch.
+constexpr std::uint32_t kPelsPerMetre = 2835;
 
 // 14-byte file header, 12-byte core header, 256 RGBTRIPLEs, 8-bit rows.
 Bytes encode_core8(const Canvas& c) {
     constexpr std::uint32_t kColours = 256;
-    const Bytes bits = rows(c, 8, [](Ink ink) { return Bytes{ink}; });
+    const Bytes bits = gen::rows(c, 8, [](gen::Ink ink) { return Bytes{ink}; });
     const std::uint32_t offset = 14 + 12 + kColours * 3;
     Bytes out;
-    put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
+    gen::put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
     put32(out, 12);                                   // bcSize
     put16(out, static_cast<std::uint32_t>(c.width()));  // bcWidth
     put16(out, kHeight);                              // bcHeight: positive, bottom-up
     put16(out, 1);                                    // bcPlanes
     put16(out, 8);                                    // bcBitCount
-    for (std::uint32_t i = 0; i < kColours; ++i) {
-        const Rgb rgb = i < kPalette.size() ? kPalette[i] : Rgb{0, 0, 0};
-        out.insert(out.end(), {rgb.b, rgb.g, rgb.r});
-    }
+    gen::put_colour_table(out, kPalette, kColours, false);
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }
@@ -486,15 +300,12 @@ Bytes encode_core8(const Canvas& c) {
 // 14-byte file header, 40-byte info header, an 8-bit colour table of `colours` RGBQUADs (the inks
 // first, then black), 8-bit rows.
 Bytes encode_info8(const Canvas& c, std::uint32_t colours) {
-    const Bytes bits = rows(c, 8, [](Ink ink) { return Bytes{ink}; });
+    const Bytes bits = gen::rows(c, 8, [](gen::Ink ink) { return Bytes{ink}; });
     const std::uint32_t offset = 14 + 40 + colours * 4;
     Bytes out;
-    put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
-    put_info_header(out, c, 8, static_cast<std::uint32_t>(bits.size()), colours);
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        const Rgb rgb = i < kPalette.size() ? kPalette[i] : Rgb{0, 0, 0};
-        out.insert(out.end(), {rgb.b, rgb.g, rgb.r, 0});
-    }
+    gen::put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
+    gen::put_info_header(out, c, 8, static_cast<std::uint32_t>(bits.size()), colours, kPelsPerMetre);
+    gen::put_colour_table(out, kPalette, colours, true);
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }
@@ -514,12 +325,12 @@ Bytes encode_info4(const Canvas& c) {
         table.push_back(static_cast<Ink>(i));
     }
     if (table.size() > 16) return {};
-    const Bytes bits = rows(c, 4, [&](Ink ink) { return Bytes{local[ink]}; });
+    const Bytes bits = gen::rows(c, 4, [&](gen::Ink ink) { return Bytes{local[ink]}; });
     const auto colours = static_cast<std::uint32_t>(table.size());
     const std::uint32_t offset = 14 + 40 + colours * 4;
     Bytes out;
-    put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
-    put_info_header(out, c, 4, static_cast<std::uint32_t>(bits.size()), colours);
+    gen::put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
+    gen::put_info_header(out, c, 4, static_cast<std::uint32_t>(bits.size()), colours, kPelsPerMetre);
     for (Ink ink : table) out.insert(out.end(), {kPalette[ink].b, kPalette[ink].g, kPalette[ink].r, 0});
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
@@ -527,11 +338,11 @@ Bytes encode_info4(const Canvas& c) {
 
 // 14-byte file header, 40-byte info header, no colour table, 24-bit rows (blue, green, red).
 Bytes encode_info24(const Canvas& c) {
-    const Bytes bits = rows(c, 24, [](Ink ink) { return Bytes{kPalette[ink].b, kPalette[ink].g, kPalette[ink].r}; });
+    const Bytes bits = gen::rows(c, 24, [](gen::Ink ink) { return Bytes{kPalette[ink].b, kPalette[ink].g, kPalette[ink].r}; });
     const std::uint32_t offset = 14 + 40;
     Bytes out;
-    put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
-    put_info_header(out, c, 24, static_cast<std::uint32_t>(bits.size()), 0);
+    gen::put_file_header(out, offset + static_cast<std::uint32_t>(bits.size()), offset);
+    gen::put_info_header(out, c, 24, static_cast<std::uint32_t>(bits.size()), 0, kPelsPerMetre);
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }
@@ -566,23 +377,7 @@ constexpr std::array<i64, 4> kCarLength{20000, 20000, 16000, 20000};
 // (negative before it passes), in millimetres.
 i64 front_at(i64 t) { return (t - kFrontPassesAt) * kSpeedQ / 1024; }
 
-i64 isqrt(u64 v) {
-    u64 result = 0;
-    u64 bit = u64{1} << 62;
-    while (bit > v) bit >>= 2;
-    while (bit != 0) {
-        if (v >= result + bit) {
-            v -= result + bit;
-            result = (result >> 1) + bit;
-        } else {
-            result >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<i64>(result);
-}
-
-i64 distance(i64 along) { return isqrt(static_cast<u64>(along * along + kLateral * kLateral)); }
+i64 distance(i64 along) { return gen::isqrt(static_cast<u64>(along * along + kLateral * kLateral)); }
 
 // Gain of a source at `dist` mm, Q12: 1.0 at the lateral distance.
 i64 gain(i64 dist) { return kLateral * 4096 / dist; }
@@ -849,10 +644,9 @@ Bytes make_formation(std::size_t cars) {
 }
 
 bool write_file(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) std::cerr << "gen_example: cannot write " << path.string() << "\n";
-    return static_cast<bool>(file);
+    if (gen::write_file(path, bytes)) return true;
+    std::cerr << "gen_example: cannot write " << path.string() << "\n";
+    return false;
 }
 
 }  // namespace
@@ -864,7 +658,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path outdir = argv[1];
 
-    std::vector<Canvas> cars{Canvas{100}, Canvas{100}, Canvas{80}, Canvas{100, true}};
+    std::vector<Canvas> cars{Canvas{100, kHeight, kStyle}, Canvas{100, kHeight, kStyle}, Canvas{80, kHeight, kStyle},
+                             Canvas{100, kHeight, kStyle, true}};
     draw_cab_car(cars[0], true);
     draw_middle_car(cars[1]);
     draw_buffet_car(cars[2]);

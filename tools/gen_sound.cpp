@@ -24,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "generator.h"
+
 namespace {
 
-using i64 = std::int64_t;
-using u64 = std::uint64_t;
+using gen::i64;
+using gen::u64;
 
 constexpr int kRate = 11025;
 constexpr int kSamples = 117251;
@@ -35,22 +37,6 @@ constexpr int kPeak = 23170;  // -3 dBFS
 
 // ---------------------------------------------------------------------------------------------
 // Fixed-point helpers
-
-i64 Isqrt(u64 v) {
-    u64 result = 0;
-    u64 bit = u64{1} << 62;
-    while (bit > v) bit >>= 2;
-    while (bit != 0) {
-        if (v >= result + bit) {
-            v -= result + bit;
-            result = (result >> 1) + bit;
-        } else {
-            result >>= 1;
-        }
-        bit >>= 2;
-    }
-    return static_cast<i64>(result);
-}
 
 constexpr i64 kOneQ30 = i64{1} << 30;
 constexpr i64 kHalfPiQ30 = 1686629713;  // pi/2 * 2^30
@@ -179,7 +165,7 @@ void ScaleToPeak(std::vector<i64>& v, i64 peak) {
 void ScaleToRms(std::vector<i64>& v, i64 rms) {
     i64 sum = 0;
     for (i64 s : v) sum += s * s;
-    const i64 have = std::max<i64>(1, Isqrt(static_cast<u64>(sum / static_cast<i64>(v.size()))));
+    const i64 have = std::max<i64>(1, gen::isqrt(static_cast<u64>(sum / static_cast<i64>(v.size()))));
     for (i64& s : v) s = s * rms / have;
 }
 
@@ -208,7 +194,7 @@ constexpr i64 kUnity = 1 << 16;  // gain of a source at the listener's distance
 i64 PositionAt(i64 offset, i64 t) { return kFrontAtStart - offset + kSpeed * t; }
 
 i64 Distance(i64 along) {
-    return Isqrt(static_cast<u64>(along * along + kLateral * kLateral));
+    return gen::isqrt(static_cast<u64>(along * along + kLateral * kLateral));
 }
 
 // What the listener hears at sample `n` from a point moving with the train: where the point
@@ -323,8 +309,8 @@ Controls ControlsAt(i64 n) {
         const i64 ratioQ16 = (cr << 16) / (cr + kSpeed * h.along);
         c.whineIncrement[car] = PhaseIncrement(kWhineCentiHz[car] * ratioQ16 >> 16);
     }
-    c.rumble = Isqrt(static_cast<u64>(power));
-    c.rolling = Isqrt(static_cast<u64>(brightPower));
+    c.rumble = gen::isqrt(static_cast<u64>(power));
+    c.rolling = gen::isqrt(static_cast<u64>(brightPower));
     return c;
 }
 
