@@ -53,6 +53,13 @@ private:
     bool held_ = false;
 };
 
+// Whether the environment names a display to show the saver on.
+bool DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
 int Fail(const std::string& message) {
     std::cerr << "zanto: " << message << "\n";
     return 2;
@@ -93,6 +100,10 @@ int main(int argc, char** argv) {
     } else if (!options->backend) {
         if (host::kSdlBootstrap.available(&why)) {
             bootstrap = &host::kSdlBootstrap;
+        } else if (DisplayNamed()) {
+            // A display that is named but cannot be reached is a fault to tell, not a reason to
+            // run unseen (and write a snapshot the user never asked for).
+            return Fail(why);
         } else {
             if (!options->snapshot) options->snapshot = "zanto.png";
             std::cerr << "zanto: no display (" << why << "); running headless, the screen goes to "

@@ -1,6 +1,11 @@
 #!/bin/sh
-# The sdl host on a real display ends the saver on real input: a key press, and a mouse
-# movement of more than three pixels. Each run must end by itself well before its --run-for.
+# The sdl host on a real display ends the saver on real input: a key press, a mouse movement of
+# more than three pixels, the keys the platform's keyboard did not have (the Windows key, a
+# media key) and the side buttons. Each run must end by itself well before its
+# --run-for.
+#
+# The pointer stays where the user left it when the saver starts, and a click leaves it one
+# pixel right of and one above where it was pressed (the saver's cursor nudge).
 #
 #   tests/sdl/input.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
 #
@@ -12,7 +17,15 @@ zanto=${1:?usage: input.sh PATH/TO/zanto}
 command -v xdotool >/dev/null || { echo "input.sh: no xdotool" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-input.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT INT TERM
+# An X server with no client left resets itself, and puts the pointer back in the middle of the
+# screen: a client of the test's own stays connected throughout.
+xdotool sleep 600 &
+keeper=$!
+trap 'kill "$keeper" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+sleep 0.2
+
+# The pointer as "X Y".
+pointer() { xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/'; }
 
 # Runs the saver, does "$@" with xdotool once it is up, and checks that it ended by itself.
 try() {
@@ -46,6 +59,15 @@ try() {
 }
 
 fail=0
+xdotool mousemove --sync 300 200
 try key key a || fail=1
+[ "$(pointer)" = "300 200" ] || { echo "input.sh: the pointer moved from 300 200 to $(pointer) over a run" >&2; fail=1; }
 try mouse mousemove 200 200 sleep 0.3 mousemove 210 210 || fail=1
+try windows-key key super || fail=1
+try media-key key XF86AudioPlay || fail=1
+try side-button click 8 || fail=1
+# A click where the pointer rests (a move there first would end the saver by itself).
+xdotool mousemove --sync 500 400
+try click click 1 || fail=1
+[ "$(pointer)" = "501 399" ] || { echo "input.sh: a click at 500 400 left the pointer at $(pointer), not 501 399" >&2; fail=1; }
 exit "$fail"

@@ -93,6 +93,9 @@ struct TopLevel {
     Rect rect;                // screen coordinates, frame included
     std::string title;        // UTF-8
     bool active = false;
+    // A pop-up of its owner (a drop-down list, a menu): shown above the owner without taking
+    // the activation or the keyboard from it, and without a frame of the host's.
+    bool popup = false;
     friend bool operator==(const TopLevel&, const TopLevel&) = default;
 };
 
@@ -107,6 +110,10 @@ public:
     virtual void attach(const Framebuffer& screen) = 0;
     // Milliseconds since the session started; virtual on the headless host.
     virtual std::uint32_t now() = 0;
+    // Milliseconds since the system started, as GetTickCount counts them, wrapping after 49.7
+    // days. By default the session's clock: the headless host's tick count stays virtual, so
+    // the same script gives the same run.
+    virtual std::uint32_t systemTicks() { return now(); }
     // The next input event, waiting for it until the clock reaches `deadline` (none: wait
     // without a limit). Returns nothing when the deadline came first.
     virtual std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) = 0;

@@ -198,6 +198,6 @@ void FreeProcInstance(FARPROC proc) {
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) { return nullptr; }
 
-DWORD GetTickCount() { return host::SessionActive() ? host::CurrentBackend().now() : 0; }
+DWORD GetTickCount() { return host::SessionActive() ? host::CurrentBackend().systemTicks() : 0; }
 
 }  // namespace win16

@@ -21,8 +21,16 @@ struct Shown {
     Rect rect;
     std::string caption;
     bool active = false;
+    bool popup = false;
     friend bool operator==(const Shown&, const Shown&) = default;
 };
+
+// An owned pop-up with no frame of a dialog or a caption (a combo box's drop-down list, a
+// menu): its owner keeps the activation and the keyboard while it shows.
+bool IsPopup(const Window& w) {
+    return (w.style & WS_POPUP) && w.owner && !(w.style & (WS_DLGFRAME | WS_THICKFRAME)) &&
+           !(w.exStyle & WS_EX_DLGMODALFRAME);
+}
 
 std::vector<Shown>& Reported() {
     static std::vector<Shown> reported;
@@ -39,13 +47,13 @@ void ReportTopLevels() {
     for (HWND h : TopLevelWindows()) {
         const Window* w = Find(h);
         if (!w || !w->visible()) continue;
-        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active});
+        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active, IsPopup(*w)});
     }
     if (now == Reported()) return;
     Reported() = std::move(now);
     std::vector<host::TopLevel> list;
     for (const Shown& s : Reported())
-        list.push_back({s.window, s.owner, s.rect, kernel::Cp932ToUtf8(s.caption), s.active});
+        list.push_back({s.window, s.owner, s.rect, kernel::Cp932ToUtf8(s.caption), s.active, s.popup});
     host::CurrentBackend().topLevelsChanged(list);
 }
 

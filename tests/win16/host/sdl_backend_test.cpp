@@ -170,9 +170,17 @@ TEST(SdlKeys, VirtualKeyCodes) {
         // A US layout's keys that the Japanese one does not print.
         {SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NONE, 0xBB},
         {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, KMOD_NONE, 0xDE},
-        // Keys the platform has no code for.
-        {SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_NONE, 0},
-        {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, KMOD_NONE, 0},
+        // Keys the Japanese 106 keyboard does not have: the codes of later keyboards.
+        {SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_NONE, 0x5B},
+        {SDL_SCANCODE_RGUI, SDLK_RGUI, KMOD_NONE, 0x5C},
+        {SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, KMOD_NONE, 0x5D},
+        {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, KMOD_NONE, 0xAF},
+        {SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, KMOD_NONE, 0xB3},
+        {SDL_SCANCODE_F13, SDLK_F13, KMOD_NONE, 0x7C},
+        {SDL_SCANCODE_F24, SDLK_F24, KMOD_NONE, 0x87},
+        // Any other key still comes, with a code of no key in particular.
+        {SDL_SCANCODE_KP_HEXADECIMAL, SDLK_KP_HEXADECIMAL, KMOD_NONE, 0xFF},
+        {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_NONE, 0xFF},
     };
     for (const KeyCase& key : cases) {
         EXPECT_EQ(sdl::VirtualKeyFor(Keysym(key)), key.vk)
@@ -424,18 +432,33 @@ TEST_F(SdlWindowTest, InjectedKeysArriveAsVirtualKeys) {
     }
 }
 
-TEST_F(SdlWindowTest, KeysWithoutACodeAreNotPassedOn) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.scancode = SDL_SCANCODE_LGUI;
-    event.key.keysym.sym = SDLK_LGUI;
-    push(event);
-    event.key.keysym.scancode = SDL_SCANCODE_B;
-    event.key.keysym.sym = SDLK_b;
-    push(event);
-    const auto down = next(Kind::KeyDown);
-    ASSERT_TRUE(down);
-    EXPECT_EQ(down->vk, 'B');
+// Every key and every button reaches the layer, so that the saver ends on any of them: the
+// Windows key and a media key as keys, the side buttons as the middle button.
+TEST_F(SdlWindowTest, EveryKeyAndButtonIsPassedOn) {
+    for (auto [scancode, keycode, vk] : {std::tuple{SDL_SCANCODE_LGUI, SDLK_LGUI, 0x5B},
+                                         std::tuple{SDL_SCANCODE_AUDIONEXT, SDLK_AUDIONEXT, 0xB0}}) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = keycode;
+        push(event);
+        const auto down = next(Kind::KeyDown);
+        ASSERT_TRUE(down) << SDL_GetScancodeName(scancode);
+        EXPECT_EQ(down->vk, vk) << SDL_GetScancodeName(scancode);
+    }
+    for (Uint8 side : {Uint8{SDL_BUTTON_X1}, Uint8{SDL_BUTTON_X2}}) {
+        SDL_Event button{};
+        button.type = SDL_MOUSEBUTTONDOWN;
+        button.button.button = side;
+        button.button.x = 30;
+        button.button.y = 40;
+        push(button);
+        const auto pressed = next(Kind::ButtonDown);
+        ASSERT_TRUE(pressed) << "button " << int{side};
+        EXPECT_EQ(pressed->button, win16::host::MouseButton::Middle);
+        EXPECT_EQ(pressed->position, (Point{30, 40}));
+    }
+}
 }
 
 TEST_F(SdlWindowTest, TextMouseAndSessionEvents) {
@@ -482,6 +505,19 @@ TEST_F(SdlWindowTest, WaitEndsAtTheDeadline) {
     while (backend().waitEvent(deadline)) {
     }
     EXPECT_GE(backend().now(), deadline);
+}
+
+// The pointer is where the layer put it at once, before the window system has told SDL: the
+// saver's cursor nudge reads it back straight after moving it.
+TEST_F(SdlWindowTest, CursorIsWhereItWasJustPut) {
+    backend().setCursorPos({300, 200});
+    drainUntil(backend().now() + 100);
+    backend().setCursorPos({301, 201});
+    EXPECT_EQ(backend().cursorPos(), (Point{301, 201}));
+    backend().setCursorPos({299, 199});
+    EXPECT_EQ(backend().cursorPos(), (Point{299, 199}));
+    drainUntil(backend().now() + 100);
+    EXPECT_EQ(backend().cursorPos(), (Point{299, 199}));
 }
 
 TEST_F(SdlWindowTest, CursorMovesWhereTheLayerPutsIt) {

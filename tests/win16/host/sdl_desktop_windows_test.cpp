@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,33 @@ protected:
 private:
     std::unique_ptr<sdl::SdlBackend> backend_;
 };
+
+// SDL's X window and display for `window`.
+std::pair<Display*, Window> XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {nullptr, 0};
+    return {info.info.x11.display, info.info.x11.window};
+}
+
+// The bytes of property `name` of `window` and the name of their type.
+std::pair<std::string, std::string> Property(SDL_Window* window, const char* name) {
+    auto [display, xwindow] = XWindowOf(window);
+    if (!display) return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xwindow, XInternAtom(display, name, False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+        return {};
+    std::string bytes(reinterpret_cast<const char*>(data), data ? count : 0);
+    if (data) XFree(data);
+    char* typeName = type ? XGetAtomName(display, type) : nullptr;
+    std::string typeText = typeName ? typeName : "";
+    if (typeName) XFree(typeName);
+    return {bytes, typeText};
+}
 
 const TopLevel kSettings{0x10, 0, {60, 50, 460, 410}, "ＺＡＮＴＯの設定", true};
 const TopLevel kAbout{0x20, 0x10, {70, 80, 460, 450}, "ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて", true};
@@ -133,6 +163,54 @@ TEST_F(SdlDesktopWindowsTest, TheScreenIsCopiedIntoTheWindowsOverIt) {
     };
     EXPECT_EQ(at(3, 2), 0x00FF0000u);
     EXPECT_EQ(at(0, 0), 0x00C0C0C0u);
+}
+
+// Every window is titled in UTF-8 on both of the window manager's names, and a window with an
+// empty caption by the program's name.
+TEST_F(SdlDesktopWindowsTest, WindowsAreTitledInUtf8AndNeverUntitled) {
+    const TopLevel untitled{0x30, 0, {100, 100, 300, 200}, "", true};
+    backend().topLevelsChanged({kSettings, untitled});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 2u);
+    const auto* settings = backend().desktopWindows()->find(view(0).id);
+    ASSERT_NE(settings, nullptr);
+    for (const char* name : {"WM_NAME", "_NET_WM_NAME"}) {
+        EXPECT_EQ(Property(view(0).sdl, name),
+                  (std::pair<std::string, std::string>{"\xEF\xBC\xBA\xEF\xBC\xA1\xEF\xBC\xAE\xEF\xBC\xB4"
+                                                       "\xEF\xBC\xAF\xE3\x81\xAE\xE8\xA8\xAD\xE5\xAE\x9A",
+                                                       "UTF8_STRING"}))
+            << name;
+        EXPECT_EQ(Property(view(1).sdl, name), (std::pair<std::string, std::string>{"ZANTO", "UTF8_STRING"})) << name;
+    }
+    EXPECT_STREQ(SDL_GetWindowTitle(view(1).sdl), "ZANTO");
+
+    // A new caption is set the same way.
+    TopLevel renamed = kSettings;
+    renamed.title = "\xE8\xA8\xAD\xE5\xAE\x9A";  // 設定
+    backend().topLevelsChanged({renamed, untitled});
+    EXPECT_EQ(Property(view(0).sdl, "WM_NAME"),
+              (std::pair<std::string, std::string>{"\xE8\xA8\xAD\xE5\xAE\x9A", "UTF8_STRING"}));
+}
+
+// A pop-up (a drop-down list) is a pop-up menu window: the window manager neither frames it nor
+// gives it the focus, which stays with its owner.
+TEST_F(SdlDesktopWindowsTest, PopupsAreMenuWindowsThatLeaveTheFocusWithTheOwner) {
+    backend().topLevelsChanged({kSettings});
+    TopLevel list{0x40, 0x10, {120, 200, 300, 320}, "", false, true};
+    TopLevel settings = kSettings;
+    backend().topLevelsChanged({list, settings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 2u);
+    const auto& popup = view(0);
+    EXPECT_EQ(popup.window.handle, 0x40);
+    EXPECT_NE(SDL_GetWindowFlags(popup.sdl) & SDL_WINDOW_POPUP_MENU, 0u);
+    auto [display, xwindow] = XWindowOf(popup.sdl);
+    ASSERT_NE(display, nullptr);
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(display, xwindow, &attributes), 0);
+    EXPECT_TRUE(attributes.override_redirect);
+    // The owner's own window is an ordinary one.
+    auto [ownerDisplay, ownerWindow] = XWindowOf(view(1).sdl);
+    ASSERT_NE(XGetWindowAttributes(ownerDisplay, ownerWindow, &attributes), 0);
+    EXPECT_FALSE(attributes.override_redirect);
 }
 
 }  // namespace

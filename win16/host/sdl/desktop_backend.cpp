@@ -56,6 +56,7 @@ std::optional<Point> DesktopBackend::onScreen(std::uint32_t windowId, Point loca
 void DesktopBackend::topLevelsChanged(const std::vector<TopLevel>& windows) { desktop_->update(windows, dirty_); }
 
 Point DesktopBackend::cursorPos() const {
+    if (auto put = warpPending()) return *put;
     if (const DesktopWindows::View* view = desktop_->find(SDL_GetMouseFocus())) {
         Point local;
         SDL_GetMouseState(&local.x, &local.y);
@@ -70,6 +71,7 @@ void DesktopBackend::setCursorPos(Point point) {
     else
         SDL_WarpMouseGlobal(desktop_->origin().x + point.x, desktop_->origin().y + point.y);
     lastMouse_ = point;
+    warped(point);
 }
 
 }  // namespace win16::host::sdl

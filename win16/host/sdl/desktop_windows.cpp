@@ -1,8 +1,12 @@
 #include "host/sdl/desktop_windows.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <string>
 
 #include "host/sdl/surface_copy.h"
 
@@ -18,6 +22,28 @@ Rect Intersect(const Rect& a, const Rect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// The program's name, for a window whose caption is empty: the window manager lists every
+// window by its title.
+constexpr const char* kUntitled = "ZANTO";
+
+// Titles `window` in UTF-8. SDL sets _NET_WM_NAME in UTF-8 but WM_NAME in the locale's charset,
+// which mangles Japanese in the C locale; WM_NAME is set here as UTF8_STRING too, for the
+// window managers and tools that read only that.
+void SetTitle(SDL_Window* window, const std::string& caption) {
+    const std::string title = caption.empty() ? kUntitled : caption;
+    SDL_SetWindowTitle(window, title.c_str());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
+    for (Atom name : {Atom{XA_WM_NAME}, XInternAtom(display, "_NET_WM_NAME", False)})
+        XChangeProperty(display, info.info.x11.window, name, utf8, 8, PropModeReplace, bytes,
+                        static_cast<int>(title.size()));
+    XFlush(display);
+}
+
 }  // namespace
 
 DesktopWindows::~DesktopWindows() {
@@ -27,11 +53,17 @@ DesktopWindows::~DesktopWindows() {
 DesktopWindows::View DesktopWindows::make(const TopLevel& window) {
     View v;
     v.window = window;
+    // A pop-up is a pop-up menu window to the window manager: above its owner, no frame, and
+    // never given the focus, which stays with the owner.
+    const Uint32 flags = window.popup ? SDL_WINDOW_SHOWN | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS |
+                                            SDL_WINDOW_SKIP_TASKBAR
+                                      : SDL_WINDOW_SHOWN;
     // SDL has no window of no size.
-    v.sdl = SDL_CreateWindow(window.title.c_str(), origin_.x + window.rect.left,
+    v.sdl = SDL_CreateWindow(window.title.empty() ? kUntitled : window.title.c_str(), origin_.x + window.rect.left,
                              origin_.y + window.rect.top, std::max(window.rect.width(), 1),
-                             std::max(window.rect.height(), 1), SDL_WINDOW_SHOWN);
+                             std::max(window.rect.height(), 1), flags);
     v.id = v.sdl ? SDL_GetWindowID(v.sdl) : 0;
+    if (v.sdl) SetTitle(v.sdl, window.title);
     return v;
 }
 
@@ -71,7 +103,7 @@ void DesktopWindows::update(const std::vector<TopLevel>& windows, DirtyRegion& d
                     SDL_SetWindowSize(v.sdl, std::max(w.rect.width(), 1), std::max(w.rect.height(), 1));
                 dirty.add(w.rect);
             }
-            if (w.title != v.window.title) SDL_SetWindowTitle(v.sdl, w.title.c_str());
+            if (w.title != v.window.title) SetTitle(v.sdl, w.title);
         }
         const bool newOwner = old == views_.end() || w.owner != v.window.owner;
         v.window = w;
@@ -94,7 +126,8 @@ void DesktopWindows::update(const std::vector<TopLevel>& windows, DirtyRegion& d
     if (stacked != wanted)
         for (auto it = views_.rbegin(); it != views_.rend(); ++it) SDL_RaiseWindow(it->sdl);
 
-    auto active = std::find_if(views_.begin(), views_.end(), [](const View& v) { return v.window.active; });
+    auto active = std::find_if(views_.begin(), views_.end(),
+                               [](const View& v) { return v.window.active && !v.window.popup; });
     if (active != views_.end() && active->window.handle != focused_) {
         focused_ = active->window.handle;
         SDL_SetWindowInputFocus(active->sdl);

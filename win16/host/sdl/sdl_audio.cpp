@@ -1,9 +1,12 @@
 #include "host/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace win16::host::sdl {
@@ -19,6 +22,31 @@ bool Playable(const Pcm& sound) {
     return sound.rate > 0 && sound.channels >= 1 && sound.channels <= 8 && sound.frames() > 0;
 }
 
+// The sound libraries that SDL tries in turn (ALSA above all) write their own complaints to
+// stderr when there is no sound device; the host says so once itself instead. Standard error
+// points at /dev/null for as long as this lives.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            std::fflush(stderr);
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -28,6 +56,17 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::ensureDevice() {
     if (device_ || triedOpen_) return device_ != 0;
     triedOpen_ = true;
+    if (!openDevice()) {
+        // Told once per run, in one line; the saver goes on without sound.
+        std::fprintf(stderr, "zanto: no sound device (%s); running without sound\n", SDL_GetError());
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+bool SdlAudio::openDevice() {
+    QuietStderr quiet;
     subsystem_ = std::make_unique<SdlSubsystem>(SDL_INIT_AUDIO);
     if (!subsystem_->ok()) return false;
 
@@ -45,7 +84,6 @@ bool SdlAudio::ensureDevice() {
     format_ = got.format;
     deviceChannels_ = got.channels;
     silence_ = got.silence;
-    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 

@@ -36,6 +36,7 @@ private:
     using Converted = std::vector<std::uint8_t>;
 
     bool ensureDevice();
+    bool openDevice();
     std::shared_ptr<const Converted> convert(const Pcm& sound) const;
     void swapPlaying(std::shared_ptr<const Converted> next);
     static void Callback(void* self, std::uint8_t* stream, int length);

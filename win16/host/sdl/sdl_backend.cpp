@@ -1,6 +1,9 @@
 #include "host/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,23 +27,46 @@ bool ShowsNothing(std::string_view driver) {
     return driver == "dummy" || driver == "offscreen" || driver == "evdev";
 }
 
+// The display that the environment names, for messages; "" for none.
+std::string NamedDisplay() {
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+        return std::string("Wayland display ") + wayland;
+    if (const char* x = std::getenv("DISPLAY"); x && *x) return std::string("X display ") + x;
+    return {};
+}
+
 // Opens SDL's video on a display that shows something; nothing (with `why`) when there is none.
+//
+// With only $DISPLAY set, SDL is asked for its X11 driver alone: left to itself it tries the
+// others in turn when the X server cannot be reached, and the Wayland client library writes its
+// complaints to stderr on the way.
 //
 // An X server whose last client has just gone resets itself and refuses connections for a
 // moment; Xvfb under xvfb-run does so between two programs, and between available() and
 // create() of one. So with a display named and no driver forced, a failure is tried again a few
 // times before it counts.
 std::unique_ptr<SdlSubsystem> OpenDisplay(std::string* why) {
-    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const bool displayNamed = (wayland && *wayland) || (x && *x);
     const bool driverForced = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool onlyX = x && *x && !(wayland && *wayland) && !driverForced;
+    if (!displayNamed && !driverForced) {
+        // Nothing to look for: SDL would try its drivers in turn, some of them noisily.
+        if (why) *why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     constexpr int kAttempts = 6;
     for (int attempt = 0;; ++attempt) {
+        // Set at every attempt: SDL_Quit, which closing a failed attempt runs, clears hints.
+        if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
         std::string reason;
         const char* driver = video->ok() ? SDL_GetCurrentVideoDriver() : nullptr;
         SDL_DisplayMode mode{};
         if (!video->ok()) {
-            reason = "no display: " + video->error();
+            reason = displayNamed ? "cannot open the " + NamedDisplay() + ": " + video->error()
+                                  : "no display: " + video->error();
         } else if (!driver || ShowsNothing(driver)) {
             reason = std::string("no display: SDL video driver is ") + (driver ? driver : "none");
         } else if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0 ||
@@ -58,6 +84,15 @@ std::unique_ptr<SdlSubsystem> OpenDisplay(std::string* why) {
     }
 }
 
+// The X server went away (shut down, or this client killed): nothing can be shown any more,
+// and Xlib's own handler would run the exit handlers, which touch the dead connection and
+// spin. The process ends here, at once, with one line.
+int OnDisplayLost(Display*) {
+    static constexpr char kLine[] = "zanto: the X display went away\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    ::_exit(2);
+}
+
 bool SdlAvailable(std::string* why) {
     // The check opens and closes SDL's video on its own, so that it leaves nothing behind when
     // another backend is chosen; create() opens it again.
@@ -68,12 +103,14 @@ std::unique_ptr<Backend> SdlCreate(const BackendOptions& options, std::string* e
     return SdlBackend::Create(options, error);
 }
 
-std::optional<MouseButton> ButtonOf(Uint8 button) {
+// The platform's mouse has three buttons; the others (the side buttons X1 and X2, and any
+// further ones) come as the middle one, so that a press of any button is a press the module
+// sees, and a saver ends on it.
+MouseButton ButtonOf(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT: return MouseButton::Left;
         case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        default: return std::nullopt;
+        default: return MouseButton::Middle;
     }
 }
 
@@ -120,6 +157,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+        XSetIOErrorHandler(&OnDisplayLost);
 
     std::unique_ptr<SdlBackend> backend;
     if (options.hostWindow)
@@ -154,6 +193,13 @@ void SdlBackend::attach(const Framebuffer& screen) {
 
 std::uint32_t SdlBackend::now() {
     return static_cast<std::uint32_t>(SDL_GetTicks64() - startTicks_);
+}
+
+std::uint32_t SdlBackend::systemTicks() {
+    timespec since{};
+    if (clock_gettime(CLOCK_BOOTTIME, &since) != 0) return now();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(since.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(since.tv_nsec) / 1000000u);
 }
 
 void SdlBackend::present() { presentIfDue(); }
@@ -232,6 +278,16 @@ InputEvent SdlBackend::Event(InputEvent::Kind kind) {
     return event;
 }
 
+void SdlBackend::warped(Point point) {
+    warpedTo_ = point;
+    warpedAt_ = SDL_GetTicks64();
+}
+
+std::optional<Point> SdlBackend::warpPending() const {
+    if (warpedTo_ && SDL_GetTicks64() - warpedAt_ <= kWarpReportMs) return warpedTo_;
+    return std::nullopt;
+}
+
 std::optional<InputEvent> SdlBackend::screenWindowEvent(const SDL_Event& event) {
     if (event.window.windowID != SDL_GetWindowID(window_)) return std::nullopt;
     switch (event.window.event) {
@@ -260,7 +316,6 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         case SDL_KEYUP: {
             // Held keys repeat as further key-downs, as the platform's keyboard driver sends them.
             const std::uint16_t vk = VirtualKeyFor(event.key.keysym);
-            if (vk == 0) return std::nullopt;
             InputEvent input =
                 Event(event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
             input.vk = vk;
@@ -281,6 +336,9 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
             const auto at = onScreen(event.motion.windowID, {event.motion.x, event.motion.y});
             if (!at) return std::nullopt;
             lastMouse_ = *at;
+            // Moves queued before the warp still tell of the old place; the warp's own report
+            // ends the wait for it.
+            if (warpedTo_ == *at) warpedTo_.reset();
             InputEvent input = Event(InputEvent::Kind::MouseMove);
             input.position = lastMouse_;
             return input;
@@ -288,13 +346,12 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            const auto button = ButtonOf(event.button.button);
             const auto at = onScreen(event.button.windowID, {event.button.x, event.button.y});
-            if (!button || !at) return std::nullopt;
+            if (!at) return std::nullopt;
             lastMouse_ = *at;
             InputEvent input = Event(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
                                                                        : InputEvent::Kind::ButtonUp);
-            input.button = *button;
+            input.button = ButtonOf(event.button.button);
             input.position = lastMouse_;
             return input;
         }

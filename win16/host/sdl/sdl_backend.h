@@ -55,6 +55,9 @@ public:
     Size screenSize() const override { return size_; }
     void attach(const Framebuffer& screen) override;
     std::uint32_t now() override;
+    // The system's own clock (CLOCK_BOOTTIME): a saver seeding its generator with it gets a new
+    // sequence at every start.
+    std::uint32_t systemTicks() override;
     std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
     void invalidate(const Rect& dirty) override { dirty_.add(dirty); }
     void present() override;
@@ -104,6 +107,12 @@ protected:
     // follows the window's size.
     std::optional<InputEvent> screenWindowEvent(const SDL_Event& event);
     static InputEvent Event(InputEvent::Kind kind);
+    // The pointer was just moved to `point` on the screen. SDL learns of a move only when the
+    // window system reports it, so until then (or for at most kWarpReportMs) the pointer is
+    // where it was put, as GetCursorPos must say straight after SetCursorPos.
+    void warped(Point point);
+    std::optional<Point> warpPending() const;
+    static constexpr std::uint64_t kWarpReportMs = 250;
     // The layer's screen; null before attach().
     const Framebuffer* screen() const { return screen_; }
 
@@ -127,6 +136,8 @@ private:
     const Framebuffer* screen_ = nullptr;
     PresentPacer pacer_{0};
     std::string failure_;
+    std::optional<Point> warpedTo_;
+    std::uint64_t warpedAt_ = 0;  // SDL's ticks
 };
 
 // The Win16 screen's place on the desktop in run mode: the smallest rectangle that holds every

@@ -53,6 +53,22 @@ constexpr std::pair<SDL_Scancode, std::uint16_t> kByPosition[] = {
     {SDL_SCANCODE_LANG5, VK_KANJI},
 };
 
+// Keys of later keyboards, with the codes those keyboards' drivers gave them.
+constexpr std::pair<SDL_Scancode, std::uint16_t> kLaterKeys[] = {
+    {SDL_SCANCODE_LGUI, 0x5B},           {SDL_SCANCODE_RGUI, 0x5C},
+    {SDL_SCANCODE_APPLICATION, 0x5D},    {SDL_SCANCODE_MENU, 0x5D},
+    {SDL_SCANCODE_SLEEP, 0x5F},          {SDL_SCANCODE_AC_BACK, 0xA6},
+    {SDL_SCANCODE_AC_FORWARD, 0xA7},     {SDL_SCANCODE_AC_REFRESH, 0xA8},
+    {SDL_SCANCODE_AC_STOP, 0xA9},        {SDL_SCANCODE_AC_SEARCH, 0xAA},
+    {SDL_SCANCODE_AC_BOOKMARKS, 0xAB},   {SDL_SCANCODE_AC_HOME, 0xAC},
+    {SDL_SCANCODE_MUTE, 0xAD},           {SDL_SCANCODE_AUDIOMUTE, 0xAD},
+    {SDL_SCANCODE_VOLUMEDOWN, 0xAE},     {SDL_SCANCODE_VOLUMEUP, 0xAF},
+    {SDL_SCANCODE_AUDIONEXT, 0xB0},      {SDL_SCANCODE_AUDIOPREV, 0xB1},
+    {SDL_SCANCODE_AUDIOSTOP, 0xB2},      {SDL_SCANCODE_AUDIOPLAY, 0xB3},
+    {SDL_SCANCODE_MAIL, 0xB4},           {SDL_SCANCODE_MEDIASELECT, 0xB5},
+    {SDL_SCANCODE_COMPUTER, 0xB6},       {SDL_SCANCODE_CALCULATOR, 0xB7},
+};
+
 // Punctuation, known by the character the layout puts on the key.
 constexpr std::pair<SDL_Keycode, std::uint16_t> kByCharacter[] = {
     {SDLK_COLON, VK_OEM_1},   {SDLK_SEMICOLON, VK_OEM_PLUS}, {SDLK_COMMA, VK_OEM_COMMA},
@@ -86,6 +102,8 @@ std::uint16_t VirtualKeyFor(const SDL_Keysym& key) {
     if (code == SDL_SCANCODE_PAUSE) return (key.mod & KMOD_CTRL) ? VK_CANCEL : VK_PAUSE;
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
         return static_cast<std::uint16_t>(VK_F1 + (code - SDL_SCANCODE_F1));
+    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24)
+        return static_cast<std::uint16_t>(VK_F12 + 1 + (code - SDL_SCANCODE_F13));
     // The top row gives digits on every layout the platform had, even where its keys print
     // other characters first (AZERTY).
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
@@ -99,7 +117,9 @@ std::uint16_t VirtualKeyFor(const SDL_Keysym& key) {
     // A layout without Latin letters: the letter of the key's place.
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
         return static_cast<std::uint16_t>('A' + (code - SDL_SCANCODE_A));
-    return 0;
+    for (const auto& [scancode, vk] : kLaterKeys)
+        if (scancode == code) return vk;
+    return kVirtualKeyOther;
 }
 
 }  // namespace win16::host::sdl

@@ -62,6 +62,7 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
 }
 
 Point WindowBackend::cursorPos() const {
+    if (auto put = warpPending()) return *put;
     // SDL knows the pointer only while it is over one of its windows.
     if (SDL_GetMouseFocus() == window_) {
         Point point;
@@ -74,6 +75,7 @@ Point WindowBackend::cursorPos() const {
 void WindowBackend::setCursorPos(Point point) {
     SDL_WarpMouseInWindow(window_, point.x, point.y);
     lastMouse_ = point;
+    warped(point);
 }
 
 }  // namespace win16::host::sdl
