@@ -175,6 +175,7 @@ std::string HelpText() {
            "                          (default ${XDG_DATA_HOME:-~/.local/share}/zanto/drive_c)\n"
            "  --script=FILE           headless: input events, one a line (TIME key NAME,\n"
            "                          TIME type TEXT, TIME move X Y, TIME click BUTTON X Y,\n"
+           "                          TIME wheel N X Y (N notches, + away from you),\n"
            "                          TIME deactivate, TIME snapshot FILE.png, TIME quit;\n"
            "                          a regular file of at most 1 MB)\n"
            "  --run-for=MS            end after MS milliseconds (headless default 10000)\n"

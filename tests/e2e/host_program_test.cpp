@@ -96,6 +96,20 @@ TEST_F(HostProgramTest, SmallMovesKeepTheSaverAndALargerOneEndsIt) {
     EXPECT_TRUE(fs::exists(folder / "kept.png"));
 }
 
+// Nothing on the saver's window scrolls, so a turn of the wheel is a button press and ends it.
+TEST_F(HostProgramTest, TheWheelEndsTheSaver) {
+    for (const char* notches : {"-1", "2"}) {
+        SCOPED_TRACE(notches);
+        // At the pointer's first place (the middle of the screen), so no move comes first.
+        std::ofstream(folder / "s.txt") << "500 wheel " << notches << " 320 240\n";
+        ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::string trace = ReadText(folder / "t.txt");
+        EXPECT_NE(trace.find("500 window-destroy \"WindowsScreenSaverClass\""), std::string::npos) << trace;
+        EXPECT_NE(trace.find("500 exit 0"), std::string::npos) << trace;
+    }
+}
+
 TEST_F(HostProgramTest, TheSampleFormationPlaysItsOwnSoundAtEveryPass) {
     fs::path kiha = folder / "drive_c" / "windows" / "zanto" / "kiha";
     fs::create_directories(kiha);
@@ -252,6 +266,7 @@ TEST_F(HostProgramTest, HelpAndVersion) {
     EXPECT_NE(help.output.find("--run-for=MS"), std::string::npos);
     EXPECT_NE(help.output.find("--window-id=ID"), std::string::npos);
     EXPECT_NE(help.output.find("$XSCREENSAVER_WINDOW"), std::string::npos);
+    EXPECT_NE(help.output.find("TIME wheel N X Y"), std::string::npos);
     ProgramRun version = RunZanto(folder, "--version");
     EXPECT_EQ(version.exitCode, 0);
     // The description in UTF-8 (this file compiles its literals to CP932).

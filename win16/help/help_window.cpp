@@ -35,6 +35,7 @@ struct HelpState {
     std::string title;
     std::string text;
     int scroll = 0;  // lines scrolled off the top
+    user::ScrollBarTracker bar;
 };
 
 HelpState g;
@@ -84,6 +85,12 @@ void ScrollTo(int line) {
     InvalidateRect(g.view, nullptr, TRUE);
 }
 
+user::ScrollInfo BarInfo(const ViewGeometry& v) { return {g.scroll, v.maxScroll, v.rows}; }
+
+RECT BarRect(const ViewGeometry& v) {
+    return user::Rc(v.client.right - user::kScrollBarWidth, v.client.top, v.client.right, v.client.bottom);
+}
+
 bool ScrollKey(WPARAM vk) {
     ViewGeometry v = Geometry();
     switch (vk) {
@@ -114,8 +121,7 @@ void PaintView(HWND view) {
         user::Label(dc, g.text, user::Rc(kMargin, y, kMargin + v.textWidth, y + 0x3FFF),
                     DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS, user::kWindowText);
         if (v.bar)
-            user::DrawScrollBar(dc, user::Rc(area.right, v.client.top, v.client.right, v.client.bottom),
-                                user::ScrollInfo{g.scroll, v.maxScroll, v.rows}, true);
+            user::DrawScrollBar(dc, BarRect(v), BarInfo(v), true);
     }
     EndPaint(view, &ps);
 }
@@ -131,20 +137,35 @@ LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
             ViewGeometry v = Geometry();
             auto x = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
             auto y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
-            if (v.bar && x >= v.client.right - user::kScrollBarWidth) {
-                RECT bar = user::Rc(v.client.right - user::kScrollBarWidth, v.client.top, v.client.right, v.client.bottom);
-                ScrollTo(g.scroll + user::ScrollBarHit(bar, user::ScrollInfo{g.scroll, v.maxScroll, v.rows}, y));
-            }
+            if (v.bar && x >= v.client.right - user::kScrollBarWidth && g.bar.press(view, view, BarRect(v), BarInfo(v), y))
+                SetCapture(view);
             // The keyboard stays with the frame, which scrolls and closes.
             if (g.frame) SetFocus(g.frame);
             return 0;
         }
+        case WM_MOUSEMOVE:
+            if (g.bar.tracking()) g.bar.move(BarInfo(Geometry()), static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))));
+            return 0;
+        case WM_LBUTTONUP:
+            if (g.bar.tracking()) {
+                g.bar.release();
+                if (GetCapture() == view) ReleaseCapture();
+            }
+            return 0;
+        case WM_TIMER:
+            g.bar.timer(static_cast<UINT>(wParam), BarInfo(Geometry()));
+            return 0;
+        case WM_VSCROLL:
+            if (std::optional<int> line = user::ScrollPosition(BarInfo(Geometry()), wParam, LOWORD(static_cast<DWORD>(lParam))))
+                ScrollTo(*line);
+            return 0;
         default:
             return DefWindowProc(view, message, wParam, lParam);
     }
 }
 
 void Close() {
+    g.bar = user::ScrollBarTracker();
     if (HWND frame = g.frame; frame && IsWindow(frame)) DestroyWindow(frame);
     g.frame = g.view = HWND();
 }
@@ -222,7 +243,7 @@ bool Show(const Topic& topic) {
         std::string close = Jp("閉じる(&C)");
         CreateWindow("BUTTON", close.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 4, 88, 24, frame,
                      HMENU(static_cast<WORD>(kCloseId)), HINSTANCE(), nullptr);
-        g.view = CreateWindow(kViewClass, "", WS_CHILD | WS_VISIBLE, 0, kBarHeight, r.right,
+        g.view = CreateWindow(kViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, kBarHeight, r.right,
                               static_cast<SHORT>(std::max(0, r.bottom - kBarHeight)), frame,
                               HMENU(static_cast<WORD>(kViewId)), HINSTANCE(), nullptr);
         if (!g.view) {

@@ -68,6 +68,7 @@ struct InputEvent {
         MouseMove,     // position
         ButtonDown,    // button, position
         ButtonUp,
+        Wheel,         // wheel (notches, positive away from the user), position of the pointer
         Activate,      // the host window gained the focus
         Deactivate,    // the host window lost the focus
         CloseRequest,  // the window manager asks to close the window
@@ -80,6 +81,8 @@ struct InputEvent {
     bool alt = false;
     MouseButton button = MouseButton::Left;
     Point position;
+    // Wheel: notches turned; positive away from the user (to scroll up), negative towards.
+    int wheel = 0;
     std::string text;
     // Activate, CloseRequest: the top-level window they are for (its handle value) when the
     // host shows each in a window of its own; 0 for the module as a whole.

@@ -27,6 +27,7 @@ struct ComboState : WindowData {
     int selectedWhenDropped = -1;
     bool focused = false;
     HWND popup;          // the dropped list, while it is open
+    ScrollBarTracker bar;  // a press on the dropped list's scroll bar
 };
 
 ComboState* StateOf(HWND combo) {
@@ -48,6 +49,7 @@ void Changed(HWND combo, ComboState& s, int index, bool notify) {
 
 void CloseUp(HWND combo, ComboState& s, bool cancel) {
     if (!s.popup) return;
+    s.bar.release();
     HWND popup = s.popup;
     s.popup = HWND();
     if (GetCapture() == combo) ReleaseCapture();
@@ -114,27 +116,38 @@ void Paint(HWND combo) {
     EndPaint(combo, &ps);
 }
 
-// A press while the list is down: on an item it chooses it, on the list's scroll bar it
-// scrolls, anywhere else it closes the list.
-void PressWhileDropped(HWND combo, ComboState& s, LPARAM lParam) {
+// The dropped list's scroll bar as it stands, in the list's client coordinates.
+ScrollInfo PopupBarInfo(const ComboState& s) {
+    RECT r = ClientRc(s.popup);
+    int rows = std::max(1, (r.bottom - r.top) / kListItemHeight);
+    int top = static_cast<int>(SendMessage(s.popup, LB_GETTOPINDEX, 0, 0));
+    return {top, std::max(0, s.items.count() - rows), rows};
+}
+
+// A point of the combo box's mouse messages in the dropped list's client coordinates.
+POINT InPopup(HWND combo, const ComboState& s, LPARAM lParam) {
     POINT p{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
             static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
     ClientToScreen(combo, &p);
     ScreenToClient(s.popup, &p);
+    return p;
+}
+
+// A press while the list is down: on an item it chooses it, on the list's scroll bar it
+// scrolls, anywhere else it closes the list.
+void PressWhileDropped(HWND combo, ComboState& s, LPARAM lParam) {
+    POINT p = InPopup(combo, s, lParam);
     RECT r = ClientRc(s.popup);
     if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) {
         CloseUp(combo, s, false);
         return;
     }
-    int top = static_cast<int>(SendMessage(s.popup, LB_GETTOPINDEX, 0, 0));
-    int rows = std::max(1, (r.bottom - r.top) / kListItemHeight);
+    ScrollInfo info = PopupBarInfo(s);
     if ((GetWindowLong(s.popup, GWL_STYLE) & WS_VSCROLL) && p.x >= r.right - kScrollBarWidth) {
-        int max = std::max(0, s.items.count() - rows);
-        int step = ScrollBarHit(Rc(r.right - kScrollBarWidth, r.top, r.right, r.bottom), ScrollInfo{top, max, rows}, p.y);
-        SendMessage(s.popup, LB_SETTOPINDEX, static_cast<WPARAM>(std::clamp(top + step, 0, max)), 0);
+        s.bar.press(combo, s.popup, Rc(r.right - kScrollBarWidth, r.top, r.right, r.bottom), info, p.y);
         return;
     }
-    int hit = top + p.y / kListItemHeight;
+    int hit = info.pos + p.y / kListItemHeight;
     if (s.items.valid(hit)) Changed(combo, s, hit, true);
     CloseUp(combo, s, false);
 }
@@ -227,6 +240,19 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
             }
             if (GetFocus() != combo) SetFocus(combo);
             if (GetFocus() == combo) DropDown(combo, *s);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (s->popup && s->bar.tracking()) s->bar.move(PopupBarInfo(*s), InPopup(combo, *s, lParam).y);
+            return 0;
+        case WM_LBUTTONUP:
+            s->bar.release();
+            return 0;
+        case WM_TIMER:
+            if (s->popup) s->bar.timer(static_cast<UINT>(wParam), PopupBarInfo(*s));
+            return 0;
+        case WM_VSCROLL:
+            // The wheel over the field of an open list scrolls the list.
+            if (s->popup) SendMessage(s->popup, WM_VSCROLL, wParam, lParam);
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_F4) {

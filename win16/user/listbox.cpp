@@ -18,47 +18,6 @@ char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 }  // namespace
 
-void DrawScrollBar(HDC dc, const RECT& r, ScrollInfo info, bool enabled) {
-    Fill(dc, r, kButtonHighlight);
-    Outline(dc, r, kWindowFrame);
-    int w = r.right - r.left;
-    RECT up = Rc(r.left, r.top, r.right, r.top + w);
-    RECT down = Rc(r.left, r.bottom - w, r.right, r.bottom);
-    COLORREF arrowColor = enabled ? kWindowText : kGrayText;
-    for (const RECT* b : {&up, &down}) {
-        RECT face = Rc(b->left + 1, b->top + 1, b->right - 1, b->bottom - 1);
-        Fill(dc, face, kButtonFace);
-        Bevel(dc, face, 1, kButtonHighlight, kButtonShadow);
-        Outline(dc, *b, kWindowFrame);
-        // A small triangle, pointing up for the upper button and down for the lower.
-        int cx = (b->left + b->right) / 2, cy = (b->top + b->bottom) / 2;
-        for (int k = 0; k < 4; ++k) {
-            int y = b == &up ? cy - 2 + k : cy + 1 - k;
-            Fill(dc, Rc(cx - k, y, cx + k + 1, y + 1), arrowColor);
-        }
-    }
-    int track = (r.bottom - r.top) - 2 * w;
-    if (!enabled || info.max <= 0 || track <= w) return;
-    int thumbTop = r.top + w + (track - w) * info.pos / info.max;
-    RECT thumb = Rc(r.left + 1, thumbTop, r.right - 1, thumbTop + w);
-    Fill(dc, thumb, kButtonFace);
-    Bevel(dc, thumb, 1, kButtonHighlight, kButtonShadow);
-    Outline(dc, Rc(r.left, thumbTop - 1, r.right, thumbTop + w + 1), kWindowFrame);
-}
-
-int ScrollBarHit(const RECT& r, ScrollInfo info, int y) {
-    int w = r.right - r.left;
-    if (y < r.top + w) return -1;
-    if (y >= r.bottom - w) return 1;
-    int track = (r.bottom - r.top) - 2 * w;
-    if (info.max <= 0 || track <= w) return 0;
-    int thumbTop = r.top + w + (track - w) * info.pos / info.max;
-    int page = std::max(1, info.page - 1);
-    if (y < thumbTop) return -page;
-    if (y >= thumbTop + w) return page;
-    return 0;
-}
-
 int CompareItemText(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -114,7 +73,8 @@ struct ListBoxState : WindowData {
     int selected = -1;
     int top = 0;
     bool focused = false;
-    bool tracking = false;  // the button went down inside and has the capture
+    bool tracking = false;  // the button went down on an item and has the capture
+    ScrollBarTracker bar;   // the button went down on the scroll bar
     LONG lastClickTime = 0;
     int lastClickItem = -1;
 };
@@ -151,11 +111,29 @@ void SetTop(HWND list, ListBoxState& s, int top) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
+ScrollInfo BarInfo(HWND list, const ListBoxState& s) { return {s.top, MaxTop(list, s), VisibleRows(list)}; }
+
+RECT BarRect(HWND list, const Window& w, const ListBoxState& s) {
+    RECT client = ClientRc(list);
+    return Rc(ItemsArea(list, w, s).right, client.top, client.right, client.bottom);
+}
+
 void EnsureVisible(HWND list, ListBoxState& s, int index) {
     if (!s.items.valid(index)) return;
     int rows = VisibleRows(list);
     if (index < s.top) SetTop(list, s, index);
     else if (index >= s.top + rows) SetTop(list, s, index - rows + 1);
+}
+
+// Without LBS_NOINTEGRALHEIGHT a list box is as tall as its whole rows, as the platform's are:
+// a height between two rows is cut down to the last whole one, so no row shows half cut.
+void KeepWholeRows(HWND list, const Window& w) {
+    if (w.style & LBS_NOINTEGRALHEIGHT) return;
+    int height = ClientRc(list).bottom;
+    int extra = height % kItemHeight;
+    if (extra == 0 || height < kItemHeight) return;
+    SetWindowPos(list, HWND(), 0, 0, static_cast<SHORT>(w.rect.width()), static_cast<SHORT>(w.rect.height() - extra),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Notifies(HWND list) {
@@ -207,8 +185,8 @@ void Paint(HWND list) {
             DrawFocusRect(dc, &r);
         }
         if (bar)
-            DrawScrollBar(dc, Rc(area.right, client.top, client.right, client.bottom),
-                          ScrollInfo{s->top, MaxTop(list, *s), rows}, enabled && s->items.count() > rows);
+            DrawScrollBar(dc, Rc(area.right, client.top, client.right, client.bottom), BarInfo(list, *s),
+                          enabled && s->items.count() > rows);
     }
     EndPaint(list, &ps);
 }
@@ -273,7 +251,14 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
         case WM_PAINT:
             Paint(list);
             return 0;
+        case WM_CREATE:
+            KeepWholeRows(list, *w);
+            return 0;
         case WM_SIZE:
+            KeepWholeRows(list, *w);
+            SetTop(list, *s, s->top);
+            InvalidateRect(list, nullptr, TRUE);
+            return 0;
         case WM_ENABLE:
             SetTop(list, *s, s->top);
             InvalidateRect(list, nullptr, TRUE);
@@ -295,12 +280,8 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
             if (GetFocus() != list) SetFocus(list);
             RECT area = ItemsArea(list, *w, *s);
             if (x >= area.right) {
-                // The scroll bar: arrows step a line, the track steps a page.
-                RECT client = ClientRc(list);
-                int rows = VisibleRows(list);
-                int step = ScrollBarHit(Rc(area.right, client.top, client.right, client.bottom),
-                                        ScrollInfo{s->top, MaxTop(list, *s), rows}, y);
-                SetTop(list, *s, s->top + step);
+                // The scroll bar: arrows step a line, the track a page, the thumb is dragged.
+                if (s->bar.press(list, list, BarRect(list, *w, *s), BarInfo(list, *s), y)) SetCapture(list);
                 return 0;
             }
             int hit = ItemAt(list, *s, y);
@@ -323,6 +304,7 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_MOUSEMOVE:
+            if (s->bar.tracking()) s->bar.move(BarInfo(list, *s), static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))));
             if (s->tracking && (wParam & 0x0001)) {
                 auto y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
                 int hit = ItemAt(list, *s, std::max<int>(0, y));
@@ -330,10 +312,18 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
             }
             return 0;
         case WM_LBUTTONUP:
-            if (s->tracking) {
+            if (s->tracking || s->bar.tracking()) {
                 s->tracking = false;
-                ReleaseCapture();
+                s->bar.release();
+                if (GetCapture() == list) ReleaseCapture();
             }
+            return 0;
+        case WM_TIMER:
+            s->bar.timer(static_cast<UINT>(wParam), BarInfo(list, *s));
+            return 0;
+        case WM_VSCROLL:
+            if (std::optional<int> top = ScrollPosition(BarInfo(list, *s), wParam, LOWORD(static_cast<DWORD>(lParam))))
+                SetTop(list, *s, *top);
             return 0;
         case WM_KEYDOWN:
             Key(list, *s, wParam);

@@ -2,6 +2,7 @@
 // wait. GetMessage takes posted messages first, then input, then WM_PAINT, then WM_TIMER of due
 // timers, and otherwise waits in the backend for the next input or due timer.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -131,6 +132,43 @@ void QueueMouse(UINT message, host::Point at) {
     QueueInput(Make(target, message, KeyState(), where));
 }
 
+// The window a turn of the wheel at `at` scrolls: the window under the pointer, or the nearest
+// window it lies in, that is a list box or has a vertical scroll bar; 0 when none is.
+HWND WheelTarget(host::Point at) {
+    for (Window* w = Find(WindowFromPoint(at)); w; w = w->isChild() ? Find(w->parent) : nullptr)
+        if ((w->style & WS_VSCROLL) || (w->cls && lstrcmpi(w->cls->name.c_str(), "LISTBOX") == 0))
+            return w->handle;
+    return HWND();
+}
+
+constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
+
+void Translate(const host::InputEvent& e);
+
+// Win16 has no wheel: a notch scrolls the window under the pointer by lines, as its scroll bar's
+// arrows would. Where nothing there scrolls, the wheel is a press of the middle button, so a
+// window that ends on any button (the saver's) ends on the wheel too.
+void TranslateWheel(const host::InputEvent& e) {
+    if (e.wheel == 0) return;
+    HWND target = WheelTarget(e.position);
+    if (!target) {
+        host::InputEvent press = e;
+        press.button = host::MouseButton::Middle;
+        for (auto kind : {host::InputEvent::Kind::ButtonDown, host::InputEvent::Kind::ButtonUp}) {
+            press.kind = kind;
+            Translate(press);
+        }
+        return;
+    }
+    if (DisabledWithin(Find(target))) return;
+    const WPARAM code = e.wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
+    // A spin of many notches at once scrolls as far as the queue has room for.
+    const long lines = std::min<long>(kWheelLines * std::labs(e.wheel), static_cast<long>(kQueueLimit) - 1);
+    for (long i = 0; i < lines && Q().input.size() + 1 < kQueueLimit; ++i)
+        QueueInput(Make(target, WM_VSCROLL, code, 0));
+    QueueInput(Make(target, WM_VSCROLL, SB_ENDSCROLL, 0));
+}
+
 // Turns one host event into Win16 input messages (or acts on it at once).
 void Translate(const host::InputEvent& e) {
     State& q = Q();
@@ -184,8 +222,9 @@ void Translate(const host::InputEvent& e) {
             UINT message = e.button == host::MouseButton::Left ? WM_LBUTTONDOWN
                            : e.button == host::MouseButton::Right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
             if (!down) message += 1;
-            // A press in an inactive top-level window activates it first.
-            if (down) {
+            // A press in an inactive top-level window activates it first, unless a window has
+            // the capture and so takes the press (a combo box's dropped list stays open).
+            if (down && !CaptureWindow()) {
                 Window* top = TopLevelOf(Find(WindowFromPoint(e.position)));
                 if (top && top->handle != GetActiveWindow() && !(top->style & WS_DISABLED))
                     SetActiveWindow(top->handle);
@@ -194,6 +233,9 @@ void Translate(const host::InputEvent& e) {
             q.buttons = down ? (q.buttons | flag) : (q.buttons & ~flag);
             break;
         }
+        case Kind::Wheel:
+            TranslateWheel(e);
+            break;
         case Kind::Activate:
             HostActivated();
             if (e.window) ActivateFromHost(HWND(e.window));

@@ -196,6 +196,61 @@ TEST_F(WinHelpTest, TheCloseButtonClosesTheWindow) {
     EXPECT_FALSE(IsWindow(frame));
 }
 
+// The shipped help file, installed as control.hlp.
+void InstallShippedHelp() {
+    std::ifstream in(std::string(ZANTO_SOURCE_DIR) + "/resources/help/control.hlp.txt", std::ios::binary);
+    static std::string source;
+    std::stringstream s;
+    s << in.rdbuf();
+    source = s.str();
+    help::InstallHelpFile("control.hlp", source);
+}
+
+// The wheel over the topic scrolls it three lines a notch, as three presses of Down do.
+TEST_F(WinHelpTest, TheWheelScrollsTheTopicUnderThePointer) {
+    InstallShippedHelp();
+    ASSERT_TRUE(WinHelp(HWND(), "control.hlp", HELP_CONTEXT, 9000));
+    pump();
+    HWND frame = helpWindow();
+    ASSERT_TRUE(frame);
+    RECT view;
+    GetWindowRect(GetDlgItem(frame, 2), &view);
+    auto shown = [] { return host::Screen().pixels; };
+    auto wheel = [&](int notches, int x, int y) {
+        host::InputEvent e;
+        e.kind = host::InputEvent::Kind::Wheel;
+        e.wheel = notches;
+        e.position = {x, y};
+        backend().queueInput(e);
+        pump();
+    };
+    const auto top = shown();
+    key(VK_DOWN);
+    key(VK_DOWN);
+    pump();
+    const auto twoDown = shown();
+    key(VK_DOWN);
+    pump();
+    const auto threeDown = shown();
+    key(VK_HOME);
+    pump();
+    ASSERT_EQ(shown(), top);
+    ASSERT_NE(twoDown, threeDown);
+
+    const int x = (view.left + view.right) / 2, y = (view.top + view.bottom) / 2;
+    wheel(-1, x, y);
+    EXPECT_EQ(shown(), threeDown) << "a notch towards the user: three lines down";
+    wheel(1, x, y);
+    EXPECT_EQ(shown(), top);
+    wheel(5, x, y);
+    EXPECT_EQ(shown(), top) << "held at the top";
+    RECT button;
+    GetWindowRect(GetDlgItem(frame, 1), &button);
+    wheel(-1, button.left + 4, button.top + 4);
+    EXPECT_EQ(shown(), top) << "the button bar does not scroll";
+    EXPECT_TRUE(IsWindow(frame));
+}
+
 // The help window as it looks with the shipped password topic (long enough to need the bar).
 TEST_F(WinHelpTest, Snapshot) {
     std::ifstream in(std::string(ZANTO_SOURCE_DIR) + "/resources/help/control.hlp.txt", std::ios::binary);

@@ -40,6 +40,7 @@ std::string Describe(const InputEvent& e) {
         case Kind::MouseMove: return "move " + at;
         case Kind::ButtonDown: return "press " + std::string(button) + " " + at;
         case Kind::ButtonUp: return "release " + std::string(button) + " " + at;
+        case Kind::Wheel: return "wheel " + std::to_string(e.wheel) + " " + at;
         case Kind::Activate: return "activate";
         case Kind::Deactivate: return "deactivate";
         case Kind::CloseRequest: return "close";
@@ -119,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"0 click right 639 479", {"move (639,479)", "press right (639,479)",
                                            "release right (639,479)"}},
         GoodLine{"0 click middle 320 240", {"press middle (320,240)", "release middle (320,240)"}},
+        GoodLine{"0 wheel 1 320 240", {"wheel 1 (320,240)"}},
+        GoodLine{"0 wheel -3 10 20", {"move (10,20)", "wheel -3 (10,20)"}},
+        GoodLine{"0 wheel 100 0 0", {"move (0,0)", "wheel 100 (0,0)"}},
         GoodLine{"0 deactivate", {"deactivate"}},
         GoodLine{"0 quit", {"quit"}},
         GoodLine{"  1000\tkey\tdown  \r", {"down 28", "up 28"}},
@@ -162,6 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"10 click up 1 1", "unknown button 'up'"},
                       BadLine{"10 click", "missing button"},
                       BadLine{"10 click left 1 1 1", "unexpected text"},
+                      BadLine{"10 wheel", "missing notches"},
+                      BadLine{"10 wheel 0 1 1", "bad notches '0'"},
+                      BadLine{"10 wheel 101 1 1", "bad notches '101'"},
+                      BadLine{"10 wheel -101 1 1", "bad notches '-101'"},
+                      BadLine{"10 wheel +1 1 1", "bad notches '+1'"},
+                      BadLine{"10 wheel up 1 1", "bad notches 'up'"},
+                      BadLine{"10 wheel 1 5", "missing coordinates"},
+                      BadLine{"10 wheel 1 0 480", "off the 640x480 screen"},
+                      BadLine{"10 wheel 1 1 1 1", "unexpected text"},
                       BadLine{"10 quit now", "unexpected text"},
                       BadLine{"10 deactivate 1", "unexpected text"},
                       BadLine{"10 type", "missing text"},

@@ -79,6 +79,8 @@ private:
             {WM_SYSCHAR, "WM_SYSCHAR"}, {WM_INITDIALOG, "WM_INITDIALOG"},
             {WM_COMMAND, "WM_COMMAND"}, {WM_TIMER, "WM_TIMER"}, {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
             {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
+            {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_MBUTTONUP, "WM_MBUTTONUP"},
+            {WM_VSCROLL, "WM_VSCROLL"},
         };
         if (auto it = kNames.find(message); it != kNames.end()) return it->second;
         if (message == WM_USER) return "WM_USER";
@@ -114,6 +116,7 @@ private:
             case WM_KEYUP:
             case WM_CHAR:
             case WM_QUIT:
+            case WM_VSCROLL:
                 return w;
             default:
                 return message >= WM_USER ? w : "";

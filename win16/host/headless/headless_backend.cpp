@@ -46,7 +46,7 @@ std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t
             // The pointer is where the mouse said it went.
             if (event.kind == InputEvent::Kind::MouseMove ||
                 event.kind == InputEvent::Kind::ButtonDown ||
-                event.kind == InputEvent::Kind::ButtonUp)
+                event.kind == InputEvent::Kind::ButtonUp || event.kind == InputEvent::Kind::Wheel)
                 cursor_ = event.position;
             return event;
         }
@@ -102,6 +102,13 @@ void HeadlessBackend::perform(const ScriptAction& action) {
             self.pending_.push_back(std::move(event));
         }
         void operator()(const Click& click) const { self.queueClick(click); }
+        void operator()(const TurnWheel& turn) const {
+            self.queueMoveTo(turn.position);
+            InputEvent event = MakeEvent(Kind::Wheel);
+            event.wheel = turn.notches;
+            event.position = turn.position;
+            self.pending_.push_back(std::move(event));
+        }
         void operator()(const LoseFocus&) const {
             self.pending_.push_back(MakeEvent(Kind::Deactivate));
         }
@@ -131,14 +138,18 @@ void HeadlessBackend::queueKeyPress(const KeyChord& chord) {
         pending_.push_back(KeyEvent(Kind::KeyUp, modifiers[i], modifiers.first(i)));
 }
 
+// The pointer goes to `point` first when it is elsewhere, as a hand moves the mouse there.
+void HeadlessBackend::queueMoveTo(Point point) {
+    if (cursor_ == point) return;
+    cursor_ = point;
+    InputEvent move = MakeEvent(InputEvent::Kind::MouseMove);
+    move.position = point;
+    pending_.push_back(std::move(move));
+}
+
 void HeadlessBackend::queueClick(const Click& click) {
     using Kind = InputEvent::Kind;
-    if (cursor_ != click.position) {
-        cursor_ = click.position;
-        InputEvent move = MakeEvent(Kind::MouseMove);
-        move.position = click.position;
-        pending_.push_back(std::move(move));
-    }
+    queueMoveTo(click.position);
     for (const Kind kind : {Kind::ButtonDown, Kind::ButtonUp}) {
         InputEvent event = MakeEvent(kind);
         event.button = click.button;

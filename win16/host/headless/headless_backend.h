@@ -69,6 +69,7 @@ private:
     // Runs one script entry at the current time: queues the input it makes, or writes a snapshot.
     void perform(const ScriptAction& action);
     void queueKeyPress(const KeyChord& chord);
+    void queueMoveTo(Point point);
     void queueClick(const Click& click);
     void writeSnapshot(const std::filesystem::path& file);
 

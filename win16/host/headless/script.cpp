@@ -14,6 +14,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+constexpr int kMaxWheelNotches = 100;
+
 // The words of one line, taken from the left.
 class LineCursor {
 public:
@@ -171,6 +173,21 @@ std::optional<ScriptAction> ParseAction(std::string_view event, LineCursor& line
         const std::optional<Point> point = ParsePoint(line, screen, problem);
         if (!point) return std::nullopt;
         action = Click{*button, *point};
+    } else if (event == "wheel") {
+        const std::optional<std::string_view> word = line.word();
+        if (!word) {
+            *problem = "missing notches (N X Y)";
+            return std::nullopt;
+        }
+        const std::optional<int> notches = ParseWholeNumber<int>(*word);
+        if (!notches || *notches == 0 || *notches < -kMaxWheelNotches || *notches > kMaxWheelNotches) {
+            *problem = "bad notches '" + std::string(*word) + "' (1 to " + std::to_string(kMaxWheelNotches) +
+                       ", negative towards the user)";
+            return std::nullopt;
+        }
+        const std::optional<Point> point = ParsePoint(line, screen, problem);
+        if (!point) return std::nullopt;
+        action = TurnWheel{*notches, *point};
     } else if (event == "deactivate") {
         action = LoseFocus{};
     } else if (event == "snapshot") {

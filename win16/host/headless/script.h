@@ -4,6 +4,8 @@
 //   TIME type TEXT                 TEXT (UTF-8) is the rest of the line after one blank
 //   TIME move X Y                  the cursor moves to (X, Y)
 //   TIME click left|right|middle X Y
+//   TIME wheel N X Y               the wheel turns N notches at (X, Y): N > 0 away from the
+//                                  user (scrolls up), N < 0 towards; 1 to 100 either way
 //   TIME deactivate                the host window loses the focus
 //   TIME snapshot FILE.png         the backend writes the screen to FILE.png
 //   TIME quit
@@ -39,6 +41,11 @@ struct Click {
     Point position;
     friend bool operator==(const Click&, const Click&) = default;
 };
+struct TurnWheel {
+    int notches = 0;
+    Point position;
+    friend bool operator==(const TurnWheel&, const TurnWheel&) = default;
+};
 struct LoseFocus {
     friend bool operator==(const LoseFocus&, const LoseFocus&) = default;
 };
@@ -51,7 +58,7 @@ struct QuitSession {
 };
 
 using ScriptAction =
-    std::variant<KeyChord, TypeText, MoveTo, Click, LoseFocus, Snapshot, QuitSession>;
+    std::variant<KeyChord, TypeText, MoveTo, Click, TurnWheel, LoseFocus, Snapshot, QuitSession>;
 
 struct ScriptEntry {
     std::uint32_t time = 0;

@@ -49,6 +49,8 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -87,6 +89,20 @@ constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_TASKLIST = 0xF130;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
 constexpr WPARAM SC_HOTKEY = 0xF150;
+
+// WM_VSCROLL (WM_HSCROLL) codes in wParam: what the scroll bar asks of the window it scrolls.
+// For SB_THUMBTRACK and SB_THUMBPOSITION the low word of lParam is the thumb's position; every
+// run of them ends with SB_ENDSCROLL. A turn of the mouse wheel reaches a window as three
+// SB_LINEUP (away from the user) or SB_LINEDOWN (towards) a notch, then SB_ENDSCROLL.
+constexpr WPARAM SB_LINEUP = 0;
+constexpr WPARAM SB_LINEDOWN = 1;
+constexpr WPARAM SB_PAGEUP = 2;
+constexpr WPARAM SB_PAGEDOWN = 3;
+constexpr WPARAM SB_THUMBPOSITION = 4;
+constexpr WPARAM SB_THUMBTRACK = 5;
+constexpr WPARAM SB_TOP = 6;
+constexpr WPARAM SB_BOTTOM = 7;
+constexpr WPARAM SB_ENDSCROLL = 8;
 
 struct MSG {
     HWND hwnd;
