@@ -459,7 +459,6 @@ TEST_F(SdlWindowTest, EveryKeyAndButtonIsPassedOn) {
         EXPECT_EQ(pressed->position, (Point{30, 40}));
     }
 }
-}
 
 TEST_F(SdlWindowTest, TextMouseAndSessionEvents) {
     SDL_Event text{};
