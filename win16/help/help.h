@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "user/text_layout.h"
 #include "win16/types.h"
 
 namespace win16::help {
@@ -37,5 +38,9 @@ const std::vector<Topic>* FindHelpFile(std::string_view name);
 
 // The file part of a help file's name, in lower case: what FindHelpFile matches.
 std::string HelpFileKey(std::string_view name);
+
+// The lines the open help window shows its topic's text in, as wrapped at its width; none
+// while no help window is open.
+std::vector<user::TextLine> ShownTopicLines();
 
 }  // namespace win16::help

@@ -27,6 +27,7 @@ constexpr int kBarHeight = 32;
 constexpr int kMargin = 8;
 constexpr int kLine = 16;
 constexpr COLORREF kTitleColor = RGB(0, 0, 128);
+constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
 
 struct HelpState {
     bool classes = false;
@@ -47,8 +48,7 @@ std::string Jp(std::string_view utf8) { return kernel::Utf8ToCp932(utf8).value_o
 int ContentHeight(int width) {
     RECT r = user::Rc(0, 0, std::max(1, width), 0);
     HDC dc = GetDC(g.view);
-    DrawText(dc, g.text.c_str(), static_cast<SHORT>(g.text.size()), &r,
-             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    DrawText(dc, g.text.c_str(), static_cast<SHORT>(g.text.size()), &r, DT_CALCRECT | kTextFormat);
     ReleaseDC(g.view, dc);
     return kMargin + kLine + 10 + (r.bottom - r.top) + kMargin;
 }
@@ -118,8 +118,8 @@ void PaintView(HWND view) {
         y += kLine + 4;
         user::Fill(dc, user::Rc(kMargin, y, area.right - kMargin, y + 1), user::kButtonShadow);
         y += 6;
-        user::Label(dc, g.text, user::Rc(kMargin, y, kMargin + v.textWidth, y + 0x3FFF),
-                    DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS, user::kWindowText);
+        user::Label(dc, g.text, user::Rc(kMargin, y, kMargin + v.textWidth, y + 0x3FFF), kTextFormat,
+                    user::kWindowText);
         if (v.bar)
             user::DrawScrollBar(dc, BarRect(v), BarInfo(v), true);
     }
@@ -265,6 +265,11 @@ bool Show(const Topic& topic) {
 }  // namespace win16::help
 
 namespace win16 {
+
+std::vector<user::TextLine> help::ShownTopicLines() {
+    if (!help::g.view || !IsWindow(help::g.view)) return {};
+    return user::LayOutText(help::g.text, help::Geometry().textWidth, help::kTextFormat);
+}
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
     (void)window;

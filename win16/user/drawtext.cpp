@@ -1,6 +1,7 @@
 // DrawText: CP932 text laid out in a rectangle, with line breaks, word wrapping, tabs and the
 // mnemonic markers of control texts.
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "gdi/dc.h"
 #include "gdi/glyphs.h"
 #include "user/mnemonic.h"
+#include "user/text_layout.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -91,6 +93,7 @@ struct Line {
     };
     std::vector<Placed> items;
     int width = 0;
+    bool wrapped = false;  // the word wrap broke the line before it here
 };
 
 int Advance(const Item& item, int x) {
@@ -110,13 +113,52 @@ Line Place(std::span<const Item> items) {
     return line;
 }
 
+// Japanese line breaking, by CP932 code: the characters no line may begin with (closing
+// brackets, the marks 、 。 ， ． ・ ー ゛ ゜ ！ ？, the small kana, and their half-width forms) and
+// those no line may end with (opening brackets).
+constexpr std::uint16_t kNoLineStart[] = {
+    0x8141, 0x8142, 0x8143, 0x8144, 0x816A, 0x8176, 0x8178, 0x817A,  // 、 。 ， ． ） 」 』 】
+    0x8145, 0x815B, 0x814A, 0x814B, 0x8149, 0x8148,                  // ・ ー ゛ ゜ ！ ？
+    0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC,  // ぁ … ゎ
+    0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E,  // ァ … ヮ
+    0x8395, 0x8396,                                                  // ヵ ヶ
+    0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF,            // ｧ … ｯ
+    0xA4, 0xA1, 0xA3,                                                // ､ ｡ ｣
+};
+constexpr std::uint16_t kNoLineEnd[] = {0x8169, 0x8175, 0x8177, 0x8179, 0xA2};  // （ 「 『 【 ｢
+
+bool OneOf(const Item& item, std::span<const std::uint16_t> codes) {
+    return item.kind == Item::Kind::Char && std::ranges::find(codes, item.c.code) != codes.end();
+}
+
+// Whether a break before items[j] would begin a line with a character that may not begin one,
+// or end a line with one that may not end one. Blanks at a break vanish, so the characters
+// beyond them count.
+bool KeptTogether(std::span<const Item> items, std::size_t j) {
+    std::size_t next = j;
+    while (next < items.size() && items[next].blank()) ++next;
+    std::size_t last = j;
+    while (last > 0 && items[last - 1].blank()) --last;
+    return (next < items.size() && OneOf(items[next], kNoLineStart)) ||
+           (last > 0 && OneOf(items[last - 1], kNoLineEnd));
+}
+
 // Whether a line may break before items[j] (j > 0): after a blank, or beside a double-byte
-// character.
+// character, where the rules of Japanese line breaking allow it.
 bool MayBreakBefore(std::span<const Item> items, std::size_t j) {
     const Item& before = items[j - 1];
     const Item& after = items[j];
+    if (KeptTogether(items, j)) return false;
     return before.blank() || before.kind == Item::Kind::Tab || before.c.doubleByte() ||
            (after.kind == Item::Kind::Char && after.c.doubleByte());
+}
+
+// Where a line that has no place to break is cut before items[k], the first that does not fit:
+// there, or before the nearest item further left that may begin a line; at k when none may.
+std::size_t ForcedBreak(std::span<const Item> items, std::size_t start, std::size_t k) {
+    for (std::size_t at = k; at > start; --at)
+        if (!KeptTogether(items, at)) return at;
+    return k;
 }
 
 // Breaks a run of items without hard breaks into lines no wider than `width` where it can.
@@ -132,7 +174,7 @@ void Wrap(std::span<const Item> items, int width, std::vector<Line>& lines) {
             const int w = Advance(item, x);
             // Blanks may hang past the edge; anything else that does not fit starts a new line.
             if (x + w > width && k > start && !item.blank()) {
-                end = breakAt > start ? breakAt : k;
+                end = breakAt > start ? breakAt : ForcedBreak(items, start, k);
                 break;
             }
             x += w;
@@ -141,6 +183,7 @@ void Wrap(std::span<const Item> items, int width, std::vector<Line>& lines) {
         if (end < items.size())
             while (last > start && items[last - 1].blank()) --last;  // blanks at a break vanish
         lines.push_back(Place(items.subspan(start, last - start)));
+        lines.back().wrapped = start > 0;
         if (end >= items.size()) return;
         start = end;
         while (start < items.size() && items[start].blank()) ++start;
@@ -200,7 +243,26 @@ void DrawLine(HDC dc, const Line& line, int x, int y, const RECT& rect, bool cli
     }
 }
 
+Reading ReadingOf(UINT format) {
+    return {!(format & DT_NOPREFIX), !(format & DT_SINGLELINE), (format & DT_EXPANDTABS) != 0};
+}
+
+bool Wraps(UINT format) { return (format & DT_WORDBREAK) && !(format & DT_SINGLELINE); }
+
 }  // namespace
+
+std::vector<TextLine> LayOutText(std::string_view text, int width, UINT format) {
+    const std::vector<Item> items = Read(text, ReadingOf(format));
+    std::vector<TextLine> out;
+    for (const Line& line : Lay(items, Wraps(format), width)) {
+        TextLine& shown = out.emplace_back();
+        shown.width = line.width;
+        shown.wrapped = line.wrapped;
+        for (const Line::Placed& p : line.items)
+            shown.bytes += p.item->kind == Item::Kind::Tab ? std::string_view("\t") : p.item->bytes;
+    }
+    return out;
+}
 
 std::optional<char> MnemonicOf(std::string_view text) {
     for (const Item& item : Read(text, {true, false, false})) {
@@ -221,10 +283,8 @@ SHORT DrawText(HDC dc, LPCSTR text, SHORT count, LPRECT rect, UINT format) {
     std::string_view bytes;
     if (text) bytes = count < 0 ? std::string_view(text) : std::string_view(text, static_cast<std::size_t>(count));
     const bool single = format & DT_SINGLELINE;
-    const std::vector<user::Item> items =
-        user::Read(bytes, {!(format & DT_NOPREFIX), !single, (format & DT_EXPANDTABS) != 0});
-    const std::vector<user::Line> lines =
-        user::Lay(items, (format & DT_WORDBREAK) && !single, rect->right - rect->left);
+    const std::vector<user::Item> items = user::Read(bytes, user::ReadingOf(format));
+    const std::vector<user::Line> lines = user::Lay(items, user::Wraps(format), rect->right - rect->left);
 
     int top = rect->top;
     if (single && (format & DT_VCENTER))

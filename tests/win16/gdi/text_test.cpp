@@ -16,6 +16,7 @@
 #include "support/layer_fixture.h"
 #include "user/icon.h"
 #include "user/mnemonic.h"
+#include "user/text_layout.h"
 #include "win16/windows.h"
 
 namespace zanto::test {
@@ -402,6 +403,96 @@ TEST_F(GdiTextTest, DrawTextBreaksLinesAsTextOutWouldDrawThem) {
             widest = std::max<int>(widest, LOWORD(GetTextExtent(dc, line.data(), static_cast<SHORT>(line.size()))));
         EXPECT_EQ(r.right, 10 + widest);
     }
+}
+
+}  // namespace
+}  // namespace zanto::test
+
+namespace win16::user {
+void PrintTo(const TextLine& line, std::ostream* out) {
+    *out << '{';
+    for (unsigned char c : line.bytes) *out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+    *out << ", " << line.width << (line.wrapped ? ", wrapped}" : "}");
+}
+}  // namespace win16::user
+
+namespace zanto::test {
+namespace {
+
+// Japanese line breaking: no line begins with a closing bracket, a mark such as 、 or a small
+// kana, and none ends with an opening bracket; the character before goes down with it. The
+// texts are CP932 bytes (full-width characters 16 pixels wide, half-width ones 8).
+TEST(DrawTextLayout, JapaneseLinesNeitherBeginNorEndWithTheForbiddenCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<user::TextLine> lines;
+    } cases[] = {
+        {"、 does not begin a line", "\x82\xa0\x82\xa2\x81\x41", 32,  // あい、
+         {{"\x82\xa0", 16}, {"\x82\xa2\x81\x41", 32}}},
+        {"。 neither", "\x82\xa0\x82\xa2\x82\xa4\x81\x42", 48,  // あいう。
+         {{"\x82\xa0\x82\xa2", 32}, {"\x82\xa4\x81\x42", 32}}},
+        {"」 and 。 go down together", "\x82\xa0\x82\xa2\x81\x76\x81\x42", 48,  // あい」。
+         {{"\x82\xa0", 16}, {"\x82\xa2\x81\x76\x81\x42", 48}}},
+        {"「 does not end a line", "\x82\xa0\x82\xa2\x81\x75\x82\xa4\x81\x76", 48,  // あい「う」
+         {{"\x82\xa0\x82\xa2", 32}, {"\x81\x75\x82\xa4\x81\x76", 48}}},
+        {"（ neither", "\x82\xa0\x81\x69\x82\xa2\x81\x6a", 48,  // あ（い）
+         {{"\x82\xa0", 16}, {"\x81\x69\x82\xa2\x81\x6a", 48}}},
+        {"a small kana does not begin a line", "\x82\xa0\x82\xbf\x82\xe5", 32,  // あちょ
+         {{"\x82\xa0", 16}, {"\x82\xbf\x82\xe5", 32}}},
+        {"small katakana ッ", "\x83\x41\x83\x4c\x83\x62\x83\x67", 48,  // アキット
+         {{"\x83\x41\x83\x4c\x83\x62", 48}, {"\x83\x67", 16}}},
+        {"ッ at the edge", "\x83\x41\x83\x4c\x83\x62\x83\x67", 32,
+         {{"\x83\x41", 16}, {"\x83\x4c\x83\x62", 32}, {"\x83\x67", 16}}},
+        {"ー and ・", "\x83\x66\x81\x5b\x83\x5e\x81\x45\x83\x78\x81\x5b\x83\x58", 48,  // データ・ベース
+         {{"\x83\x66\x81\x5b", 32}, {"\x83\x5e\x81\x45", 32}, {"\x83\x78\x81\x5b\x83\x58", 48}}},
+        {"？ and ！", "\x96\x7b\x93\x96\x81\x48\x81\x49", 48,  // 本当？！
+         {{"\x96\x7b", 16}, {"\x93\x96\x81\x48\x81\x49", 48}}},
+        {"half-width ｣", "\x82\xa0\x82\xa2\xa3", 32,  // あい｣
+         {{"\x82\xa0", 16}, {"\x82\xa2\xa3", 24}}},
+        {"、 after a blank", "\x82\xa0\x82\xa2 \x81\x41", 40,  // あい 、
+         {{"\x82\xa0", 16}, {"\x82\xa2 \x81\x41", 40}}},
+        {"「 before a blank", "\x82\xa0\x81\x75 \x82\xa2", 40,  // あ「 い
+         {{"\x82\xa0", 16}, {"\x81\x75 \x82\xa2", 40}}},
+        {"half-width ｢ does not end a line", "\x82\xa0\xa2\x82\xa2", 24,  // あ｢い
+         {{"\x82\xa0", 16}, {"\xa2\x82\xa2", 24}}},
+        {"a word cut for want of room leaves 、 its last letter", "abcdefgh\x81\x41", 32,
+         {{"abcd", 32}, {"efg", 24}, {"h\x81\x41", 24}}},
+        {"nothing but closers: cut where they stop fitting", "\x81\x76\x81\x76\x81\x76", 32,
+         {{"\x81\x76\x81\x76", 32}, {"\x81\x76", 16}}},
+        {"kanji break anywhere, as before", "\x8e\x9e\x8a\xd4\x82\xcc\x8a\xd4\x8a\x75", 40,  // 時間の間隔
+         {{"\x8e\x9e\x8a\xd4", 32}, {"\x82\xcc\x8a\xd4", 32}, {"\x8a\x75", 16}}},
+        {"without DT_WORDBREAK nothing moves", "\x82\xa0\x82\xa2\x81\x41", 0, {{"\x82\xa0\x82\xa2\x81\x41", 48}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UINT format = c.width ? DT_WORDBREAK | DT_NOPREFIX : DT_NOPREFIX;
+        std::vector<user::TextLine> expected = c.lines;
+        for (std::size_t i = 1; i < expected.size(); ++i) expected[i].wrapped = true;  // one paragraph each
+        EXPECT_EQ(user::LayOutText(c.text, c.width ? c.width : 32, format), expected);
+    }
+}
+
+// A line that begins a paragraph may begin with anything: the rule is the word wrap's.
+TEST(DrawTextLayout, OnlyWrappedLinesKeepTheRule) {
+    const std::vector<user::TextLine> expected = {
+        {"\x82\xa0", 16, false}, {"\x81\x45\x82\xa0", 32, false}, {"\x82\xa0", 16, false},
+        {"\x82\xa2\x81\x41", 32, true}};  // あ / ・あ / あ / い、
+    EXPECT_EQ(user::LayOutText("\x82\xa0\r\n\x81\x45\x82\xa0\r\n\x82\xa0\x82\xa2\x81\x41", 32, DT_WORDBREAK),
+              expected);
+}
+
+// What DrawText draws is the layout's lines.
+TEST_F(GdiTextTest, DrawTextDrawsTheLinesOfItsLayout) {
+    const std::string text = "\x82\xa0\x82\xa2\x81\x41";  // あい、 in 32 pixels
+    EXPECT_EQ(Draw(text, {0, 0, 32, 200}, DT_WORDBREAK | DT_NOPREFIX), 32);
+    Out(300, 0, "\x82\xa0");
+    Out(300, 16, "\x82\xa2\x81\x41");
+    EXPECT_TRUE(SameBlock(0, 0, 300, 0, 48, 48));
+    RECT r{0, 0, 32, 1};
+    EXPECT_EQ(DrawText(dc, text.data(), static_cast<SHORT>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT), 32);
+    EXPECT_EQ(r.right, 32);
 }
 
 TEST_F(GdiTextTest, DrawTextKeepsASingleLineWhole) {

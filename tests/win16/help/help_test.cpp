@@ -251,6 +251,48 @@ TEST_F(WinHelpTest, TheWheelScrollsTheTopicUnderThePointer) {
     EXPECT_TRUE(IsWindow(frame));
 }
 
+// The shipped topic as the help window wraps it: no line begins with a mark, a closing
+// bracket or a small kana, and none ends with an opening bracket.
+TEST_F(WinHelpTest, TheTopicsLinesFollowJapaneseLineBreaking) {
+    InstallShippedHelp();
+    ASSERT_TRUE(WinHelp(HWND(), "control.hlp", HELP_CONTEXT, 9000));
+    pump();
+    const std::vector<user::TextLine> lines = help::ShownTopicLines();
+    ASSERT_GT(lines.size(), 40u);
+    // 、 。 ， ． ） 」 』 】 ・ ー ゛ ゜ ！ ？, the small kana, and the half-width ones.
+    const std::set<std::string> noStart = {
+        "\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44", "\x81\x6a", "\x81\x76", "\x81\x78", "\x81\x7a",
+        "\x81\x45", "\x81\x5b", "\x81\x4a", "\x81\x4b", "\x81\x49", "\x81\x48", "\x82\x9f", "\x82\xa1",
+        "\x82\xa3", "\x82\xa5", "\x82\xa7", "\x82\xc1", "\x82\xe1", "\x82\xe3", "\x82\xe5", "\x82\xec",
+        "\x83\x40", "\x83\x42", "\x83\x44", "\x83\x46", "\x83\x48", "\x83\x62", "\x83\x83", "\x83\x85",
+        "\x83\x87", "\x83\x8e", "\x83\x95", "\x83\x96", "\xa7", "\xa8", "\xa9", "\xaa", "\xab", "\xac",
+        "\xad", "\xae", "\xaf", "\xa4", "\xa1", "\xa3"};
+    const std::set<std::string> noEnd = {"\x81\x69", "\x81\x75", "\x81\x77", "\x81\x79", "\xa2"};
+    int width = 0;
+    for (const user::TextLine& line : lines) {
+        width = std::max(width, line.width);
+        if (line.bytes.empty() || !line.wrapped) continue;  // a paragraph may begin with ・
+        const std::string text = kernel::Cp932ToUtf8(line.bytes);
+        const std::size_t first = kernel::IsCp932Lead(static_cast<std::uint8_t>(line.bytes[0])) ? 2 : 1;
+        EXPECT_FALSE(noStart.count(line.bytes.substr(0, first))) << text;
+        std::size_t last = 0;  // where the last character starts
+        for (std::size_t i = 0; i < line.bytes.size();
+             i += kernel::IsCp932Lead(static_cast<std::uint8_t>(line.bytes[i])) ? 2 : 1)
+            last = i;
+        EXPECT_FALSE(noEnd.count(line.bytes.substr(last))) << text;
+    }
+    // The view is 412 wide: 379 pixels for the text between its margins and beside the bar.
+    EXPECT_LE(width, 379);
+    EXPECT_GE(width, 379 - 16);
+    // The first paragraph's second line began with its 、 before the rule; now the と before it
+    // goes down with it.
+    EXPECT_EQ(kernel::Cp932ToUtf8(lines[0].bytes), "スクリーン セーバーにパスワードを設定しておく");
+    EXPECT_EQ(lines[0].width, 360);
+    EXPECT_EQ(kernel::Cp932ToUtf8(lines[1].bytes).substr(0, 6), "と、");
+    // And a paragraph's last 。 no longer stands on a line of its own.
+    EXPECT_EQ(kernel::Cp932ToUtf8(lines[58].bytes), "す。");
+}
+
 // The help window as it looks with the shipped password topic (long enough to need the bar).
 TEST_F(WinHelpTest, Snapshot) {
     std::ifstream in(std::string(ZANTO_SOURCE_DIR) + "/resources/help/control.hlp.txt", std::ios::binary);
