@@ -4,10 +4,7 @@
 add_library(zanto_warnings INTERFACE)
 target_compile_options(zanto_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(ZANTO_WERROR)
-  # GCC 12 reports these from inside the standard library when optimising, on correct code.
-  target_compile_options(zanto_warnings INTERFACE -Werror
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=array-bounds -Wno-error=restrict
-                             -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
+  target_compile_options(zanto_warnings INTERFACE -Werror)
 endif()
 
 if(ZANTO_SANITIZE)
