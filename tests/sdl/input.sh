@@ -1,7 +1,7 @@
 #!/bin/sh
 # The sdl host on a real display ends the saver on real input: a key press, a mouse movement of
 # more than three pixels, the keys the platform's keyboard did not have (the Windows key, a
-# media key) and the side buttons. Each run must end by itself well before its
+# media key), the side buttons and the wheel. Each run must end by itself well before its
 # --run-for.
 #
 # The pointer stays where the user left it when the saver starts, and a click leaves it one
@@ -66,6 +66,7 @@ try mouse mousemove 200 200 sleep 0.3 mousemove 210 210 || fail=1
 try windows-key key super || fail=1
 try media-key key XF86AudioPlay || fail=1
 try side-button click 8 || fail=1
+try wheel click 5 || fail=1
 # A click where the pointer rests (a move there first would end the saver by itself).
 xdotool mousemove --sync 500 400
 try click click 1 || fail=1

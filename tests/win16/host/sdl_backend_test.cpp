@@ -433,8 +433,8 @@ TEST_F(SdlWindowTest, InjectedKeysArriveAsVirtualKeys) {
 }
 
 // Every key and every button reaches the layer, so that the saver ends on any of them: the
-// Windows key and a media key as keys, the side buttons as the middle button.
-TEST_F(SdlWindowTest, EveryKeyAndButtonIsPassedOn) {
+// Windows key and a media key as keys, the side buttons as the middle button, the wheel as notches.
+TEST_F(SdlWindowTest, EveryKeyButtonAndWheelIsPassedOn) {
     for (auto [scancode, keycode, vk] : {std::tuple{SDL_SCANCODE_LGUI, SDLK_LGUI, 0x5B},
                                          std::tuple{SDL_SCANCODE_AUDIONEXT, SDLK_AUDIONEXT, 0xB0}}) {
         SDL_Event event{};
@@ -457,6 +457,26 @@ TEST_F(SdlWindowTest, EveryKeyAndButtonIsPassedOn) {
         ASSERT_TRUE(pressed) << "button " << int{side};
         EXPECT_EQ(pressed->button, win16::host::MouseButton::Middle);
         EXPECT_EQ(pressed->position, (Point{30, 40}));
+    }
+    struct Turn {
+        Sint32 y;
+        Uint32 direction;
+        int notches;
+    };
+    for (const Turn turn : {Turn{1, SDL_MOUSEWHEEL_NORMAL, 1}, Turn{-2, SDL_MOUSEWHEEL_NORMAL, -2},
+                            Turn{1, SDL_MOUSEWHEEL_FLIPPED, -1}}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.windowID = SDL_GetWindowID(backend().window());
+        wheel.wheel.y = turn.y;
+        wheel.wheel.direction = turn.direction;
+        wheel.wheel.mouseX = 210;
+        wheel.wheel.mouseY = 220;
+        push(wheel);
+        const auto turned = next(Kind::Wheel);
+        ASSERT_TRUE(turned) << turn.y;
+        EXPECT_EQ(turned->wheel, turn.notches);
+        EXPECT_EQ(turned->position, (Point{210, 220}));
     }
 }
 

@@ -356,6 +356,18 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
             return input;
         }
 
+        case SDL_MOUSEWHEEL: {
+            // Whole notches up or down; the platform has no sideways scrolling to give one to.
+            if (event.wheel.y == 0) return std::nullopt;
+            const auto at = onScreen(event.wheel.windowID, {event.wheel.mouseX, event.wheel.mouseY});
+            if (!at) return std::nullopt;
+            lastMouse_ = *at;
+            InputEvent input = Event(InputEvent::Kind::Wheel);
+            input.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            input.position = lastMouse_;
+            return input;
+        }
+
         default: return std::nullopt;
     }
 }
