@@ -23,6 +23,15 @@ if(NOT status EQUAL 0 OR NOT version MATCHES "^zanto ")
   string(APPEND failures "bin/zanto --version: ${status} ${version}\n")
 endif()
 
+# The program is installed stripped: no symbol table, no debug information.
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND "${READELF}" -S -W "${PREFIX}/bin/zanto" RESULT_VARIABLE status OUTPUT_VARIABLE sections)
+if(NOT status EQUAL 0)
+  string(APPEND failures "readelf -S bin/zanto: ${status}\n")
+elseif(sections MATCHES "\\.(symtab|debug_[a-z]+)")
+  string(APPEND failures "bin/zanto is not stripped: it has a section ${CMAKE_MATCH_0}\n")
+endif()
+
 # The desktop entry opens configure mode.
 if(EXISTS "${PREFIX}/share/applications/zanto.desktop")
   file(STRINGS "${PREFIX}/share/applications/zanto.desktop" entry)
