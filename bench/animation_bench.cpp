@@ -1,5 +1,7 @@
-// One animation step of the saver, drawing and presenting included, on a 1920 x 1080 screen:
-// the built-in formation, and a long one of 100 cars in 10 units.
+// One animation step of the saver on a 1920 x 1080 screen of the headless host: the drawing into
+// the framebuffer, since the headless present only counts (what showing costs is measured by
+// present_load.cpp on the sdl host). The built-in formation, and a long one of 100 cars in 10
+// units.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

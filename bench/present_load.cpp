@@ -2,9 +2,10 @@
 // 100 steps a second, the way the saver's formation does, and the process's CPU time is
 // reported at the end.
 //
-//   present_load [--window] [--seconds=N]
+//   zanto_present_load [--window] [--seconds=N]
 //
-// Run it on the display to measure, e.g. `xvfb-run -s "-screen 0 1920x1080x24" present_load`.
+// Run it on the display to measure, e.g.
+// `xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/zanto_present_load`.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -42,19 +43,19 @@ int main(int argc, char** argv) {
         } else if (arg.starts_with("--seconds=")) {
             seconds = std::atoi(argv[i] + std::strlen("--seconds="));
         } else {
-            std::fprintf(stderr, "usage: present_load [--window] [--seconds=N]\n");
+            std::fprintf(stderr, "usage: zanto_present_load [--window] [--seconds=N]\n");
             return 2;
         }
     }
 
     std::string error;
     if (!win16::host::kSdlBootstrap.available(&error)) {
-        std::fprintf(stderr, "present_load: %s\n", error.c_str());
+        std::fprintf(stderr, "zanto_present_load: %s\n", error.c_str());
         return 1;
     }
     auto backend = win16::host::kSdlBootstrap.create(options, &error);
     if (!backend) {
-        std::fprintf(stderr, "present_load: %s\n", error.c_str());
+        std::fprintf(stderr, "zanto_present_load: %s\n", error.c_str());
         return 1;
     }
     win16::host::Framebuffer screen;
