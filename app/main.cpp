@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         std::cerr << "zanto: " << failure << "\n";
         exitCode = 2;
     }
-    host::TraceEvent("exit", std::to_string(exitCode));
+    host::Trace(host::TraceEvent::Exit, std::to_string(exitCode));
     // A trace that stopped short is told of once, and the run does not pass as a clean one. The
     // saver itself ran on: a lost trace line is no reason to end it (or to lift its lock).
     if (std::string failure = host::TraceFailure(); !failure.empty()) {

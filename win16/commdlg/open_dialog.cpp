@@ -502,7 +502,7 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn) {
         return FALSE;
     }
     HINSTANCE instance = (ofn->Flags & OFN_ENABLETEMPLATE) ? ofn->hInstance : HINSTANCE();
-    host::TraceEvent("dialog-open", "commdlg-open");
+    host::Trace(host::TraceEvent::DialogOpen, "commdlg-open");
     // With no selector left to keep for the hook's block, the dialog fails as it would without
     // one for its own state.
     HWND dialog;
@@ -510,7 +510,7 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn) {
         dialog = user::CreateDialogFrom(instance, *t, ofn->hwndOwner, OpenDialogProc, PtrToLParam(&s), true);
     if (!dialog) s.error = CDERR_DIALOGFAILURE;
     else user::RunModalDialog(dialog, ofn->hwndOwner, MSGF_DIALOGBOX);
-    host::TraceEvent("dialog-end", "commdlg-open " + std::to_string(s.picked ? 1 : 0));
+    host::Trace(host::TraceEvent::DialogEnd, "commdlg-open " + std::to_string(s.picked ? 1 : 0));
     // The folder the user went to stays current after a choice, as on the platform, unless the
     // caller asked otherwise.
     if (!s.picked || (ofn->Flags & OFN_NOCHANGEDIR)) kernel::SetCurrentDosDir(wasCurrent);

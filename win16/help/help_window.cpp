@@ -276,7 +276,7 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
     using namespace help;
     if (command == HELP_QUIT) {
         Close();
-        host::TraceEvent("help-quit");
+        host::Trace(host::TraceEvent::HelpQuit);
         return TRUE;
     }
     if (!helpFile) return FALSE;
@@ -291,7 +291,7 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
     }
     if (!topic || !Show(*topic)) return FALSE;
     if (host::TraceEnabled())
-        host::TraceEvent("help-open", HelpFileKey(helpFile) + " " + std::to_string(topic->context));
+        host::Trace(host::TraceEvent::HelpOpen, HelpFileKey(helpFile) + " " + std::to_string(topic->context));
     return TRUE;
 }
 

@@ -152,11 +152,11 @@ std::optional<std::uint32_t> EndTime() {
 
 bool TraceEnabled() { return g_session && g_session->trace.file; }
 
-void TraceEvent(std::string_view word, std::string_view fields) {
+void Trace(TraceEvent event, std::string_view fields) {
     if (!TraceEnabled()) return;
     TraceFile& trace = g_session->trace;
     std::string line = std::to_string(g_session->backend->now()) + ' ';
-    line += word;
+    line += TraceWord(event);
     if (!fields.empty()) line.append(" ").append(fields);
     line += '\n';
     // Each line reaches the file at once; the first that cannot ends the trace, and the host

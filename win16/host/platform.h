@@ -1,5 +1,5 @@
 // Starting and ending a session of the layer on a backend; what the host program and the tests
-// use to run a Win16 module.
+// use to run a Win16 module. The session writes the trace (host/trace.h).
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/backend.h"
+#include "host/trace.h"
 
 namespace win16::host {
 
@@ -45,16 +46,5 @@ void RunBeforeEnd();
 
 // The time at which the session ends by itself (--run-for), if any.
 std::optional<std::uint32_t> EndTime();
-
-// Writes one trace line: the backend's time in ms, the event word, then the fields as given
-// (already formatted; see TraceText for texts).
-void TraceEvent(std::string_view word, std::string_view fields = {});
-// A text field for the trace: CP932 turned into UTF-8, in double quotes, with \" \\ \n \r and
-// \xNN escapes.
-std::string TraceText(std::string_view cp932);
-bool TraceEnabled();
-// Why the trace stopped: a line could not be written (the disk full, the device gone). Empty
-// while every line has reached the file.
-std::string TraceFailure();
 
 }  // namespace win16::host

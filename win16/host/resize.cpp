@@ -18,7 +18,7 @@ void ResizeScreen(Size size) {
     screen.width = size.width;
     screen.height = size.height;
     screen.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
-    TraceEvent("screen-resize", std::to_string(size.width) + "x" + std::to_string(size.height));
+    Trace(TraceEvent::ScreenResize, std::to_string(size.width) + "x" + std::to_string(size.height));
     user::FollowScreenSize(before, size);
     CurrentBackend().invalidate({0, 0, size.width, size.height});
 }

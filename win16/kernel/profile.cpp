@@ -491,9 +491,9 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
     const std::string shownPath = path ? path->string() : kernel::Cp932ToUtf8(fileName);
     if (!toldAlready) kernel::profile::Tell("cannot write the profile " + shownPath + ": " + reason);
     if (host::TraceEnabled()) {
-        host::TraceEvent("profile-write-failed",
-                         TraceField(section) + " " + TraceField(key) + " " + host::TraceText(
-                             kernel::Utf8ToCp932(reason).value_or("?")));
+        host::Trace(host::TraceEvent::ProfileWriteFailed,
+                    TraceField(section) + " " + TraceField(key) + " " +
+                        host::TraceText(kernel::Utf8ToCp932(reason).value_or("?")));
     }
     if (!host::SessionActive() || g_telling) return FALSE;
     const HWND owner = GetActiveWindow();
@@ -600,7 +600,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         const std::string shown = value != nullptr && IsPasswordEntry(section, key)
                                       ? std::string("\"********\"")
                                       : TraceField(value);
-        host::TraceEvent("profile-write", TraceField(section) + " " + TraceField(key) + " " + shown);
+        host::Trace(host::TraceEvent::ProfileWrite, TraceField(section) + " " + TraceField(key) + " " + shown);
     }
     return TRUE;
 }

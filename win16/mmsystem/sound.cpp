@@ -106,7 +106,7 @@ std::uint32_t DurationMs(const host::Pcm& pcm) {
 void Stop() {
     host::CurrentBackend().playSound(nullptr);
     State().playingUntil = 0;
-    host::TraceEvent("sound-stop", std::to_string(State().lastStartedSize));
+    host::Trace(host::TraceEvent::SoundStop, std::to_string(State().lastStartedSize));
 }
 
 void Start(std::shared_ptr<const host::Pcm> pcm, std::size_t imageSize) {
@@ -115,7 +115,7 @@ void Start(std::shared_ptr<const host::Pcm> pcm, std::size_t imageSize) {
     state.lastStartedSize = imageSize;
     state.playingUntil = backend.now() + DurationMs(*pcm);
     backend.playSound(std::move(pcm));
-    host::TraceEvent("sound-start", std::to_string(imageSize));
+    host::Trace(host::TraceEvent::SoundStart, std::to_string(imageSize));
 }
 
 bool Playing() {

@@ -355,17 +355,17 @@ SHORT DialogBoxFrom(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, L
     auto bytes = kernel::ResourceBytes(instance, RT_DIALOG(), name);
     auto parsed = bytes.empty() ? std::nullopt : user::ParseDialogTemplate(bytes);
     if (!parsed) {
-        host::TraceEvent("dialog-fail", id);
+        host::Trace(host::TraceEvent::DialogFail, id);
         return -1;
     }
-    host::TraceEvent("dialog-open", id);
+    host::Trace(host::TraceEvent::DialogOpen, id);
     HWND dialog = user::CreateDialogFrom(instance, *parsed, owner, proc, param, true);
     if (!dialog) {
-        host::TraceEvent("dialog-fail", id);
+        host::Trace(host::TraceEvent::DialogFail, id);
         return -1;
     }
     SHORT result = user::RunModalDialog(dialog, owner, MSGF_DIALOGBOX);
-    host::TraceEvent("dialog-end", id + " " + std::to_string(result));
+    host::Trace(host::TraceEvent::DialogEnd, id + " " + std::to_string(result));
     return result;
 }
 

@@ -529,7 +529,7 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
         *it = std::move(timer);
     else
         q.timers.push_back(std::move(timer));
-    host::TraceEvent("timer-set", std::to_string(id) + " " + std::to_string(elapse));
+    host::Trace(host::TraceEvent::TimerSet, std::to_string(id) + " " + std::to_string(elapse));
     return id ? id : 1;
 }
 
@@ -539,7 +539,7 @@ BOOL KillTimer(HWND window, UINT id) {
                            [&](const user::Timer& t) { return t.window == window && t.id == id; });
     if (it == timers.end()) return FALSE;
     timers.erase(it);
-    host::TraceEvent("timer-kill", std::to_string(id));
+    host::Trace(host::TraceEvent::TimerKill, std::to_string(id));
     return TRUE;
 }
 

@@ -109,7 +109,7 @@ SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     using namespace user;
     std::string body = text ? text : "";
     std::string title = caption ? caption : Cp932("エラー");
-    host::TraceEvent("message-box", host::TraceText(title) + " " + host::TraceText(body));
+    host::Trace(host::TraceEvent::MessageBox, host::TraceText(title) + " " + host::TraceText(body));
 
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     bool icon = IconOf(flags) != nullptr;

@@ -90,10 +90,10 @@ bool IsPasswordField(const Window& w) {
     return (w.style & ES_PASSWORD) && lstrcmpi(w.cls->name.c_str(), "EDIT") == 0;
 }
 
-void TraceWindow(std::string_view word, const Window& w) {
+void TraceWindow(host::TraceEvent event, const Window& w) {
     if (!host::TraceEnabled()) return;
     std::string text = IsPasswordField(w) ? host::TraceText("********") : host::TraceText(w.text);
-    host::TraceEvent(word, host::TraceText(w.cls->name) + " " + text);
+    host::Trace(event, host::TraceText(w.cls->name) + " " + text);
 }
 
 void DestroyTree(HWND handle) {
@@ -127,7 +127,7 @@ void DestroyTree(HWND handle) {
 
     w = Find(handle);
     if (!w) return;
-    TraceWindow("window-destroy", *w);
+    TraceWindow(host::TraceEvent::WindowDestroy, *w);
     DestroySystemMenu(*w);
     if (Window* parent = Find(w->parent)) std::erase(parent->children, handle);
     std::erase(s.topLevel, handle);
@@ -405,7 +405,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         parentWindow->children.push_back(handle);
     else
         user::PlaceTopLevel(handle);
-    user::TraceWindow("window-create", *created);
+    user::TraceWindow(host::TraceEvent::WindowCreate, *created);
 
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
