@@ -8,6 +8,7 @@
 
 #include "host/png.h"
 #include "support/run_zanto.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(ConfigureRunTest, OkSavesTheSettingsAndLeavesTheRestOfTheFileAlone) {
     for (const char* entry : {"タイマー=50\r\n", "スピード=65535\r\n", "ユニット数=0\r\n", "サウンド=0\r\n",
                               "PWProtected=0\r\n", "編成ファイル=\r\n"})
         EXPECT_NE(text.find(entry), std::string::npos) << entry << "\n" << text;
-    EXPECT_NE(trace().find("dialog-end 2003 1"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "2003 1")), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "settings.png"));
 }
 
@@ -63,7 +64,7 @@ TEST_F(ConfigureRunTest, CancelWritesNothing) {
     ProgramRun r = run("100 type 99\n200 key alt+R\n300 key ESCAPE\n");
     ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(ReadText(ini()), kOthers);
-    EXPECT_EQ(trace().find("profile-write"), std::string::npos);
+    EXPECT_EQ(trace().find(TraceLine(TraceEvent::ProfileWrite)), std::string::npos);
 }
 
 TEST_F(ConfigureRunTest, ThePickerChoosesAFormationFileAndShowsItsTitle) {
@@ -79,7 +80,8 @@ TEST_F(ConfigureRunTest, ThePickerChoosesAFormationFileAndShowsItsTitle) {
         << ReadText(ini()) << trace();
     // The title of the sample (its first non-empty line) reached static 1005: "急行" in UTF-8,
     // as the trace writes it (this file's literals are CP932).
-    EXPECT_NE(trace().find("window-destroy \"STATIC\" \"\xE6\x80\xA5\xE8\xA1\x8C"), std::string::npos)
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::WindowDestroy, "\"STATIC\" \"\xE6\x80\xA5\xE8\xA1\x8C")),
+              std::string::npos)
         << trace();
 }
 
@@ -102,8 +104,9 @@ TEST_F(ConfigureRunTest, ThePickerOverAFolderOfTwentyThousandFiles) {
     ASSERT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(ReadText(ini()).find("編成ファイル=C:\\WINDOWS\\ZANTO\\F12345.ZND\r\n"), std::string::npos)
         << ReadText(ini());
-    EXPECT_NE(trace().find("dialog-end commdlg-open 1"), std::string::npos);
-    EXPECT_NE(trace().find("window-destroy \"STATIC\" \"F12345\""), std::string::npos) << "its title line was shown";
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "commdlg-open 1")), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::WindowDestroy, "\"STATIC\" \"F12345\"")),
+              std::string::npos) << "its title line was shown";
 }
 
 TEST_F(ConfigureRunTest, AFirstPasswordSetHereUnlocksALaterRun) {
@@ -121,11 +124,11 @@ TEST_F(ConfigureRunTest, AFirstPasswordSetHereUnlocksALaterRun) {
     EXPECT_NE(text.find("PWProtected=1\r\n"), std::string::npos) << text << trace();
     EXPECT_NE(text.find("パスワード="), std::string::npos) << text;
     EXPECT_EQ(text.find("ECRET"), std::string::npos);  // stored scrambled, never as typed
-    EXPECT_NE(trace().find("dialog-end 2000 1"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "2000 1")), std::string::npos) << trace();
 
     ProgramRun unlock = run("100 key A\n200 type SECRET\n300 key RETURN\n", "/s");
     ASSERT_EQ(unlock.exitCode, 0) << unlock.output;
-    EXPECT_NE(trace().find("300 exit 0"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(300, TraceEvent::Exit, "0")), std::string::npos) << trace();
 }
 
 TEST_F(ConfigureRunTest, TheAboutBoxClosesOnOkAndOnEsc) {
@@ -133,16 +136,16 @@ TEST_F(ConfigureRunTest, TheAboutBoxClosesOnOkAndOnEsc) {
                        "400 key alt+A\n500 key ESCAPE\n600 key ESCAPE\n");
     ASSERT_EQ(r.exitCode, 1) << r.output;
     std::string t = trace();
-    EXPECT_NE(t.find("300 dialog-end 102 1"), std::string::npos) << t;
-    EXPECT_NE(t.find("500 dialog-end 102 1"), std::string::npos) << t;
-    EXPECT_NE(t.find("600 dialog-end 2003 0"), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(300, TraceEvent::DialogEnd, "102 1")), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(500, TraceEvent::DialogEnd, "102 1")), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(600, TraceEvent::DialogEnd, "2003 0")), std::string::npos) << t;
 }
 
 TEST_F(ConfigureRunTest, F1ShowsTheHelpNotice) {
     ProgramRun r = run("100 key F1\n200 snapshot help.png\n300 key RETURN\n400 key ESCAPE\n");
     ASSERT_EQ(r.exitCode, 1) << r.output;
     // The notice's text, in UTF-8 in the trace (this file's literals are CP932).
-    EXPECT_NE(trace().find("message-box \"\" \"WinHelp()"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::MessageBox, "\"\" \"WinHelp()")), std::string::npos) << trace();
 }
 
 }  // namespace

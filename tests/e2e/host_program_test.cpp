@@ -20,6 +20,7 @@
 #include "app/options.h"
 #include "support/run_zanto.h"
 #include "host/png.h"
+#include "support/trace_line.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 using zanto::test::ProgramRun;
 using zanto::test::ReadText;
 using zanto::test::RunZanto;
+using zanto::test::TraceEvent;
+using zanto::test::TraceLine;
 
 class HostProgramTest : public ::testing::Test {
 protected:
@@ -54,13 +57,13 @@ TEST_F(HostProgramTest, HeadlessRunDrawsTheFormationAndStartsTheSoundEachPass) {
         long t;
         std::string word;
         fields >> t >> word;
-        if (word == "sound-start") starts.push_back(t);
+        if (word == TraceLine(TraceEvent::SoundStart)) starts.push_back(t);
     }
     ASSERT_EQ(starts.size(), 2u) << trace;
     EXPECT_EQ(starts[1] - starts[0], 1950);
-    EXPECT_NE(trace.find("window-destroy \"WindowsScreenSaverClass\""), std::string::npos);
-    EXPECT_NE(trace.find("sound-stop 61874"), std::string::npos);
-    EXPECT_NE(trace.find("exit 0"), std::string::npos);
+    EXPECT_NE(trace.find(TraceLine(TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\"")), std::string::npos);
+    EXPECT_NE(trace.find(TraceLine(TraceEvent::SoundStop, "61874")), std::string::npos);
+    EXPECT_NE(trace.find(TraceLine(TraceEvent::Exit, "0")), std::string::npos);
     // The first run made drive C:'s folders.
     EXPECT_TRUE(fs::is_directory(folder / "drive_c" / "windows" / "zanto"));
 
@@ -80,7 +83,7 @@ TEST_F(HostProgramTest, ScriptSnapshotsAndQuitEndTheRun) {
     ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(fs::exists(folder / "early.png"));
-    EXPECT_NE(ReadText(folder / "t.txt").find("1000 exit 0"), std::string::npos);
+    EXPECT_NE(ReadText(folder / "t.txt").find(TraceLine(1000, TraceEvent::Exit, "0")), std::string::npos);
 }
 
 TEST_F(HostProgramTest, SmallMovesKeepTheSaverAndALargerOneEndsIt) {
@@ -90,9 +93,10 @@ TEST_F(HostProgramTest, SmallMovesKeepTheSaverAndALargerOneEndsIt) {
     ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string trace = ReadText(folder / "t.txt");
-    EXPECT_NE(trace.find("400 window-destroy \"WindowsScreenSaverClass\""), std::string::npos) << trace;
-    EXPECT_NE(trace.find("400 sound-stop"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("400 exit 0"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(TraceLine(400, TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\"")),
+              std::string::npos) << trace;
+    EXPECT_NE(trace.find(TraceLine(400, TraceEvent::SoundStop)), std::string::npos) << trace;
+    EXPECT_NE(trace.find(TraceLine(400, TraceEvent::Exit, "0")), std::string::npos) << trace;
     EXPECT_TRUE(fs::exists(folder / "kept.png"));
 }
 
@@ -105,8 +109,9 @@ TEST_F(HostProgramTest, TheWheelEndsTheSaver) {
         ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         std::string trace = ReadText(folder / "t.txt");
-        EXPECT_NE(trace.find("500 window-destroy \"WindowsScreenSaverClass\""), std::string::npos) << trace;
-        EXPECT_NE(trace.find("500 exit 0"), std::string::npos) << trace;
+        EXPECT_NE(trace.find(TraceLine(500, TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\"")),
+                  std::string::npos) << trace;
+        EXPECT_NE(trace.find(TraceLine(500, TraceEvent::Exit, "0")), std::string::npos) << trace;
     }
 }
 
@@ -121,7 +126,7 @@ TEST_F(HostProgramTest, TheSampleFormationPlaysItsOwnSoundAtEveryPass) {
     ProgramRun run = RunZanto(folder, "--backend=headless --run-for=3500 --trace=t.txt --root=drive_c /s");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string trace = ReadText(folder / "t.txt");
-    std::string sound = "sound-start " + std::to_string(fs::file_size(kiha / "kiha.wav"));
+    std::string sound = TraceLine(TraceEvent::SoundStart, std::to_string(fs::file_size(kiha / "kiha.wav")));
     // A pass of 380 pixels in a 640-pixel screen takes 153 steps: passes at 10, 1540, 3070 ms.
     for (const char* at : {"10 ", "1540 ", "3070 "})
         EXPECT_NE(trace.find(std::string(at) + sound), std::string::npos) << at << "\n" << trace;
@@ -239,7 +244,7 @@ TEST_F(HostProgramTest, ATraceGoesToAFileOrADeviceAndAFailedWriteIsReported) {
             EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
         }
     }
-    EXPECT_NE(ReadText(folder / "t.txt").find("500 exit 0"), std::string::npos);
+    EXPECT_NE(ReadText(folder / "t.txt").find(TraceLine(500, TraceEvent::Exit, "0")), std::string::npos);
 }
 
 TEST_F(HostProgramTest, HackModeWithoutAUsableWindowSaysSoAndExitsTwo) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_zanto.h"
+#include "support/trace_line.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 using zanto::test::ProgramRun;
 using zanto::test::ReadText;
 using zanto::test::RunZanto;
+using zanto::test::TraceEvent;
+using zanto::test::TraceLine;
 
 // This file's narrow literals are CP932; what the program prints is UTF-8.
 std::string U(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -139,7 +142,7 @@ TEST_F(PackImportTest, CheckNamesEveryCarThatDoesNotShow) {
     // and 44 x 8 pixels of cars on the screen.
     ProgramRun saver = RunZanto(folder, "--root=drive_c --backend=headless --run-for=400 --trace=t.txt /s");
     ASSERT_EQ(saver.exitCode, 0) << saver.output;
-    EXPECT_NE(ReadText(folder / "t.txt").find("sound-start 1147"), std::string::npos);
+    EXPECT_NE(ReadText(folder / "t.txt").find(TraceLine(TraceEvent::SoundStart, "1147")), std::string::npos);
 }
 
 // The cars of the sample formation, a folder with lower-case names: the import finds every

@@ -6,6 +6,7 @@
 #include "host/png.h"
 #include "saver/saver_fixture.h"
 #include "support/run_zanto.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -45,9 +46,12 @@ TEST_F(UnlockRunTest, AWrongPasswordKeepsTheSaverAndTheRightOneEndsIt) {
     ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string trace = ReadText(folder / "t.txt");
-    for (const char* line : {"100 dialog-open 2001", "300 dialog-open 2002", "400 dialog-end 2002 1",
-                             "400 dialog-end 2001 0", "600 dialog-open 2001", "800 dialog-end 2001 1",
-                             "800 window-destroy \"WindowsScreenSaverClass\"", "800 exit 0"})
+    for (const std::string& line :
+         {TraceLine(100, TraceEvent::DialogOpen, "2001"), TraceLine(300, TraceEvent::DialogOpen, "2002"),
+          TraceLine(400, TraceEvent::DialogEnd, "2002 1"), TraceLine(400, TraceEvent::DialogEnd, "2001 0"),
+          TraceLine(600, TraceEvent::DialogOpen, "2001"), TraceLine(800, TraceEvent::DialogEnd, "2001 1"),
+          TraceLine(800, TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\""),
+          TraceLine(800, TraceEvent::Exit, "0")})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
     // What was typed never reaches the trace.
     EXPECT_EQ(trace.find("guess"), std::string::npos);
@@ -79,8 +83,8 @@ TEST_F(UnlockRunTest, TwentyCharactersFitTheFieldAndUnlock) {
     ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string trace = ReadText(folder / "t.txt");
-    EXPECT_NE(trace.find("600 dialog-end 2001 1"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("dialog-open 2002"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(TraceLine(600, TraceEvent::DialogEnd, "2001 1")), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(TraceLine(TraceEvent::DialogOpen, "2002")), std::string::npos) << trace;
 
     // The dialog, 378 x 219 pixels, is centred on the 640 x 480 screen at (131, 131); its client
     // area starts 4 pixels in and 23 down. Field 107 at (85, 55) units, 80 x 14, has its frame at

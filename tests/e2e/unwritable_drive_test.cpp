@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/run_zanto.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -64,15 +65,15 @@ TEST_F(UnwritableDriveTest, OkOnSettingsThatCannotBeStoredTellsSoBeforeTheDialog
                        "400 key RETURN\n");       // the box's OK; the dialog then ends
     ASSERT_EQ(r.exitCode, 1) << r.output;
     const std::string t = trace();
-    const std::vector<std::string> boxes = LinesWith(t, "message-box");
+    const std::vector<std::string> boxes = LinesWith(t, TraceLine(TraceEvent::MessageBox));
     // One box for the dialog, however many of its writes failed.
     ASSERT_EQ(boxes.size(), 1u) << t;
-    EXPECT_EQ(boxes[0].substr(0, 16), "200 message-box ") << t;
+    EXPECT_EQ(boxes[0].substr(0, 16), TraceLine(200, TraceEvent::MessageBox) + " ") << t;
     EXPECT_NE(boxes[0].find("C:\\\\WINDOWS\\\\CONTROL.INI: Is a directory"), std::string::npos) << t;
-    EXPECT_NE(t.find("400 dialog-end 2003 1"), std::string::npos) << t;
-    EXPECT_LT(t.find("message-box"), t.find("dialog-end 2003 1")) << t;
-    EXPECT_EQ(LinesWith(t, "profile-write-failed").size(), 6u) << t;
-    EXPECT_EQ(t.find("profile-write \""), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(400, TraceEvent::DialogEnd, "2003 1")), std::string::npos) << t;
+    EXPECT_LT(t.find(TraceLine(TraceEvent::MessageBox)), t.find(TraceLine(TraceEvent::DialogEnd, "2003 1"))) << t;
+    EXPECT_EQ(LinesWith(t, TraceLine(TraceEvent::ProfileWriteFailed)).size(), 6u) << t;
+    EXPECT_EQ(t.find(TraceLine(TraceEvent::ProfileWrite, "\"")), std::string::npos) << t;
     // stderr names the host file and the reason, once for each write that failed.
     const std::string told = (windows() / "control.ini").string() + ": Is a directory";
     EXPECT_EQ(LinesWith(r.output, told).size(), 6u) << r.output;
@@ -94,13 +95,13 @@ TEST_F(UnwritableDriveTest, APasswordThatCannotBeStoredIsToldBeforeTheChangeDial
                        "1000 key RETURN\n");
     ASSERT_EQ(r.exitCode, 1) << r.output;
     const std::string t = trace();
-    const std::vector<std::string> boxes = LinesWith(t, "message-box");
+    const std::vector<std::string> boxes = LinesWith(t, TraceLine(TraceEvent::MessageBox));
     ASSERT_EQ(boxes.size(), 2u) << t;
-    EXPECT_EQ(boxes[0].substr(0, 16), "700 message-box ") << t;
-    EXPECT_EQ(boxes[1].substr(0, 16), "900 message-box ") << t;
+    EXPECT_EQ(boxes[0].substr(0, 16), TraceLine(700, TraceEvent::MessageBox) + " ") << t;
+    EXPECT_EQ(boxes[1].substr(0, 16), TraceLine(900, TraceEvent::MessageBox) + " ") << t;
     EXPECT_NE(boxes[0].find("No such file or directory"), std::string::npos) << t;
-    EXPECT_NE(t.find("800 dialog-end 2000 1"), std::string::npos) << t;
-    EXPECT_NE(t.find("1000 dialog-end 2003 1"), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(800, TraceEvent::DialogEnd, "2000 1")), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(1000, TraceEvent::DialogEnd, "2003 1")), std::string::npos) << t;
     EXPECT_NE(r.output.find((windows() / "control.ini").string() + ": No such file or directory"),
               std::string::npos)
         << r.output;
@@ -114,7 +115,7 @@ TEST_F(UnwritableDriveTest, RunModeStartsWithoutTheFoldersItCannotMake) {
     std::ofstream(windows() / "zanto") << "not a folder";
     ProgramRun r = run("100 key A\n", "/s");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(trace().find("100 exit 0"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(100, TraceEvent::Exit, "0")), std::string::npos) << trace();
     const std::vector<std::string> told = LinesWith(r.output, "cannot make");
     ASSERT_EQ(told.size(), 1u) << r.output;
     EXPECT_NE(told[0].find("C:\\WINDOWS\\SYSTEM"), std::string::npos) << told[0];

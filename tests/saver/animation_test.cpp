@@ -6,13 +6,14 @@
 
 #include "gdi/gdi.h"
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
 
 using namespace win16;
 
-// Times (ms) of the "sound-start" lines of a trace.
+// Times (ms) of the sound-start lines of a trace.
 std::vector<long> SoundStarts(const std::string& trace) {
     std::vector<long> times;
     std::istringstream in(trace);
@@ -20,7 +21,7 @@ std::vector<long> SoundStarts(const std::string& trace) {
     std::string word, rest;
     while (in >> t >> word) {
         std::getline(in, rest);
-        if (word == "sound-start") times.push_back(t);
+        if (word == TraceLine(TraceEvent::SoundStart)) times.push_back(t);
     }
     return times;
 }
@@ -59,7 +60,7 @@ TEST_F(AnimationTest, BuiltInFormationIsEightSlotsOfFiveBitmapsAndEightHundredPi
     EXPECT_EQ(gdi::LiveObjectCount(), before);
     EXPECT_EQ(backend().soundsStopped(), 1);
     EXPECT_FALSE(lpWave);
-    EXPECT_NE(trace().find("timer-kill 101"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::TimerKill, "101")), std::string::npos);
 }
 
 TEST_F(AnimationTest, FirstStepStartsAPassAtTheRightEdgeWithTheSound) {
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(OffAndOn, AnimationSoundTest, ::testing::Bool());
 TEST_F(AnimationTest, TimerIntervalComesFromTheSettings) {
     writeControlIni("[ScreenSaver.Zanto]\r\nタイマー=50\r\n");
     startSaver();
-    EXPECT_NE(trace().find("timer-set 101 50"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::TimerSet, "101 50")), std::string::npos);
     runUntil(50);
     EXPECT_EQ(xPos, 640);
     runUntil(100);

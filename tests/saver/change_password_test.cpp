@@ -1,5 +1,6 @@
 // The change-password dialog: a first password, a change, the two mistakes, clearing, help.
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ChangePasswordTest, EachFieldTakesTwentyCharacters) {
     type("tsrqponmlkjihgfedcbaz");
     key(VK_RETURN);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(count("message-box"), 0);
+    EXPECT_EQ(count(TraceLine(TraceEvent::MessageBox)), 0);
     EXPECT_EQ(stored(), scrambled("TSRQPONMLKJIHGFEDCBA"));
 }
 
@@ -60,7 +61,7 @@ TEST_F(ChangePasswordTest, WithoutAPasswordEnterIsCancelUntilSomethingIsTyped) {
     key(VK_RETURN);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(stored(), "");
-    EXPECT_EQ(count("profile-write"), 0);
+    EXPECT_EQ(count(TraceLine(TraceEvent::ProfileWrite)), 0);
 }
 
 TEST_F(ChangePasswordTest, AWrongOldPasswordIsToldAndAllFieldsEmptied) {
@@ -79,7 +80,7 @@ TEST_F(ChangePasswordTest, AWrongOldPasswordIsToldAndAllFieldsEmptied) {
     type("new");
     key(VK_RETURN);
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(count("message-box"), 1);
+    EXPECT_EQ(count(TraceLine(TraceEvent::MessageBox)), 1);
     EXPECT_NE(trace().find(host::TraceText(szChangePW) + " " + host::TraceText(szBadOldPW)), std::string::npos);
     EXPECT_EQ(stored(), scrambled("new"));
 }
@@ -117,8 +118,8 @@ TEST_F(ChangePasswordTest, HelpOpensThePasswordTopicAndClosingTheDialogQuitsIt) 
     key(VK_ESCAPE);     // closes the help window
     key(VK_ESCAPE);     // cancels the dialog
     EXPECT_EQ(run(), 0);
-    EXPECT_NE(trace().find("help-open control.hlp 9000"), std::string::npos) << trace();
-    EXPECT_NE(trace().find("help-quit"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::HelpOpen, "control.hlp 9000")), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::HelpQuit)), std::string::npos) << trace();
     EXPECT_TRUE(bHelpOpened);  // kept after the dialog closed
 }
 

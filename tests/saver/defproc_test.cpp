@@ -1,6 +1,7 @@
 // The saver window's default behaviour: what ends the saver, the gate, the refused commands,
 // the cursor and the input method.
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -27,7 +28,8 @@ protected:
     int gateDialogs() {
         std::string t = trace();
         int n = 0;
-        for (std::size_t at = 0; (at = t.find("dialog-open 2001", at)) != std::string::npos; ++at) ++n;
+        const std::string opened = TraceLine(TraceEvent::DialogOpen, "2001");
+        for (std::size_t at = 0; (at = t.find(opened, at)) != std::string::npos; ++at) ++n;
         return n;
     }
     HWND window;

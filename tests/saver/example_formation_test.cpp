@@ -4,6 +4,7 @@
 
 #include "gdi/gdi.h"
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -68,7 +69,8 @@ TEST_F(ExampleFormationTest, ItsCarsRunInOrderWithItsSound) {
     for (const auto& k : known)
         EXPECT_EQ(screen.row(yPos + k.row)[xPos + k.carLeft + k.col], k.rgb)
             << "car at " << k.carLeft << ", pixel " << k.col << "," << k.row;
-    EXPECT_NE(trace().find("sound-start " + std::to_string(GlobalSize(hWave))), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::SoundStart, std::to_string(GlobalSize(hWave)))),
+              std::string::npos);
     DestroyWindow(window);
 }
 

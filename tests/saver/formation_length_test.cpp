@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -142,7 +143,7 @@ TEST_F(TallWindowTest, HeightsStayBetweenZeroAndTheRange) {
             EXPECT_GE(yPos, 0) << c.carHeight;
             EXPECT_LE(yPos, c.maxY) << c.carHeight;
         }
-        EXPECT_GT(Count(trace(), "sound-start"), 1) << c.carHeight;
+        EXPECT_GT(Count(trace(), TraceLine(TraceEvent::SoundStart)), 1) << c.carHeight;
         DestroyWindow(w);
     }
 }

@@ -5,6 +5,7 @@
 #include "host/platform.h"
 #include "saver/picker.h"
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -16,9 +17,10 @@ protected:
     // The message boxes traced so far (caption and text, UTF-8).
     std::vector<std::string> messageBoxes() {
         std::vector<std::string> boxes;
+        const std::string word = " " + TraceLine(TraceEvent::MessageBox) + " ";
         std::istringstream lines(trace());
         for (std::string line; std::getline(lines, line);)
-            if (auto at = line.find(" message-box "); at != std::string::npos) boxes.push_back(line.substr(at + 13));
+            if (auto at = line.find(word); at != std::string::npos) boxes.push_back(line.substr(at + word.size()));
         return boxes;
     }
     // Every message box is dismissed at once with Enter.

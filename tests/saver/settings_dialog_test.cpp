@@ -1,5 +1,6 @@
 // The settings dialog: what it shows, what OK saves, and its password controls.
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(SettingsDialogTest, ProtectionBoxFlipsTheSettingAndTheSetPasswordButton) 
     key(VK_RETURN);
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(setting("PWProtected"), "1");
-    EXPECT_NE(trace().find("dialog-end 2000 0"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "2000 0")), std::string::npos) << trace();
 }
 
 TEST_F(SettingsDialogTest, WithProtectionOffTheSetPasswordButtonIsDisabled) {
@@ -70,7 +71,7 @@ TEST_F(SettingsDialogTest, WithProtectionOffTheSetPasswordButtonIsDisabled) {
     key(VK_SPACE);
     key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(trace().find("dialog-open 2000"), std::string::npos);
+    EXPECT_EQ(trace().find(TraceLine(TraceEvent::DialogOpen, "2000")), std::string::npos);
 }
 
 }  // namespace

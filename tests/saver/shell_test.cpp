@@ -1,5 +1,6 @@
 // The entry point's modes and exit codes, the single instance, and the F1 message-filter hook.
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -14,7 +15,9 @@ protected:
         std::string line = commandLine;
         return WinMain(hMainInstance, previous, line.data(), SW_SHOWNORMAL);
     }
-    bool saverWindowMade() { return trace().find("window-create \"WindowsScreenSaverClass\"") != std::string::npos; }
+    bool saverWindowMade() {
+        return trace().find(TraceLine(TraceEvent::WindowCreate, "\"WindowsScreenSaverClass\"")) != std::string::npos;
+    }
 };
 
 TEST_F(ShellTest, CommandLinesChooseTheMode) {
@@ -31,15 +34,15 @@ TEST_F(ShellTest, CommandLinesChooseTheMode) {
         EXPECT_EQ(code, c.run ? 0 : 1) << '"' << c.line << '"';
         EXPECT_EQ(saverWindowMade(), c.run) << '"' << c.line << '"';
         // Configure mode runs the settings dialog.
-        EXPECT_EQ(trace().find("dialog-open 2003") != std::string::npos, !c.run) << c.line;
+        EXPECT_EQ(trace().find(TraceLine(TraceEvent::DialogOpen, "2003")) != std::string::npos, !c.run) << c.line;
     }
 }
 
 TEST_F(ShellTest, ARunEndsWithTheWindowDestroyedAndTheSoundStopped) {
     EXPECT_EQ(runWinMain("/s"), 0);
     std::string t = trace();
-    EXPECT_NE(t.find("window-destroy \"WindowsScreenSaverClass\""), std::string::npos);
-    EXPECT_NE(t.find("sound-stop"), std::string::npos);
+    EXPECT_NE(t.find(TraceLine(TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\"")), std::string::npos);
+    EXPECT_NE(t.find(TraceLine(TraceEvent::SoundStop)), std::string::npos);
     EXPECT_FALSE(IsWindow(hMainWindow));
 }
 

@@ -1,5 +1,6 @@
 // The unlock dialog and the wrong-password notice, run by the password gate.
 #include "saver/saver_fixture.h"
+#include "support/trace_line.h"
 
 namespace zanto::test {
 namespace {
@@ -28,7 +29,7 @@ protected:
         MSG m{};
         const bool closeQueued =
             PeekMessage(&m, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) && m.message == WM_CLOSE;
-        const bool unlocked = traced("dialog-end 2001 1");
+        const bool unlocked = traced(TraceLine(TraceEvent::DialogEnd, "2001 1"));
         EXPECT_EQ(closeQueued, unlocked) << "the dialog's result and the close disagree";
         return unlocked && closeQueued && bEnding;
     }
@@ -40,8 +41,8 @@ TEST_F(UnlockTest, TheRightPasswordInOtherCaseUnlocks) {
     type("sECRET");
     key(VK_RETURN);
     EXPECT_TRUE(unlockWith());
-    EXPECT_TRUE(traced("dialog-end 2001 1"));
-    EXPECT_FALSE(traced("dialog-open 2002"));
+    EXPECT_TRUE(traced(TraceLine(TraceEvent::DialogEnd, "2001 1")));
+    EXPECT_FALSE(traced(TraceLine(TraceEvent::DialogOpen, "2002")));
     EXPECT_FALSE(traced("ECRET"));  // the typed text never reaches the trace
 }
 
@@ -51,9 +52,9 @@ TEST_F(UnlockTest, AWrongPasswordBringsTheNoticeAndTheSaverRunsOn) {
     key(VK_RETURN);  // OK
     key(VK_RETURN);  // the notice's OK
     EXPECT_FALSE(unlockWith());
-    EXPECT_TRUE(traced("dialog-open 2002"));
-    EXPECT_TRUE(traced("dialog-end 2002 1"));
-    EXPECT_TRUE(traced("dialog-end 2001 0"));
+    EXPECT_TRUE(traced(TraceLine(TraceEvent::DialogOpen, "2002")));
+    EXPECT_TRUE(traced(TraceLine(TraceEvent::DialogEnd, "2002 1")));
+    EXPECT_TRUE(traced(TraceLine(TraceEvent::DialogEnd, "2001 0")));
     EXPECT_FALSE(bNoticeUp);
     EXPECT_FALSE(bEnding);
 }
@@ -70,13 +71,13 @@ TEST_F(UnlockTest, WithoutAStoredPasswordTypedTextBringsTheNotice) {
     key(VK_RETURN);
     key(VK_ESCAPE);  // any command ends the notice
     EXPECT_FALSE(unlockWith());
-    EXPECT_TRUE(traced("dialog-end 2002 1"));
+    EXPECT_TRUE(traced(TraceLine(TraceEvent::DialogEnd, "2002 1")));
 }
 
 TEST_F(UnlockTest, NoInputAtAllUnlocksNothing) {
     protect("secret");
     EXPECT_FALSE(unlockWith());
-    EXPECT_FALSE(traced("dialog-end 2001 1"));
+    EXPECT_FALSE(traced(TraceLine(TraceEvent::DialogEnd, "2001 1")));
 }
 
 TEST_F(UnlockTest, CancelAndEscapeKeepTheSaver) {
@@ -84,7 +85,7 @@ TEST_F(UnlockTest, CancelAndEscapeKeepTheSaver) {
     type("secret");
     key(VK_ESCAPE);
     EXPECT_FALSE(unlockWith());
-    EXPECT_TRUE(traced("dialog-end 2001 0"));
+    EXPECT_TRUE(traced(TraceLine(TraceEvent::DialogEnd, "2001 0")));
 }
 
 TEST_F(UnlockTest, OnlyTwentyBytesCanBeTyped) {

@@ -12,6 +12,7 @@
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/farptr.h"
+#include "support/trace_line.h"
 #include "win16/commdlg.h"
 #include "win16/listbox.h"
 #include "win16/user/dialog_fixture.h"
@@ -84,7 +85,9 @@ protected:
         key(static_cast<WPARAM>(letter), false, true);
         key(VK_SHIFT);
     }
-    bool opened() const { return trace().find("dialog-open commdlg-open") != std::string::npos; }
+    bool opened() const {
+        return trace().find(TraceLine(TraceEvent::DialogOpen, "commdlg-open")) != std::string::npos;
+    }
     static std::string Text(HWND dialog, SHORT id) {
         char buffer[300] = {};
         GetDlgItemText(dialog, id, buffer, sizeof buffer);
@@ -113,8 +116,8 @@ TEST_F(OpenDialogTest, TypingANameAndEnterPicksIt) {
     EXPECT_EQ(p.ofn.nFileOffset, 17);
     EXPECT_EQ(p.ofn.nFileExtension, 22);
     EXPECT_EQ(p.ofn.nFilterIndex, 1u);
-    EXPECT_NE(trace().find("dialog-open commdlg-open"), std::string::npos);
-    EXPECT_NE(trace().find("dialog-end commdlg-open 1"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogOpen, "commdlg-open")), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "commdlg-open 1")), std::string::npos);
 }
 
 TEST_F(OpenDialogTest, EscapeCancelsWithoutAnError) {
@@ -128,7 +131,7 @@ TEST_F(OpenDialogTest, EscapeCancelsWithoutAnError) {
     EXPECT_STREQ(p.file, "kiha.znd") << "the buffer is left as it was";
     EXPECT_STREQ(p.title, "");
     EXPECT_EQ(kernel::CurrentDosDir(), "C:\\WINDOWS") << "Cancel leaves the current folder as it was";
-    EXPECT_NE(trace().find("dialog-end commdlg-open 0"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "commdlg-open 0")), std::string::npos);
 }
 
 TEST_F(OpenDialogTest, ItOpensAsTheSaverAsksAndOwnerIsDisabled) {
@@ -403,7 +406,8 @@ TEST_F(OpenDialogTest, MissingFileShowsABoxAndTheDialogStays) {
     key(VK_RETURN);
     ASSERT_TRUE(GetOpenFileName(&p.ofn));
     EXPECT_STREQ(p.file, "C:\\WINDOWS\\ZANTO\\KIHA.ZND");
-    EXPECT_NE(trace().find("message-box \"ファイルを開く\" \"nothere.znd\\nファイルが見つかりません。"), std::string::npos)
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::MessageBox, "\"ファイルを開く\" \"nothere.znd\\nファイルが見つかりません。")),
+              std::string::npos)
         << trace();
 }
 

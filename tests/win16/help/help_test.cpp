@@ -10,6 +10,7 @@
 #include "host/png.h"
 #include "kernel/cp932.h"
 #include "support/layer_fixture.h"
+#include "support/trace_line.h"
 #include "win16/user.h"
 #include "win16/vk.h"
 #include "win16/winhelp.h"
@@ -134,11 +135,11 @@ protected:
 
 TEST_F(WinHelpTest, ContextOpensAndQuitCloses) {
     EXPECT_TRUE(WinHelp(HWND(), "TEST.HLP", HELP_CONTEXT, 9000));
-    EXPECT_NE(trace().find("help-open test.hlp 9000"), std::string::npos);
-    EXPECT_EQ(count("window-create \"MS_WINHELP\""), 1u);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::HelpOpen, "test.hlp 9000")), std::string::npos);
+    EXPECT_EQ(count(TraceLine(TraceEvent::WindowCreate, "\"MS_WINHELP\"")), 1u);
     EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_QUIT, 0));
-    EXPECT_NE(trace().find("help-quit"), std::string::npos);
-    EXPECT_EQ(count("window-destroy \"MS_WINHELP\""), 1u);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::HelpQuit)), std::string::npos);
+    EXPECT_EQ(count(TraceLine(TraceEvent::WindowDestroy, "\"MS_WINHELP\"")), 1u);
     EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_QUIT, 0)) << "with no window open too";
 }
 
@@ -155,7 +156,7 @@ TEST_F(WinHelpTest, UnknownFileOrContextGivesZero) {
         {"test.hlp", 0x0099, 9000},
     };
     for (const Case& c : cases) EXPECT_FALSE(WinHelp(HWND(), c.file, c.command, c.data)) << c.data;
-    EXPECT_EQ(trace().find("help-open"), std::string::npos);
+    EXPECT_EQ(trace().find(TraceLine(TraceEvent::HelpOpen)), std::string::npos);
     EXPECT_EQ(trace().find("MS_WINHELP"), std::string::npos) << "no window either";
 }
 
@@ -163,8 +164,8 @@ TEST_F(WinHelpTest, ASecondRequestUsesTheOpenWindow) {
     EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTEXT, 1));
     EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTEXT, 9000));
     EXPECT_TRUE(WinHelp(HWND(), "test.hlp", HELP_CONTENTS, 0));
-    EXPECT_EQ(count("window-create \"MS_WINHELP\""), 1u);
-    EXPECT_EQ(count("help-open test.hlp 1"), 2u);
+    EXPECT_EQ(count(TraceLine(TraceEvent::WindowCreate, "\"MS_WINHELP\"")), 1u);
+    EXPECT_EQ(count(TraceLine(TraceEvent::HelpOpen, "test.hlp 1")), 2u);
     EXPECT_EQ(GetActiveWindow(), helpWindow());
 }
 
@@ -177,7 +178,7 @@ TEST_F(WinHelpTest, EscapeOrAltCClosesTheWindow) {
         pump();
         EXPECT_FALSE(IsWindow(frame)) << alt;
     }
-    EXPECT_EQ(count("window-destroy \"MS_WINHELP\""), 2u);
+    EXPECT_EQ(count(TraceLine(TraceEvent::WindowDestroy, "\"MS_WINHELP\"")), 2u);
 }
 
 TEST_F(WinHelpTest, TheCloseButtonClosesTheWindow) {

@@ -25,6 +25,7 @@
 
 #include "kernel/profile_file.h"
 #include "support/layer_fixture.h"
+#include "support/trace_line.h"
 #include "win16/kernel.h"
 
 namespace {
@@ -32,6 +33,8 @@ namespace {
 using namespace std::string_literals;
 namespace profile = win16::kernel::profile;
 using profile::EditStatus;
+using zanto::test::TraceEvent;
+using zanto::test::TraceLine;
 
 // ---- Reading ---------------------------------------------------------------------------------
 
@@ -422,7 +425,7 @@ TEST_F(ProfileFiles, ListsKeysAndSections) {
 TEST_F(ProfileFiles, AWriteCreatesTheFileAndTracesIt) {
     ASSERT_TRUE(win16::WritePrivateProfileString("Zanto", "Speed", "5", "control.ini"));
     EXPECT_EQ(control(), "[Zanto]\r\nSpeed=5\r\n");
-    EXPECT_NE(trace().find("profile-write \"Zanto\" \"Speed\" \"5\""), std::string::npos)
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::ProfileWrite, "\"Zanto\" \"Speed\" \"5\"")), std::string::npos)
         << trace();
     // Only the profile and its lock remain: no temporary file is left behind.
     EXPECT_EQ(windowsFolder(), (std::vector<std::string>{".control.ini.lock", "control.ini"}));
@@ -455,7 +458,7 @@ TEST_F(ProfileFiles, NullValueDeletesTheKeyAndNullKeyTheSection) {
     EXPECT_EQ(control(), "[a]\r\ny=2\r\n[b]\r\nz=3\r\n");
     ASSERT_TRUE(win16::WritePrivateProfileString("a", nullptr, nullptr, "control.ini"));
     EXPECT_EQ(control(), "[b]\r\nz=3\r\n");
-    EXPECT_NE(trace().find("profile-write \"a\" null null"), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::ProfileWrite, "\"a\" null null")), std::string::npos) << trace();
     // Deleting from a file that is not there makes none.
     EXPECT_TRUE(win16::WritePrivateProfileString("a", "x", nullptr, "other.ini"));
     EXPECT_FALSE(std::filesystem::exists(windowsDir() / "other.ini"));
@@ -664,8 +667,8 @@ TEST_F(ProfileFiles, AFailedWriteGivesFalseAndSaysWhy) {
         EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 9, "control.ini"), 9u) << obstacle.what;
         EXPECT_FALSE(fs::exists(windowsDir() / "gone")) << obstacle.what;
     }
-    EXPECT_NE(trace().find("profile-write-failed \"z\" \"k\""), std::string::npos) << trace();
-    EXPECT_EQ(trace().find("profile-write \""), std::string::npos) << trace();
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::ProfileWriteFailed, "\"z\" \"k\"")), std::string::npos) << trace();
+    EXPECT_EQ(trace().find(TraceLine(TraceEvent::ProfileWrite, "\"")), std::string::npos) << trace();
 }
 
 // Runs `body` in a child process whose files may not grow past `bytes` (a full disk, as far as
@@ -847,12 +850,14 @@ TEST_F(ProfileFiles, ThePasswordEntryIsTracedMasked) {
     ASSERT_TRUE(win16::WritePrivateProfileString(kPasswordSection, "Other", "Qz!8", "control.ini"));
     ASSERT_TRUE(win16::WritePrivateProfileString(kPasswordSection, kPasswordKey, nullptr, "control.ini"));
     const std::string t = trace();
-    EXPECT_NE(t.find("profile-write \" スクリーン セーバー\\x09\" \"パスワード\" \"********\"\n"),
+    EXPECT_NE(t.find(TraceLine(TraceEvent::ProfileWrite, "\" スクリーン セーバー\\x09\" \"パスワード\" \"********\"") + "\n"),
               std::string::npos)
         << t;
     EXPECT_EQ(t.find("Qz!9"), std::string::npos) << t;
-    EXPECT_NE(t.find("profile-write \"スクリーン セーバー\" \"Other\" \"Qz!8\"\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("profile-write \"スクリーン セーバー\" \"パスワード\" null\n"), std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(TraceEvent::ProfileWrite, "\"スクリーン セーバー\" \"Other\" \"Qz!8\"") + "\n"),
+              std::string::npos) << t;
+    EXPECT_NE(t.find(TraceLine(TraceEvent::ProfileWrite, "\"スクリーン セーバー\" \"パスワード\" null") + "\n"),
+              std::string::npos) << t;
 }
 
 }  // namespace

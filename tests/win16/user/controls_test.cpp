@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/png.h"
+#include "support/trace_line.h"
 #include "win16/gdi.h"
 #include "user/dialog_template.h"
 #include "win16/user/dialog_fixture.h"
@@ -270,7 +271,8 @@ TEST_F(DialogTest, MessageBoxResults) {
         EXPECT_EQ(MessageBox(HWND(), "Line one\nline two", "Title", c.flags), c.expected) << c.flags;
         EXPECT_FALSE(codes.empty());
         EXPECT_EQ(std::count(codes.begin(), codes.end(), MSGF_MESSAGEBOX), static_cast<long>(codes.size()));
-        EXPECT_NE(trace().find("message-box \"Title\" \"Line one\\nline two\""), std::string::npos);
+        EXPECT_NE(trace().find(TraceLine(TraceEvent::MessageBox, "\"Title\" \"Line one\\nline two\"")),
+                  std::string::npos);
     }
 }
 

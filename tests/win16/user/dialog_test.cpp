@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/trace_line.h"
 #include "win16/user/dialog_fixture.h"
 
 namespace zanto::test {
@@ -26,8 +27,8 @@ TEST_F(DialogTest, MissingOrBrokenTemplateGivesMinusOne) {
     HINSTANCE instance = loadRaw(7, {0x00, 0x00, 0xC8, 0x80, 0x02});  // cut inside the header
     EXPECT_EQ(run(instance, 7), -1);
     EXPECT_EQ(run(instance, 8), -1);
-    EXPECT_NE(trace().find("dialog-fail 7"), std::string::npos);
-    EXPECT_NE(trace().find("dialog-fail 8"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogFail, "7")), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogFail, "8")), std::string::npos);
 }
 
 TEST_F(DialogTest, EndDialogValueIsReturnedAndTraced) {
@@ -37,9 +38,10 @@ TEST_F(DialogTest, EndDialogValueIsReturnedAndTraced) {
         return FALSE;
     };
     EXPECT_EQ(run(instance, 5), 42);
-    EXPECT_NE(trace().find("dialog-open 5"), std::string::npos);
-    EXPECT_NE(trace().find("dialog-end 5 42"), std::string::npos);
-    EXPECT_EQ(trace().find("window-create \"#32770\""), trace().rfind("window-create \"#32770\""));
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogOpen, "5")), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::DialogEnd, "5 42")), std::string::npos);
+    const std::string dialogMade = TraceLine(TraceEvent::WindowCreate, "\"#32770\"");
+    EXPECT_EQ(trace().find(dialogMade), trace().rfind(dialogMade));
 }
 
 // Enter presses the default button: the template's, the one DM_SETDEFID named, a focused push

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/trace_line.h"
 #include "win16/user/window_fixture.h"
 
 namespace zanto::test {
@@ -224,7 +225,7 @@ TEST_F(MessageTest, AZeroIntervalTimerTicksEveryMillisecond) {
     EXPECT_EQ(takeTimers(w), 1);
     backend().advanceTo(102);
     EXPECT_EQ(takeTimers(w), 1);
-    EXPECT_NE(trace().find("timer-set 3 0"), std::string::npos);
+    EXPECT_NE(trace().find(TraceLine(TraceEvent::TimerSet, "3 0")), std::string::npos);
 }
 
 // KillTimer stops a timer even when it is due; a timer set again starts its interval afresh.
