@@ -11,7 +11,7 @@
 #include "host/reset.h"
 #include "kernel/cp932.h"
 #include "user/draw.h"
-#include "user/list_controls.h"
+#include "controls/list_controls.h"
 #include "win16/user.h"
 #include "win16/vk.h"
 #include "win16/winhelp.h"

@@ -11,7 +11,7 @@
 #include "host/platform.h"
 #include "kernel/module.h"
 #include "user/draw.h"
-#include "user/list_controls.h"
+#include "controls/list_controls.h"
 #include "user/mnemonic.h"
 #include "win16/kernel.h"
 #include "win16/vk.h"

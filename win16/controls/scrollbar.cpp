@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "user/draw.h"
-#include "user/list_controls.h"
+#include "controls/list_controls.h"
 
 namespace win16::user {
 namespace {

@@ -10,7 +10,7 @@
 #include "kernel/cp932.h"
 #include "user/dialog.h"
 #include "user/draw.h"
-#include "user/list_controls.h"
+#include "controls/list_controls.h"
 #include "win16/vk.h"
 
 namespace win16::user {
