@@ -1,5 +1,5 @@
-// Decoding a RIFF WAVE image (PCM 8- or 16-bit, Microsoft ADPCM; mono or stereo) into the
-// signed 16-bit samples a backend plays.
+// Decoding a RIFF WAVE image (PCM 8- or 16-bit, Microsoft or IMA ADPCM, A-law or µ-law; mono or
+// stereo) into the signed 16-bit samples a backend plays.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +26,10 @@ std::optional<std::size_t> WaveImageSize(std::span<const std::uint8_t, kRiffHead
 // Decodes the image in `bytes`. Only the stated size is read; an image shorter than it states,
 // with a chunk that runs past its end, or in a format other than those above is refused with
 // nothing (and a reason in `error`). The fact chunk's sample count, where there is one and it
-// is not zero, is honoured, so a compressed sound does not end in the padding of its last block.
-// A short last block or an odd byte at the end of the data is decoded as far as it goes.
+// is not zero, is honoured where it is shorter than the data, so a compressed sound does not
+// end in the padding of its last block. A short last block is decoded as far as it goes (an
+// IMA ADPCM one as far as its whole groups of four bytes a channel go); a part frame at the
+// end of the data is dropped.
 std::optional<host::Pcm> DecodeWave(std::span<const std::uint8_t> bytes,
                                     std::string* error = nullptr);
 

@@ -119,6 +119,27 @@ Bytes AdpcmWave(int channels, const Bytes& data) {
     return b;
 }
 
+// An IMA ADPCM file of `framesPerBlock` frames a block of `blockAlign` bytes.
+Bytes ImaWave(int channels, int blockAlign, int framesPerBlock, const Bytes& data) {
+    Bytes b = PcmWave(channels, 4, 22050, data);
+    b.insert(b.begin() + 36, {0x02, 0x00, 0x00, 0x00});  // the extra bytes' count, then the field
+    PutLe16(b, 38, static_cast<unsigned>(framesPerBlock));
+    PutLe32(b, 16, 20);
+    PutLe16(b, 20, 0x11);
+    PutLe16(b, 32, static_cast<unsigned>(blockAlign));
+    PutLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+    return b;
+}
+
+// `wave` with a fact chunk of `frames` before its data chunk, which must come last.
+Bytes WithFact(Bytes wave, std::uint32_t frames) {
+    const std::size_t data = Chunks(wave)["data"].offset;
+    wave.insert(wave.begin() + static_cast<std::ptrdiff_t>(data), {'f', 'a', 'c', 't', 4, 0, 0, 0, 0, 0, 0, 0});
+    PutLe32(wave, data + 8, frames);
+    PutLe32(wave, 4, static_cast<std::uint32_t>(wave.size() - 8));
+    return wave;
+}
+
 // One stereo block: left with predictor 0 (256, 0), step 16, samples 100 then 90 before it;
 // right with predictor 3 (192, 64), step 32, samples -50 then -40; nibbles 1 (left), F (right),
 // 7 (left), 2 (right).
@@ -241,6 +262,69 @@ TEST(DecodeWave, AdpcmLastBlockWithOnlyItsHeaderGivesItsTwoFrames) {
     ASSERT_TRUE(pcm);
     // 10 + 16 * 1 = 26, then 26 + 16 * 2 = 58; then the second block's -20 and -10.
     EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{20, 10, 26, 58, -20, -10}));
+}
+
+TEST(DecodeWave, AdpcmFrameCountLeftAtZeroIsAFullBlock) {
+    // The same blocks as above with the count left out: the 9-byte block gives all its 6 frames
+    // (two more nibbles of 0 after 26 and 58, the step held at 16).
+    const Bytes mono = {0, 16, 0, 10, 0, 20, 0, 0x12, 0x00, 1, 16, 0, 0xF6, 0xFF, 0xEC, 0xFF};
+    Bytes b = AdpcmWave(1, mono);
+    PutLe16(b, 38, 0);
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(b);
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{20, 10, 26, 58, 58, 58, -20, -10}));
+}
+
+TEST(DecodeWave, ImaStereoBlockGivesItsHeaderSampleThenFourBytesAChannelLowNibbleFirst) {
+    // Left: 100 at step index 0 (step 7), nibbles 1, 2, six 0s, then 4. Right: -100 at index 20
+    // (step 50), nibble F, seven 0s, then 9. The groups of four bytes take turns: left, right,
+    // left, right.
+    const Bytes block = {100, 0, 0, 0, 0x9C, 0xFF, 20, 0, 0x21, 0, 0, 0, 0x0F, 0, 0, 0,
+                         0x04, 0, 0, 0, 0x09, 0, 0, 0};
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(ImaWave(2, 24, 10, block));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->channels, 2);
+    // Left: 100 + (7 >> 2) = 101, + (7 >> 1) = 104, then + (7 >> 3) = 0 each time; then + 7.
+    // Right: -100 - (6 + 50 + 25 + 12) = -193, the index up 8 to 28 (step 107); then each 0
+    // adds step >> 3 and moves the index down one: 13, 12 (97), 11 (88), 10, 9, 8, 7; then at
+    // index 21 (step 55) nibble 9 takes away 6 + 13.
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{100, -100, 101, -193, 104, -180, 104, -168, 104, -157,
+                                                        104, -147, 104, -138, 104, -130, 104, -123, 111, -142}));
+}
+
+TEST(DecodeWave, ImaStepIndexIsASignedByteHeldToTheTable) {
+    // Two blocks of one nibble each: index 0xFF (-1) is step 7, index 0x60 (96) step 32767.
+    const Bytes blocks = {0, 0, 0xFF, 0, 0x07, 0, 0, 0, 0, 0, 0x60, 0, 0x01, 0, 0, 0};
+    const std::optional<win16::host::Pcm> pcm = DecodeWave(ImaWave(1, 8, 2, blocks));
+    ASSERT_TRUE(pcm);
+    // 0 + 7 + (7 >> 1) + (7 >> 2) + (7 >> 3) = 11; 0 + (32767 >> 2) + (32767 >> 3) = 12286.
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{0, 11, 0, 12286}));
+}
+
+TEST(DecodeWave, ALawAndMuLawBecomeLinear16) {
+    Bytes alaw = PcmWave(1, 8, 8000, {0xD5, 0x55, 0x2A, 0xAA, 0x80});
+    PutLe16(alaw, 20, 6);
+    const std::optional<win16::host::Pcm> a = DecodeWave(alaw);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->samples, (std::vector<std::int16_t>{8, -8, -32256, 32256, 5504}));
+
+    Bytes mulaw = PcmWave(2, 8, 8000, {0xFF, 0x7F, 0x00, 0x80, 0xEF, 0x6F});
+    PutLe16(mulaw, 20, 7);
+    const std::optional<win16::host::Pcm> u = DecodeWave(mulaw);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->channels, 2);
+    EXPECT_EQ(u->samples, (std::vector<std::int16_t>{0, 0, -32124, 32124, 132, -132}));
+}
+
+TEST(DecodeWave, FactChunkShortensEveryFormatButNeverLengthens) {
+    const std::optional<win16::host::Pcm> pcm =
+        DecodeWave(WithFact(PcmWave(1, 16, 8000, {1, 0, 2, 0, 3, 0, 4, 0}), 2));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{1, 2}));
+    const std::optional<win16::host::Pcm> longer =
+        DecodeWave(WithFact(AdpcmWave(2, kStereoBlock), 9));
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->frames(), 4u);
 }
 
 TEST(BuiltInSound, HasTheLayoutOfAnAdpcmSoundOfTheEra) {
@@ -428,6 +512,28 @@ const Damage kDamages[] = {
      [] {
          Bytes b = AdpcmWave(2, kStereoBlock);
          PutLe16(b, 38, 5);
+         return b;
+     }},
+    {"ADPCM coefficient table of six pairs",
+     [] {
+         Bytes b = AdpcmWave(2, kStereoBlock);
+         PutLe16(b, 40, 6);
+         return b;
+     }},
+    {"ADPCM coefficient table not starting with the standard pairs",
+     [] {
+         Bytes b = AdpcmWave(2, kStereoBlock);
+         PutLe16(b, 42 + 4 * 3, 193);
+         return b;
+     }},
+    {"IMA ADPCM block smaller than its header",
+     [] { return ImaWave(2, 7, 1, Bytes(16, 0)); }},
+    {"IMA ADPCM frames a block more than a block holds",
+     [] { return ImaWave(1, 8, 10, Bytes(16, 0)); }},
+    {"A-law of 16 bits",
+     [] {
+         Bytes b = PcmWave(1, 16, 8000, {0, 0});
+         PutLe16(b, 20, 6);
          return b;
      }},
     {"ADPCM coefficient table past its chunk",
