@@ -80,8 +80,7 @@ constexpr std::array<gen::Rgb, InkCount> kPalette{{
 // The rows every car shares, top to bottom. Keeping them in one place is what makes the joins
 // between cars line up.
 namespace row {
-constexpr int kRoofTop = 4;     // highlight line of the roof
-constexpr int kRoofMid = 5;
+constexpr int kRoofTop = 4;     // highlight line of the roof (the roof itself is row 5)
 constexpr int kGutter = 6;      // darker lower edge of the roof
 constexpr int kLetterboard = 7; // cream strip above the windows
 constexpr int kBandTop = 8;     // crimson window band: 8..13, windows in 9..12

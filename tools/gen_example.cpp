@@ -103,8 +103,7 @@ static_assert(InkCount <= kShortTable);
 namespace row {
 constexpr int kStackCap = 0;    // sooty tops of the exhaust stacks
 constexpr int kStackTop = 1;    // stacks 1..3 stand on the roof
-constexpr int kRoofTop = 4;     // highlight line of the roof
-constexpr int kRoofMid = 5;     // 5..6
+constexpr int kRoofTop = 4;     // highlight line of the roof (the roof itself is rows 5..6)
 constexpr int kGutter = 7;      // darker lower edge of the roof
 constexpr int kUpperTop = 8;    // ivory upper body: 8..15, windows in 10..14
 constexpr int kWindowTop = 10;
