@@ -23,6 +23,9 @@ namespace win16::user {
 namespace {
 
 constexpr std::size_t kQueueLimit = 1024;
+// How far behind its cadence a timer may fall and still make up the ticks it missed: about one
+// display refresh, so a frame shows at most the steps of two.
+constexpr DWORD kCatchUpMs = 16;
 
 struct Timer {
     HWND window;
@@ -299,10 +302,12 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
     if (!best) return std::nullopt;
     MSG m = Make(best->window, WM_TIMER, static_cast<WPARAM>(best->id), best->procSelector.value());
     if (remove) {
-        // Fixed cadence while on time; a timer that fell behind restarts from now, so missed
-        // ticks are not made up in a burst (one WM_TIMER of a timer at a time).
+        // Fixed cadence while on time, and while late by less than kCatchUpMs: the ticks that
+        // a wake a little late (the host's waits are in whole milliseconds) or a slow step
+        // missed come one by one, each its own WM_TIMER. A timer further behind restarts from
+        // now, so a stall is not made up in a burst.
         DWORD next = best->due + best->elapse;
-        best->due = next > now ? next : now + best->elapse;
+        best->due = next > now || now - next < kCatchUpMs ? next : now + best->elapse;
     }
     return m;
 }
@@ -325,9 +330,18 @@ void EndIfRequested() {
     DestroyAllWindows();
 }
 
+// Whether a timer that `window` takes is due now.
+bool TimerDue(HWND window, UINT first, UINT last) {
+    if ((first || last) && (WM_TIMER < first || WM_TIMER > last)) return false;
+    const std::optional<DWORD> due = NextTimerDue(window);
+    return due && *due <= Now();
+}
+
 std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wait) {
     State& q = Q();
     host::Backend& backend = host::CurrentBackend();
+    // The host was just asked and had nothing: the wait below ended at its deadline.
+    bool asked = false;
     for (;;) {
         EndIfRequested();
         if (auto m = TakeFrom(q.posted, window, first, last, remove)) return m;
@@ -336,13 +350,17 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
             if (remove) q.quit = false;
             return m;
         }
-        // Input that is already here comes first; what does not match the filter waits.
+        // Input that is already here comes before painting and timers; what does not match
+        // the filter waits. The host is asked only when something else would be handed out
+        // now (the wait below asks it anyway), and not again straight after a wait.
         bool polled = false;
-        if (q.input.empty())
+        if (q.input.empty() && !asked &&
+            (!wait || PaintMessage(window, first, last) || TimerDue(window, first, last)))
             if (auto e = backend.waitEvent(Now())) {
                 Translate(*e);
                 polled = true;
             }
+        asked = false;
         if (auto m = TakeFrom(q.input, window, first, last, remove)) return m;
         if (polled) continue;  // handling the event may have posted something
         PaintFrames();
@@ -355,7 +373,10 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
         std::optional<DWORD> deadline = NextTimerDue(window);
         if (auto end = host::EndTime(); end && !q.endDone)
             deadline = deadline ? std::min<DWORD>(*deadline, *end) : *end;
-        if (auto e = backend.waitEvent(deadline)) Translate(*e);
+        if (auto e = backend.waitEvent(deadline))
+            Translate(*e);
+        else
+            asked = true;
     }
 }
 

@@ -202,6 +202,40 @@ TEST_F(MessageTest, ATimerTicksOnceHoweverLateItIsTaken) {
     }
 }
 
+// A timer a little behind its cadence makes up the ticks it missed, one WM_TIMER each; one
+// behind by a display refresh or more ticks once and starts again from then.
+TEST_F(MessageTest, ATimerALittleLateMakesUpItsTicks) {
+    HWND w = make("w", WS_POPUP, 0, 0, 50, 50);
+    backend().advanceTo(100);
+    SetTimer(w, 1, 1, nullptr);
+    struct Step {
+        std::uint32_t at;
+        int ticks;
+    };
+    const Step steps[] = {
+        {104, 4},                      // due at 101, 102, 103 and 104
+        {105, 1}, {120, 15},           // 15 behind: 106 to 120
+        {140, 1}, {140, 0}, {141, 1},  // 19 behind: once, next at 141
+    };
+    for (const Step& s : steps) {
+        backend().advanceTo(s.at);
+        EXPECT_EQ(takeTimers(w), s.ticks) << "at " << s.at;
+    }
+}
+
+// A steady timer costs the host one wait per step: GetMessage asks for input only by waiting
+// for the next tick, not again on its way to the tick's WM_TIMER.
+TEST_F(MessageTest, EachTimerStepWaitsOnce) {
+    HWND w = make("w", WS_POPUP, 0, 0, 50, 50);
+    SetTimer(w, 1, 10, nullptr);
+    pump(1);
+    const int waits = backend().waits();
+    const int presents = backend().presents();
+    EXPECT_EQ(pump(20).size(), 20u);
+    EXPECT_EQ(backend().waits() - waits, 20);
+    EXPECT_EQ(backend().presents() - presents, 20);
+}
+
 // GetMessage with nothing else to do waits for the timer: the virtual clock moves to its due time.
 TEST_F(MessageTest, GetMessageWaitsForTheNextDueTimer) {
     HWND w = make("w", WS_POPUP, 0, 0, 50, 50);

@@ -37,6 +37,7 @@ HeadlessBackend::HeadlessBackend(Size screen, std::vector<ScriptEntry> script)
       cursor_{screen.width / 2, screen.height / 2} {}
 
 std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    ++waits_;
     // A deadline already past means "do not wait": what is due now still comes first.
     if (deadline) deadline = std::max(*deadline, clock_);
     for (;;) {

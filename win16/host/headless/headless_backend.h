@@ -59,6 +59,8 @@ public:
     // The sound last started (kept while the layer may still play it); null before any.
     const std::shared_ptr<const Pcm>& lastSound() const { return lastSound_; }
     int presents() const { return presents_; }
+    // How often the layer asked for input (waited or looked).
+    int waits() const { return waits_; }
     int soundsStarted() const { return soundsStarted_; }
     int soundsStopped() const { return soundsStopped_; }
     int snapshotsWritten() const { return snapshotsWritten_; }
@@ -87,6 +89,7 @@ private:
     Rect lastDirty_;
     Rect dirtyBounds_;
     int presents_ = 0;
+    int waits_ = 0;
     int soundsStarted_ = 0;
     int soundsStopped_ = 0;
     std::shared_ptr<const Pcm> lastSound_;
