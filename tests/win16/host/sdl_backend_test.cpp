@@ -85,23 +85,84 @@ TEST(DirtyRegion, TooManyRectanglesBecomeTheirBoundingBox) {
 // --- Refresh pacing ---------------------------------------------------------------------------
 
 TEST(PresentPacer, OnePresentPerRefresh) {
-    using namespace std::chrono_literals;
-    const auto t0 = sdl::PresentPacer::Clock::time_point{} + 1h;
     sdl::PresentPacer pacer(50);  // 20 ms
-    EXPECT_TRUE(pacer.due(t0));
-    EXPECT_EQ(pacer.nextDue(t0), t0);
-    pacer.presented(t0);
-    EXPECT_FALSE(pacer.due(t0 + 19ms));
-    EXPECT_EQ(pacer.nextDue(t0 + 5ms), t0 + 20ms);
-    EXPECT_TRUE(pacer.due(t0 + 20ms));
-    EXPECT_EQ(pacer.nextDue(t0 + 50ms), t0 + 50ms);
+    EXPECT_FALSE(pacer.started());
+    EXPECT_TRUE(pacer.due(1000));
+    EXPECT_EQ(pacer.nextDue(1000), 1000u);
+    pacer.presented(1000);
+    EXPECT_TRUE(pacer.started());
+    EXPECT_FALSE(pacer.due(1019));
+    EXPECT_EQ(pacer.nextDue(1005), 1020u);
+    EXPECT_TRUE(pacer.due(1020));
+    EXPECT_EQ(pacer.nextDue(1050), 1050u);
+    // Refreshes are counted from the first present, not from the last: a present late in its
+    // refresh does not push the next one back.
+    pacer.presented(1037);
+    EXPECT_FALSE(pacer.due(1039));
+    EXPECT_TRUE(pacer.due(1040));
+    EXPECT_EQ(pacer.nextDue(1038), 1040u);
 }
 
 TEST(PresentPacer, UnknownRefreshRateIsSixtyHertz) {
-    EXPECT_EQ(sdl::PresentPacer(0).interval(), sdl::PresentPacer(60).interval());
-    using Ms = std::chrono::duration<double, std::milli>;
-    EXPECT_NEAR(Ms(sdl::PresentPacer(0).interval()).count(), 16.667, 0.01);
+    EXPECT_EQ(sdl::PresentPacer(0).hz(), 60);
+    EXPECT_NEAR(sdl::PresentPacer(0).interval().count(), 16.667, 0.01);
 }
+
+// A held present is carried by the next timer's wake when that comes within a refresh of the
+// present's own time; a slower timer leaves the present a wake of its own.
+TEST(PresentPacer, TheNextStepCarriesAHeldPresent) {
+    sdl::PresentPacer pacer(60);
+    pacer.presented(0);
+    EXPECT_EQ(pacer.nextDue(10), 17u);  // 16.67 ms, rounded up
+    EXPECT_TRUE(pacer.carries(20, 10));
+    EXPECT_TRUE(pacer.carries(33, 10));
+    EXPECT_FALSE(pacer.carries(34, 10));
+    EXPECT_FALSE(pacer.carries(110, 10));
+}
+
+struct StepsCase {
+    const char* what;
+    int hz;
+    std::uint32_t firstPresent;  // before the first step (the window's first frame)
+    std::uint32_t firstStep;
+    std::uint32_t tick;
+    std::vector<int> stepsPerFrame;
+};
+
+class StepsPerFrameTest : public ::testing::TestWithParam<StepsCase> {};
+
+// Steps at their timer's due times, a present after each where the pacer lets one out: how
+// many steps each frame shows.
+TEST_P(StepsPerFrameTest, AsRegularAsTheTickAndTheRefreshAllow) {
+    const StepsCase& c = GetParam();
+    sdl::PresentPacer pacer(c.hz);
+    pacer.presented(c.firstPresent);
+    std::vector<int> shown;
+    int steps = 0;
+    for (std::uint32_t at = c.firstStep; shown.size() < c.stepsPerFrame.size(); at += c.tick) {
+        ++steps;
+        if (!pacer.due(at)) {
+            // Held: the next step's wake carries it, no wake of its own.
+            EXPECT_TRUE(pacer.carries(at + c.tick, at)) << "at " << at;
+            continue;
+        }
+        pacer.presented(at);
+        shown.push_back(steps);
+        steps = 0;
+    }
+    EXPECT_EQ(shown, c.stepsPerFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepsPerFrameTest,
+    ::testing::Values(
+        // The saver's default: the window's first frame at 6 ms, its timer set then.
+        StepsCase{"ten_ms_at_60_Hz", 60, 6, 16, 10, {2, 2, 1, 2, 2, 1, 2, 2, 1, 2, 2, 1}},
+        StepsCase{"ten_ms_at_60_Hz_from_a_step", 60, 0, 10, 10, {2, 2, 1, 2, 2, 1, 2, 2, 1}},
+        StepsCase{"ten_ms_at_75_Hz", 75, 0, 10, 10, {2, 1, 1, 2, 1, 1, 2, 1, 1}},
+        StepsCase{"one_ms_at_60_Hz", 60, 0, 1, 1, {17, 17, 16, 17, 17, 16}},
+        StepsCase{"slower_than_the_refresh", 60, 0, 25, 25, {1, 1, 1, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // --- Key codes --------------------------------------------------------------------------------
 
@@ -216,7 +277,11 @@ TEST_F(SdlAudioTest, PlaysReplacesAndStops) {
     sdl::SdlAudio audio;
     const auto first = Tone(22050, 1, 2.0);
     audio.play(first);
+    audio.settle();
     ASSERT_TRUE(audio.open()) << SDL_GetError();
+    // The device takes the first sound's format, so it plays from the sound's own samples.
+    EXPECT_EQ(audio.bytesPerSecond(), 44100u);
+    EXPECT_EQ(audio.convertedBytes(), 0u);
     // Two seconds of 22 kHz mono come out as two seconds in the device's format.
     EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 2.0 * audio.bytesPerSecond(),
                 0.01 * audio.bytesPerSecond());
@@ -226,24 +291,46 @@ TEST_F(SdlAudioTest, PlaysReplacesAndStops) {
     const std::size_t playedOfFirst = audio.playedBytes();
     const auto second = Tone(44100, 2, 0.5);
     audio.play(second);
+    audio.settle();
     EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.5 * audio.bytesPerSecond(),
                 0.01 * audio.bytesPerSecond());
     EXPECT_LT(audio.playedBytes(), playedOfFirst);
+    // A sound in another format is converted, and only that one is held.
+    EXPECT_EQ(audio.convertedBytes(), audio.soundBytes());
 
     // The same sound again plays again from its start.
     ASSERT_TRUE(WaitPlayed(audio, audio.bytesPerSecond() / 20));
     audio.play(second);
+    audio.settle();
     EXPECT_LT(audio.playedBytes(), audio.bytesPerSecond() / 20);
 
     audio.play(nullptr);
+    audio.settle();
     EXPECT_EQ(audio.soundBytes(), 0u);
     SDL_Delay(30);
     EXPECT_EQ(audio.playedBytes(), 0u);
 }
 
+// Sounds are handed to the device's thread: the one asked for last plays, from its start, even
+// when others came while the device was still being opened.
+TEST_F(SdlAudioTest, TheLastSoundAskedForPlays) {
+    sdl::SdlAudio audio;
+    const auto last = Tone(11025, 1, 0.4);
+    audio.play(Tone(22050, 1, 1.0));
+    audio.play(Tone(22050, 2, 1.0));
+    audio.play(last);
+    audio.settle();
+    ASSERT_TRUE(audio.open()) << SDL_GetError();
+    EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.4 * audio.bytesPerSecond(),
+                0.01 * audio.bytesPerSecond());
+    EXPECT_LT(audio.playedBytes(), audio.soundBytes());
+    ASSERT_TRUE(WaitPlayed(audio, audio.soundBytes()));
+}
+
 TEST_F(SdlAudioTest, UnplayableSoundsStopWithoutError) {
     sdl::SdlAudio audio;
     audio.play(Tone(22050, 1, 1.0));
+    audio.settle();
     ASSERT_TRUE(audio.open());
     for (auto [rate, channels, seconds] : {std::tuple{0, 1, 1.0}, {22050, 0, 1.0}, {22050, 9, 1.0},
                                            {22050, 1, 0.0}}) {
@@ -252,6 +339,7 @@ TEST_F(SdlAudioTest, UnplayableSoundsStopWithoutError) {
         bad->rate = rate;
         bad->channels = channels;
         audio.play(bad);
+        audio.settle();
         EXPECT_EQ(audio.soundBytes(), 0u) << rate << " Hz, " << channels << " channels";
     }
 }
@@ -260,7 +348,9 @@ TEST(SdlAudio, SilentWithoutADevice) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     sdl::SdlAudio audio;
     audio.play(Tone(22050, 1, 0.2));
+    audio.settle();
     audio.play(nullptr);
+    audio.settle();
     EXPECT_FALSE(audio.open());
     EXPECT_EQ(audio.playedBytes(), 0u);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -559,6 +649,7 @@ TEST_F(SdlWindowTest, SoundsPlayBesideTheWindow) {
     const sdl::SdlAudio& audio = backend().audio();
     const auto tone = Tone(11025, 1, 0.3);
     backend().playSound(tone);
+    audio.settle();
     ASSERT_TRUE(audio.open()) << SDL_GetError();
     const double second = static_cast<double>(audio.bytesPerSecond());
     EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.3 * second, 0.01 * second);
@@ -566,8 +657,10 @@ TEST_F(SdlWindowTest, SoundsPlayBesideTheWindow) {
     ASSERT_TRUE(WaitPlayed(audio, audio.bytesPerSecond() / 100));
 
     backend().playSound(Tone(22050, 2, 0.5));
+    audio.settle();
     EXPECT_NEAR(static_cast<double>(audio.soundBytes()), 0.5 * second, 0.01 * second);
     backend().playSound(nullptr);
+    audio.settle();
     EXPECT_EQ(audio.soundBytes(), 0u);
 }
 

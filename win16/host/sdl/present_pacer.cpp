@@ -3,14 +3,35 @@
 #include <algorithm>
 
 namespace win16::host::sdl {
+namespace {
 
-PresentPacer::PresentPacer(int refreshHz)
-    : interval_(std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(1.0 / (refreshHz > 0 ? refreshHz : 60)))) {}
+// Division rounding towards minus infinity, for times before the first present.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-PresentPacer::Clock::time_point PresentPacer::nextDue(Clock::time_point now) const {
-    if (!last_) return now;
-    return std::max(now, *last_ + interval_);
+}  // namespace
+
+PresentPacer::PresentPacer(int refreshHz) : hz_(refreshHz > 0 ? refreshHz : 60) {}
+
+std::int64_t PresentPacer::refreshOf(std::uint32_t at) const {
+    return FloorDiv((std::int64_t{at} - *first_) * hz_, 1000);
+}
+
+std::int64_t PresentPacer::startOf(std::int64_t n) const {
+    return *first_ + (n * 1000 + hz_ - 1) / hz_;
+}
+
+void PresentPacer::presented(std::uint32_t at) {
+    if (!first_) first_ = at;
+    last_ = std::max(last_, refreshOf(at));
+}
+
+std::uint32_t PresentPacer::nextDue(std::uint32_t at) const {
+    if (due(at)) return at;
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(at, startOf(last_ + 1)));
+}
+
+bool PresentPacer::carries(std::uint32_t deadline, std::uint32_t at) const {
+    return std::int64_t{deadline} < std::int64_t{nextDue(at)} + (1000 + hz_ - 1) / hz_;
 }
 
 }  // namespace win16::host::sdl

@@ -5,17 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace win16::host::sdl {
 namespace {
 
-// Sounds from the formation files are short clips at 11, 22 or 44 kHz; 1024 frames at 44.1 kHz
-// start them within about 23 ms.
-constexpr int kPreferredRate = 44100;
-constexpr Uint16 kPreferredFrames = 1024;
+// Sounds from the formation files are short clips at 11, 22 or 44 kHz; a block of about 23 ms
+// (1024 frames at 44.1 kHz) starts them soon after they are asked for.
+constexpr int kBlockMs = 23;
 
 // A PCM the converter can take: SDL streams handle 1 to 8 channels.
 bool Playable(const Pcm& sound) {
@@ -50,13 +51,59 @@ private:
 }  // namespace
 
 SdlAudio::~SdlAudio() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
-bool SdlAudio::ensureDevice() {
+void SdlAudio::play(std::shared_ptr<const Pcm> sound) {
+    {
+        std::lock_guard lock(mutex_);
+        request_ = std::move(sound);
+        if (!thread_.joinable()) thread_ = std::thread(&SdlAudio::run, this);
+    }
+    changed_.notify_all();
+}
+
+void SdlAudio::settle() const {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !request_ && !busy_; });
+}
+
+void SdlAudio::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || request_; });
+        if (stopping_) return;
+        std::shared_ptr<const Pcm> sound = std::move(*request_);
+        request_.reset();
+        busy_ = true;
+        lock.unlock();
+        carryOut(sound);
+        sound.reset();  // released off the lock, like what played before
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+void SdlAudio::carryOut(const std::shared_ptr<const Pcm>& sound) {
+    if (!sound || !Playable(*sound)) {
+        swapPlaying(std::nullopt);
+        return;
+    }
+    if (!ensureDevice(*sound)) return;
+    swapPlaying(clipOf(sound));
+}
+
+bool SdlAudio::ensureDevice(const Pcm& first) {
     if (device_ || triedOpen_) return device_ != 0;
     triedOpen_ = true;
-    if (!openDevice()) {
+    if (!openDevice(first)) {
         // Told once per run, in one line; the saver goes on without sound.
         std::fprintf(stderr, "zanto: no sound device (%s); running without sound\n", SDL_GetError());
         return false;
@@ -65,86 +112,101 @@ bool SdlAudio::ensureDevice() {
     return true;
 }
 
-bool SdlAudio::openDevice() {
+bool SdlAudio::openDevice(const Pcm& first) {
     QuietStderr quiet;
     subsystem_ = std::make_unique<SdlSubsystem>(SDL_INIT_AUDIO);
     if (!subsystem_->ok()) return false;
 
-    SDL_AudioSpec wanted{};
-    wanted.freq = kPreferredRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = kPreferredFrames;
-    wanted.callback = &SdlAudio::Callback;
-    wanted.userdata = this;
+    // The first sound's own format, SDL converting it to the hardware's as it plays; CD
+    // quality when the device will not take that one.
     SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (device_ == 0) return false;
+    SDL_AudioDeviceID device = 0;
+    for (auto [rate, channels] : {std::pair{first.rate, first.channels}, std::pair{44100, 2}}) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = rate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = static_cast<Uint8>(channels);
+        const auto block = std::clamp<std::int64_t>(std::int64_t{rate} * kBlockMs / 1000, 64, 8192);
+        wanted.samples = static_cast<Uint16>(std::bit_ceil(static_cast<std::uint32_t>(block)));
+        wanted.callback = &SdlAudio::Callback;
+        wanted.userdata = this;
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+        if (device) break;
+    }
+    if (device == 0) return false;
     freq_ = got.freq;
     format_ = got.format;
     deviceChannels_ = got.channels;
     silence_ = got.silence;
+    device_ = device;
     return true;
 }
 
-std::shared_ptr<const SdlAudio::Converted> SdlAudio::convert(const Pcm& sound) const {
-    // SDL_AudioCVT rather than an SDL_AudioStream: the stream (SDL 2.26) drops the last few
-    // milliseconds of a resampled sound when flushed; the converter keeps every frame.
-    SDL_AudioCVT cvt{};
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate,
-                          format_, deviceChannels_, freq_) < 0)
-        return nullptr;
-    const std::size_t bytes = sound.frames() * sound.channels * sizeof(std::int16_t);
-    if (bytes > static_cast<std::size_t>(INT32_MAX / std::max(cvt.len_mult, 1))) return nullptr;
-    auto out = std::make_shared<Converted>(bytes * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(out->data(), sound.samples.data(), bytes);
-    cvt.buf = out->data();
-    cvt.len = static_cast<int>(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    out->resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
-    if (out->empty()) return nullptr;
-    return out;
-}
-
-void SdlAudio::play(std::shared_ptr<const Pcm> sound) {
-    if (!sound || !Playable(*sound)) {
-        swapPlaying(nullptr);
-        return;
-    }
-    if (!ensureDevice()) return;
+std::optional<SdlAudio::Clip> SdlAudio::clipOf(const std::shared_ptr<const Pcm>& sound) {
+    const std::size_t bytes = sound->frames() * sound->channels * sizeof(std::int16_t);
+    if (sound->rate == freq_ && sound->channels == deviceChannels_ && format_ == AUDIO_S16SYS)
+        return Clip{sound, reinterpret_cast<const std::uint8_t*>(sound->samples.data()), bytes};
     if (sound != cachedSource_) {
-        cached_ = convert(*sound);
-        cachedSource_ = std::move(sound);
+        cached_.reset();
+        cachedSource_ = sound;
+        // SDL_AudioCVT rather than an SDL_AudioStream: the stream (SDL 2.26) drops the last few
+        // milliseconds of a resampled sound when flushed; the converter keeps every frame.
+        SDL_AudioCVT cvt{};
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(sound->channels), sound->rate, format_,
+                              deviceChannels_, freq_) < 0)
+            return std::nullopt;
+        if (bytes > static_cast<std::size_t>(INT32_MAX / std::max(cvt.len_mult, 1))) return std::nullopt;
+        auto out = std::make_shared<std::vector<std::uint8_t>>(bytes * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(out->data(), sound->samples.data(), bytes);
+        cvt.buf = out->data();
+        cvt.len = static_cast<int>(bytes);
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return std::nullopt;
+        out->resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
+        out->shrink_to_fit();
+        if (out->empty()) return std::nullopt;
+        cached_ = std::move(out);
     }
-    swapPlaying(cached_);
+    if (!cached_) return std::nullopt;
+    return Clip{cached_, cached_->data(), cached_->size()};
 }
 
-void SdlAudio::swapPlaying(std::shared_ptr<const Converted> next) {
+void SdlAudio::swapPlaying(std::optional<Clip> next) {
     if (!device_) return;
+    Clip clip = next.value_or(Clip{});
     SDL_LockAudioDevice(device_);
-    playing_.swap(next);
+    std::swap(playing_, clip);
     position_ = 0;
     SDL_UnlockAudioDevice(device_);
-    // `next` now holds what played before; it is released here, outside the callback's lock.
+    // `clip` now holds what played before; it is released here, outside the callback's lock.
 }
 
+bool SdlAudio::open() const { return device_ != 0; }
+
 std::size_t SdlAudio::soundBytes() const {
-    if (!device_) return 0;
-    SDL_LockAudioDevice(device_);
-    const std::size_t size = playing_ ? playing_->size() : 0;
-    SDL_UnlockAudioDevice(device_);
+    const std::uint32_t device = device_;
+    if (!device) return 0;
+    SDL_LockAudioDevice(device);
+    const std::size_t size = playing_.size;
+    SDL_UnlockAudioDevice(device);
     return size;
 }
 
 std::size_t SdlAudio::bytesPerSecond() const {
+    if (!device_) return 0;
     return static_cast<std::size_t>(freq_) * deviceChannels_ * SDL_AUDIO_BITSIZE(format_) / 8;
 }
 
+std::size_t SdlAudio::convertedBytes() const {
+    std::lock_guard lock(mutex_);
+    return busy_ || request_ || !cached_ ? 0 : cached_->size();
+}
+
 std::size_t SdlAudio::playedBytes() const {
-    if (!device_) return 0;
-    SDL_LockAudioDevice(device_);
+    const std::uint32_t device = device_;
+    if (!device) return 0;
+    SDL_LockAudioDevice(device);
     const std::size_t played = position_;
-    SDL_UnlockAudioDevice(device_);
+    SDL_UnlockAudioDevice(device);
     return played;
 }
 
@@ -152,10 +214,9 @@ void SdlAudio::Callback(void* userdata, std::uint8_t* stream, int length) {
     auto& self = *static_cast<SdlAudio*>(userdata);
     auto wanted = static_cast<std::size_t>(length);
     std::size_t copied = 0;
-    if (self.playing_) {
-        const Converted& sound = *self.playing_;
-        copied = std::min(wanted, sound.size() - self.position_);
-        std::memcpy(stream, sound.data() + self.position_, copied);
+    if (self.playing_.data) {
+        copied = std::min(wanted, self.playing_.size - self.position_);
+        std::memcpy(stream, self.playing_.data + self.position_, copied);
         self.position_ += copied;
     }
     std::memset(stream + copied, self.silence_, wanted - copied);

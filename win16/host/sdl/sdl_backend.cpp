@@ -93,10 +93,18 @@ int OnDisplayLost(Display*) {
     ::_exit(2);
 }
 
+// The video that the last availability check opened, kept for create(): opening it takes
+// milliseconds, so the check's is the one the backend runs on. It is dropped (and SDL's video
+// closed) at the next check, and at the end of the program when no backend took it.
+std::unique_ptr<SdlSubsystem>& CheckedDisplay() {
+    static std::unique_ptr<SdlSubsystem> video;
+    return video;
+}
+
 bool SdlAvailable(std::string* why) {
-    // The check opens and closes SDL's video on its own, so that it leaves nothing behind when
-    // another backend is chosen; create() opens it again.
-    return OpenDisplay(why) != nullptr;
+    CheckedDisplay().reset();
+    CheckedDisplay() = OpenDisplay(why);
+    return CheckedDisplay() != nullptr;
 }
 
 std::unique_ptr<Backend> SdlCreate(const BackendOptions& options, std::string* error) {
@@ -145,7 +153,8 @@ Rect DisplaySpan(std::string* error) {
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string* error) {
-    auto video = OpenDisplay(error);
+    auto video = std::move(CheckedDisplay());
+    if (!video) video = OpenDisplay(error);
     if (!video) return nullptr;
 
     // The hints go after opening the display: SDL_Quit, which a retry there may run, clears
@@ -202,14 +211,25 @@ std::uint32_t SdlBackend::systemTicks() {
                                       static_cast<std::uint64_t>(since.tv_nsec) / 1000000u);
 }
 
-void SdlBackend::present() { presentIfDue(); }
+void SdlBackend::present() { presentIfDue(drawnFor_); }
 
-void SdlBackend::presentIfDue() {
+void SdlBackend::presentIfDue(std::uint32_t at) {
     if (dirty_.empty() || !screen_) return;
-    const auto at = PresentPacer::Clock::now();
     if (!pacer_.due(at)) return;
     copyToHost();
-    pacer_.presented(at);
+    // The window's first frame shows the window; the pacing starts with the frame after it, so
+    // the animation's first step goes out as soon as it is drawn.
+    if (shown_)
+        pacer_.presented(at);
+    else
+        shown_ = true;
+}
+
+std::optional<InputEvent> SdlBackend::readFirstEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+        if (auto input = translate(event)) return input;
+    return std::nullopt;
 }
 
 void SdlBackend::copyToHost() {
@@ -233,9 +253,13 @@ int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline) {
     std::optional<std::int64_t> timeout;
     if (deadline) timeout = std::max<std::int64_t>(0, std::int64_t{*deadline} - now());
     if (!dirty_.empty() && screen_) {
-        const auto at = PresentPacer::Clock::now();
-        const auto untilDue = std::chrono::ceil<std::chrono::milliseconds>(pacer_.nextDue(at) - at);
-        timeout = std::min(timeout.value_or(untilDue.count()), std::int64_t{untilDue.count()});
+        // A present held back wakes the wait at its refresh, unless the next timer's wake comes
+        // soon enough to carry it.
+        const std::uint32_t at = now();
+        if (!deadline || !pacer_.carries(*deadline, at)) {
+            const std::int64_t untilDue = std::int64_t{pacer_.nextDue(at)} - at;
+            timeout = std::min(timeout.value_or(untilDue), untilDue);
+        }
     }
     if (!timeout) return -1;
     return static_cast<int>(std::min<std::int64_t>(*timeout, 0x7FFFFFFF));
@@ -252,21 +276,37 @@ void SdlBackend::followWindowSize() {
 }
 
 std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    // What is dirty now was drawn for the time it was drawn at, or for the deadline that the
+    // last wait ended at.
+    std::uint32_t drawnFor = drawnFor_;
+    // A wait whose deadline has come is the layer looking for input on its way to what is due
+    // (a timer, a paint): its drawing is not done, so nothing is presented before it returns.
+    const bool looking = deadline && now() >= *deadline;
     for (;;) {
         if (failure_.empty() && lost(nullptr)) failure_ = kWindowGone;
         if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
-        presentIfDue();
+        if (!pacer_.started() && screen_)
+            if (auto input = readFirstEvents()) {
+                drawnFor_ = now();
+                return input;
+            }
+        if (!looking) presentIfDue(drawnFor);
         const int timeout = waitTimeout(deadline);
         SDL_Event event;
         const bool got = timeout < 0    ? SDL_WaitEvent(&event) != 0
                          : timeout == 0 ? SDL_PollEvent(&event) != 0
                                         : SDL_WaitEventTimeout(&event, timeout) != 0;
+        drawnFor = now();
         if (got) {
-            if (auto input = translate(event)) return input;
+            if (auto input = translate(event)) {
+                drawnFor_ = drawnFor;
+                return input;
+            }
             continue;
         }
-        if (deadline && now() >= *deadline) {
-            presentIfDue();
+        if (deadline && drawnFor >= *deadline) {
+            // What follows is drawn for the deadline: the step of the timer due then.
+            drawnFor_ = *deadline;
             return std::nullopt;
         }
     }

@@ -16,11 +16,16 @@
 // translation of SDL's input events into the layer's, the dirty rectangles, the pacing of
 // presents and the sound.
 //
-// Presenting copies only the invalidated rectangles, and at most once per display refresh; a
-// present that comes too early is kept and done by waitEvent when the refresh is due, so the
-// last frame always reaches the screen.
+// Presenting copies only the invalidated rectangles, at most once per display refresh, placed
+// by the time the pixels were drawn for (see PresentPacer): what a wait that ended at its
+// deadline is followed by was drawn for that deadline, anything else for the time it was drawn.
+// A present that comes too early is kept: the next timer's wake carries it when that comes
+// within a refresh, else waitEvent wakes for it when the refresh is due, so the last frame always
+// reaches the screen and a steady animation wakes the host once per step, never for a present
+// of its own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -77,7 +82,7 @@ public:
     // The windows of configure mode on the desktop; null in the other modes.
     virtual const DesktopWindows* desktopWindows() const { return nullptr; }
     // How often presents may happen.
-    PresentPacer::Clock::duration refreshInterval() const { return pacer_.interval(); }
+    std::chrono::duration<double, std::milli> refreshInterval() const { return pacer_.interval(); }
 
 protected:
     explicit SdlBackend(std::unique_ptr<SdlSubsystem> video) : video_(std::move(video)) {}
@@ -123,7 +128,11 @@ protected:
 
 private:
     std::optional<InputEvent> translate(const SDL_Event& event);
-    void presentIfDue();
+    // Presents what was drawn for time `at`, if its refresh has had no present yet.
+    void presentIfDue(std::uint32_t at);
+    // Before the first present: the window's first events (shown, exposed) are read, so that
+    // the exposures they tell of, which the first present covers, do not bring a second.
+    std::optional<InputEvent> readFirstEvents();
     // The window's size in pixels changed: the screen follows.
     void followWindowSize();
     // How long SDL may wait for an event: until the deadline or the next due present,
@@ -135,6 +144,8 @@ private:
     std::uint64_t startTicks_ = 0;
     const Framebuffer* screen_ = nullptr;
     PresentPacer pacer_{0};
+    std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
+    bool shown_ = false;          // the window's first frame went out
     std::string failure_;
     std::optional<Point> warpedTo_;
     std::uint64_t warpedAt_ = 0;  // SDL's ticks
