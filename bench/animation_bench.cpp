@@ -1,7 +1,9 @@
 // One animation step of the saver on a 1920 x 1080 screen of the headless host: the drawing into
 // the framebuffer, since the headless present only counts (what showing costs is measured by
-// present_load.cpp on the sdl host). The built-in formation, and a long one of 100 cars in 10
-// units.
+// present_load.cpp on the sdl host). The built-in formation, and a long one of 100 cars 30
+// pixels wide in 10 units: 30,000 pixels, as long as a formation can be and still have its
+// passes start (positions are 16-bit), so most of its 1,000 cars are off the screen at any
+// step, as they are in a long formation that runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -60,12 +62,17 @@ void BM_StepHundredCarsTenUnits(benchmark::State& state) {
     HBITMAP built[8];
     std::memcpy(built, zanto::hbmImage, sizeof built);
     HDC screen = GetDC(HWND());
-    for (int i = 0; i < 100; ++i) zanto::hbmImage[i] = CreateCompatibleBitmap(screen, 100, 25);
+    for (int i = 0; i < 100; ++i) zanto::hbmImage[i] = CreateCompatibleBitmap(screen, 30, 25);
     ReleaseDC(HWND(), screen);
     zanto::xCar_Num = 100;
     zanto::xUnit_Num = 10;
-    zanto::totalwidth = 100 * 100 * 10;
+    zanto::totalwidth = zanto::FormationLength(100 * 30, 10);
+    // On to the first pass: it starts at the right edge.
+    for (int i = 0; i < 100 && zanto::xPos != 1920; ++i) Step(session.window());
+    if (zanto::xPos != 1920) state.SkipWithError("no pass started");
     for (auto _ : state) Step(session.window());
+    state.counters["ns_per_car"] =
+        benchmark::Counter(1000.0 * static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (int i = 0; i < 100; ++i) DeleteObject(zanto::hbmImage[i]);
     std::memcpy(zanto::hbmImage, built, sizeof built);
     for (int i = 8; i < 100; ++i) zanto::hbmImage[i] = HBITMAP();

@@ -50,12 +50,16 @@ BOOL BitBlt(HDC destHandle, SHORT x, SHORT y, SHORT width, SHORT height, HDC sou
     if (rop != SRCCOPY) return FALSE;
     DeviceContext* source = gdi::FindDC(sourceHandle);
     if (!source) return FALSE;
+    if (width <= 0 || height <= 0) return TRUE;
+    // A destination that misses its surface (a car of the formation off the screen) is done
+    // before the source's pixels are looked for.
     Surface to = gdi::SurfaceOf(*dest);
+    Rect target = gdi::LogicalToSurface(*dest, x, y, width, height);
+    if (!to.pixels || Intersect(target, {0, 0, to.width, to.height}).empty()) return TRUE;
     Surface from = gdi::SurfaceOf(*source);
-    if (!to.pixels || !from.pixels || width <= 0 || height <= 0) return TRUE;
+    if (!from.pixels) return TRUE;
 
     // The destination rectangle, cut to where the source has pixels and the destination may draw.
-    Rect target = gdi::LogicalToSurface(*dest, x, y, width, height);
     Rect sourceRect = gdi::LogicalToSurface(*source, xSource, ySource, width, height);
     int dx = target.left - sourceRect.left;
     int dy = target.top - sourceRect.top;

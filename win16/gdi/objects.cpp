@@ -24,6 +24,7 @@ constexpr int kStockCount = 17;
 constexpr int kCommonDcLimit = 5;
 
 struct State {
+    State();  // with the stock objects made
     HandleTable<HGDIOBJ, Entry> objects{0x0200, 4};
     HandleTable<HDC, DeviceContext> dcs{0x1000, 8};
     HGDIOBJ stock[kStockCount];
@@ -37,46 +38,51 @@ std::size_t PixelBytes(std::int64_t width, std::int64_t height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t);
 }
 
-State& TheState();
-
-HGDIOBJ AddObject(Object object, bool stock = false) {
-    return TheState().objects.add(std::make_unique<Entry>(Entry{std::move(object), stock}));
+HGDIOBJ AddObject(State& s, Object object, bool stock = false) {
+    return s.objects.add(std::make_unique<Entry>(Entry{std::move(object), stock}));
 }
 
-void MakeStockObjects(State& s) {
-    auto brush = [](UINT style, COLORREF c) { return AddObject(BrushObject{style, c}, true); };
+State::State() {
+    State& s = *this;
+    auto brush = [&](UINT style, COLORREF c) { return AddObject(s, BrushObject{style, c}, true); };
     s.stock[WHITE_BRUSH] = brush(BS_SOLID, RGB(255, 255, 255));
     s.stock[LTGRAY_BRUSH] = brush(BS_SOLID, RGB(192, 192, 192));
     s.stock[GRAY_BRUSH] = brush(BS_SOLID, RGB(128, 128, 128));
     s.stock[DKGRAY_BRUSH] = brush(BS_SOLID, RGB(64, 64, 64));
     s.stock[BLACK_BRUSH] = brush(BS_SOLID, RGB(0, 0, 0));
     s.stock[NULL_BRUSH] = brush(BS_NULL, 0);
-    s.stock[WHITE_PEN] = AddObject(PenObject{0, 1, RGB(255, 255, 255)}, true);
-    s.stock[BLACK_PEN] = AddObject(PenObject{0, 1, RGB(0, 0, 0)}, true);
-    s.stock[NULL_PEN] = AddObject(PenObject{5, 1, 0}, true);
-    for (int font = 10; font <= 14; ++font) s.stock[font] = AddObject(FontObject{}, true);
-    s.stock[16] = AddObject(FontObject{}, true);
+    s.stock[WHITE_PEN] = AddObject(s, PenObject{0, 1, RGB(255, 255, 255)}, true);
+    s.stock[BLACK_PEN] = AddObject(s, PenObject{0, 1, RGB(0, 0, 0)}, true);
+    s.stock[NULL_PEN] = AddObject(s, PenObject{5, 1, 0}, true);
+    for (int font = 10; font <= 14; ++font) s.stock[font] = AddObject(s, FontObject{}, true);
+    s.stock[16] = AddObject(s, FontObject{}, true);
     PaletteObject palette;
     palette.entries = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    s.stock[DEFAULT_PALETTE] = AddObject(palette, true);
-    s.stockBitmap = HBITMAP(AddObject(BitmapObject{1, 1, 1, {0}, HDC()}, true));
+    s.stock[DEFAULT_PALETTE] = AddObject(s, palette, true);
+    s.stockBitmap = HBITMAP(AddObject(s, BitmapObject{1, 1, 1, {0}, HDC()}, true));
 }
 
-State& TheState() {
+// GDI's state, asked for several times per car of every animation step: one guard and no
+// call once it is made.
+inline State& TheState() {
     static State state;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        MakeStockObjects(state);
-    }
     return state;
 }
 
-host::ResetHook reset([] {
-    State& s = TheState();
-    s = State();
-    MakeStockObjects(s);
-});
+HGDIOBJ AddObject(Object object, bool stock = false) { return AddObject(TheState(), std::move(object), stock); }
+
+// What GetObject tells of a bitmap.
+BITMAP BitmapRecord(const BitmapObject& o) {
+    BITMAP bm{};
+    bm.bmWidth = static_cast<SHORT>(o.width);
+    bm.bmHeight = static_cast<SHORT>(o.height);
+    bm.bmWidthBytes = static_cast<SHORT>(o.bitsPixel == 1 ? ((o.width + 15) / 16) * 2 : o.width * 4);
+    bm.bmPlanes = 1;
+    bm.bmBitsPixel = static_cast<BYTE>(o.bitsPixel);
+    return bm;
+}
+
+host::ResetHook reset([] { TheState() = State(); });
 
 Entry* FindEntry(HGDIOBJ object) { return TheState().objects.get(object); }
 
@@ -268,17 +274,13 @@ SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
         std::memcpy(buffer, &record, n);
         return static_cast<SHORT>(n);
     };
+    // A bitmap, the saver's question for every car of every step, goes the short way.
+    if (const auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object)) return copy(gdi::BitmapRecord(*bitmap));
     return std::visit(
         [&](const auto& o) -> SHORT {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, gdi::BitmapObject>) {
-                BITMAP bm{};
-                bm.bmWidth = static_cast<SHORT>(o.width);
-                bm.bmHeight = static_cast<SHORT>(o.height);
-                bm.bmWidthBytes = static_cast<SHORT>(o.bitsPixel == 1 ? ((o.width + 15) / 16) * 2 : o.width * 4);
-                bm.bmPlanes = 1;
-                bm.bmBitsPixel = static_cast<BYTE>(o.bitsPixel);
-                return copy(bm);
+                return copy(gdi::BitmapRecord(o));
             } else if constexpr (std::is_same_v<T, gdi::BrushObject>) {
                 return copy(LOGBRUSH{o.style, o.color, 0});
             } else if constexpr (std::is_same_v<T, gdi::FontObject>) {
