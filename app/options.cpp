@@ -203,7 +203,8 @@ std::string HelpText() {
            "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
            "their window; they own input and locking, so no key or pointer reaches the saver):\n"
            "  --root, -root           no value: draw into the window that $XSCREENSAVER_WINDOW\n"
-           "                          names (hexadecimal 0x... or decimal)\n"
+           "                          names (hexadecimal 0x... or decimal), or on the\n"
+           "                          screen's root window when it is not set\n"
            "  --window-id=ID          draw into window ID (also --window-id ID, -window-id ID)\n"
            "SIGTERM ends a run at once (exit 0).\n"
            "\n"
@@ -234,8 +235,7 @@ std::optional<std::uint32_t> HackWindow(const Options& options, const char* vari
         return fail("--window-id takes a window id, 0x... or decimal, not \"" + *options.windowId + "\"");
     }
     if (!options.hackRoot) return fail("not in hack mode");
-    if (!variable) return fail(std::string("--root without a folder is hack mode, and ") + kHackWindowVariable +
-                               " is not set (for drive C: use --root=DIR)");
+    if (!variable) return kRootWindow;
     if (auto id = ParseWindowId(variable)) return id;
     return fail(std::string(kHackWindowVariable) + " names no window: \"" + variable + "\"");
 }

@@ -4,8 +4,9 @@
 //
 // Hack mode, for xscreensaver and the lockers that speak its protocol: with --root (no value;
 // also -root, as they pass it) the saver draws into the window named by $XSCREENSAVER_WINDOW,
-// with --window-id=ID (also --window-id ID and -window-id ID) into that window. --root=DIR, with
-// a value, is the drive-C: folder as ever.
+// or on the screen's root window when that is not set, as every hack does; with --window-id=ID
+// (also --window-id ID and -window-id ID) into that window. --root=DIR, with a value, is the
+// drive-C: folder as ever.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,8 @@ struct Options {
 
 // The environment variable that names the window in hack mode with --root.
 inline constexpr const char* kHackWindowVariable = "XSCREENSAVER_WINDOW";
+// HackWindow's answer for the screen's root window (no window id is 0).
+inline constexpr std::uint32_t kRootWindow = 0;
 
 // Whether a command line runs the saver ("/s", "-s" or "s", in any case); any other configures it.
 bool IsRunCommand(std::string_view line);
@@ -62,8 +65,8 @@ std::string HelpText();
 std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 
 // The window that hack mode draws into: --window-id's, else (with --root) the one that
-// `variable` (the value of $XSCREENSAVER_WINDOW, null when it is not set) names. Nothing, with
-// `error` saying why, when there is none.
+// `variable` (the value of $XSCREENSAVER_WINDOW, null when it is not set) names, or
+// kRootWindow when it is not set. Nothing, with `error` saying why, when the value names none.
 std::optional<std::uint32_t> HackWindow(const Options& options, const char* variable, std::string* error);
 
 // The host folder of drive C: when no --root is given: ${XDG_DATA_HOME:-~/.local/share}/zanto/drive_c.

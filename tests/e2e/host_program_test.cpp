@@ -248,10 +248,12 @@ TEST_F(HostProgramTest, ATraceGoesToAFileOrADeviceAndAFailedWriteIsReported) {
 }
 
 TEST_F(HostProgramTest, HackModeWithoutAUsableWindowSaysSoAndExitsTwo) {
+    // Without the variable -root means the screen's root window, which needs a display too
+    // (the runs here have none).
     ::unsetenv(zanto::app::kHackWindowVariable);
     ProgramRun unset = RunZanto(folder, "--root=drive_c -root");
     EXPECT_EQ(unset.exitCode, 2);
-    EXPECT_NE(unset.output.find("XSCREENSAVER_WINDOW is not set"), std::string::npos) << unset.output;
+    EXPECT_NE(unset.output.find("no display for the window to draw into"), std::string::npos) << unset.output;
 
     ::setenv(zanto::app::kHackWindowVariable, "window", 1);
     ProgramRun junk = RunZanto(folder, "--root=drive_c --root");
@@ -353,8 +355,9 @@ TEST(HackWindow, TheGivenIdWinsOverTheVariable) {
     ASSERT_TRUE(root);
     EXPECT_EQ(zanto::app::HackWindow(*root, "0x20", &error), 0x20u);
     EXPECT_EQ(zanto::app::HackWindow(*root, "32", &error), 32u);
-    EXPECT_FALSE(zanto::app::HackWindow(*root, nullptr, &error));
-    EXPECT_NE(error.find("XSCREENSAVER_WINDOW"), std::string::npos) << error;
+    // No variable: the root window, as every hack draws on with -root alone.
+    EXPECT_EQ(zanto::app::HackWindow(*root, nullptr, &error), zanto::app::kRootWindow);
+    EXPECT_EQ(zanto::app::kRootWindow, 0u);
     EXPECT_FALSE(zanto::app::HackWindow(*root, "0xZZ", &error));
     auto badId = zanto::app::ParseOptions({"--window-id=none"}, &error);
     ASSERT_TRUE(badId);

@@ -4,8 +4,9 @@
 # -root. The test checks that the formation is drawn into that window on black, that a resize of
 # the window is followed (no white left, cars in the new part), that keys and the pointer over
 # the window do not end the saver, and that SIGTERM ends it within a second with exit code 0.
-# Then the -window-id form, a window that goes away (exit 2) and a window id that names no
-# window (exit 2).
+# The saver makes no window of its own there (not even an unmapped one). Then the -window-id
+# form, a window that goes away (exit 2), a window id that names no window (exit 2), and -root
+# without XSCREENSAVER_WINDOW, which draws on the screen's root window as every hack does.
 #
 #   tests/sdl/hack.sh PATH/TO/zanto PATH/TO/zanto_test_window    (with DISPLAY set)
 #
@@ -97,11 +98,18 @@ terminate() {
     [ "$status" -eq 0 ] || problem "zanto ended with $status after SIGTERM: $(cat "$work/out.txt")"
 }
 
+# The windows on the screen, one a line.
+toplevels() { xwininfo -root -children | grep '^ *0x' | sort; }
+
 # --- -root with XSCREENSAVER_WINDOW, a resize, input, SIGTERM -----------------------------------
 make_window 640x480 900x300
+toplevels >"$work/before.txt"
 XSCREENSAVER_WINDOW=$window "$zanto" --root="$work/drive_c" -root >"$work/out.txt" 2>&1 &
 zanto_pid=$!
 await_formation 640 480 0 || problem "no formation on black in the window"
+toplevels >"$work/during.txt"
+cmp -s "$work/before.txt" "$work/during.txt" ||
+    problem "the saver made windows of its own: $(diff "$work/before.txt" "$work/during.txt")"
 
 # Keys and the pointer over the window: the locker's business, not the saver's.
 xdotool mousemove --sync 100 100 mousemove --sync 400 300 click 1 key a key Escape 2>/dev/null
@@ -138,5 +146,13 @@ XSCREENSAVER_WINDOW=0x7ffffff "$zanto" --root="$work/drive_c" --root >"$work/out
 status=$?
 [ "$status" -eq 2 ] || problem "a window id naming no window ended zanto with $status, not 2"
 grep -q "no window" "$work/out.txt" || problem "no word of the missing window: $(cat "$work/out.txt")"
+
+# --- -root alone: the root window ----------------------------------------------------------------
+window=root
+set -- $(xwininfo -root | sed -n 's/^ *Width: //p; s/^ *Height: //p')
+(unset XSCREENSAVER_WINDOW; exec "$zanto" --root="$work/drive_c" -root) >"$work/out.txt" 2>&1 &
+zanto_pid=$!
+await_formation "$1" "$2" 0 || problem "no formation on black on the root window: $(cat "$work/out.txt")"
+[ -n "$zanto_pid" ] && terminate
 
 exit "$fail"

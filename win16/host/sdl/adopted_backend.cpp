@@ -14,6 +14,7 @@ std::unique_ptr<AdoptedBackend> AdoptedBackend::Open(std::unique_ptr<SdlSubsyste
         if (error) *error = std::string("a window id needs SDL's x11 video driver, not ") + (driver ? driver : "none");
         return nullptr;
     }
+    if (id == 0 && (id = ForeignWindow::Root(error)) == 0) return nullptr;
     // Asked first on a connection of its own: SDL would end the program at the X error.
     if (!ForeignWindow::Exists(id, error)) return nullptr;
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
@@ -22,17 +23,15 @@ std::unique_ptr<AdoptedBackend> AdoptedBackend::Open(std::unique_ptr<SdlSubsyste
         return nullptr;
     }
     backend->window_ = window;
+    // SDL wakes a wait for events with an X message to its newest window whenever another
+    // thread queues an event; here that window is the locker's (a stray message to another
+    // program, or an X error once it is gone). The only events other threads queue are the
+    // audio devices' comings and goings, which the host has no use for: with them off nothing
+    // needs waking, and no window of our own (an unmapped one left on the display) takes it.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     backend->foreign_ = std::make_unique<ForeignWindow>(window, id, error);
     if (!backend->foreign_->ok()) return nullptr;
-    // While it waits for events SDL wakes itself with an X message to its newest window. That
-    // must be neither the locker's window (a stray message to another program) nor one that
-    // may be gone (an X error, fatal once SDL has closed down): a hidden window of our own,
-    // never mapped, takes those messages.
-    backend->wakeTarget_ = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    if (!backend->wakeTarget_) {
-        if (error) *error = std::string("SDL window: ") + SDL_GetError();
-        return nullptr;
-    }
     backend->showIn(window);
     return backend;
 }
@@ -41,7 +40,6 @@ AdoptedBackend::~AdoptedBackend() {
     // The adopted window stays; SDL only lets go of it, while X errors about it (it may be
     // gone) are still taken as such.
     if (window_) SDL_DestroyWindow(window_);
-    if (wakeTarget_) SDL_DestroyWindow(wakeTarget_);
     foreign_.reset();
 }
 

@@ -16,7 +16,8 @@ namespace win16::host::sdl {
 
 class AdoptedBackend final : public SdlBackend {
 public:
-    // Adopts X window `id` on `video`; nullptr with `error` when it cannot be drawn into.
+    // Adopts X window `id` (0: the screen's root window) on `video`; nullptr with `error` when
+    // it cannot be drawn into.
     static std::unique_ptr<AdoptedBackend> Open(std::unique_ptr<SdlSubsystem> video, std::uint32_t id,
                                                 std::string* error);
     ~AdoptedBackend() override;
@@ -36,7 +37,6 @@ private:
     bool lost(const SDL_Event* event) const override;
 
     std::unique_ptr<ForeignWindow> foreign_;
-    SDL_Window* wakeTarget_ = nullptr;  // see Open()
 };
 
 }  // namespace win16::host::sdl

@@ -57,6 +57,17 @@ bool ForeignWindow::Exists(std::uint32_t id, std::string* why) {
     return true;
 }
 
+std::uint32_t ForeignWindow::Root(std::string* why) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        if (why) *why = "cannot open the X display";
+        return 0;
+    }
+    const auto root = static_cast<std::uint32_t>(DefaultRootWindow(display));
+    XCloseDisplay(display);
+    return root;
+}
+
 ForeignWindow::ForeignWindow(SDL_Window* window, std::uint32_t id, std::string* why) : id_(id) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

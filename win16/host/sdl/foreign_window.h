@@ -21,6 +21,9 @@ public:
     // Whether `id` names a window on the X display that SDL uses ($DISPLAY), asked on a
     // connection of its own; `why` when it does not.
     static bool Exists(std::uint32_t id, std::string* why);
+    // The root window of the default screen of that display; 0 (with `why`) when it cannot be
+    // reached.
+    static std::uint32_t Root(std::string* why);
 
     // Starts watching `id`, adopted by SDL as `window`; ok() tells whether that worked.
     ForeignWindow(SDL_Window* window, std::uint32_t id, std::string* why);
