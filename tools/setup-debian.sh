@@ -2,7 +2,7 @@
 # Installs what building and running ZANTO needs on Debian 12, as root, with apt-get; only the
 # packages that are missing are installed (python3 makes the CP932 copies of the saver's
 # sources). With --test, also what the tests and benchmarks need (GoogleTest, Google Benchmark,
-# a virtual X display, ImageMagick for screenshots, xmllint for the hack description, clang for
+# a virtual X display, a window manager (openbox), ImageMagick for screenshots, xmllint for the hack description, clang for
 # the clang build and, with libFuzzer, the fuzz targets).
 set -eu
 
@@ -10,7 +10,7 @@ packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx1
           zlib1g-dev libarchive-dev unifont"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-              libxml2-utils clang-14 libclang-rt-14-dev"
+              libxml2-utils clang-14 libclang-rt-14-dev openbox"
 fi
 
 missing=""

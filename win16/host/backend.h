@@ -72,6 +72,7 @@ struct InputEvent {
         Activate,      // the host window gained the focus
         Deactivate,    // the host window lost the focus
         CloseRequest,  // the window manager asks to close the window
+        Moved,         // the user moved the host's window of `window` to `position`
         Quit,          // end the session: --run-for, a script's quit, a signal, nothing left
     };
     Kind kind = Kind::Quit;
@@ -84,8 +85,9 @@ struct InputEvent {
     // Wheel: notches turned; positive away from the user (to scroll up), negative towards.
     int wheel = 0;
     std::string text;
-    // Activate, CloseRequest: the top-level window they are for (its handle value) when the
-    // host shows each in a window of its own; 0 for the module as a whole.
+    // Activate, CloseRequest, Moved: the top-level window they are for (its handle value) when
+    // the host shows each in a window of its own; 0 for the module as a whole. Moved gives in
+    // `position` where the window's top-left corner now is on the screen.
     std::uint16_t window = 0;
 };
 
@@ -99,6 +101,12 @@ struct TopLevel {
     // A pop-up of its owner (a drop-down list, a menu): shown above the owner without taking
     // the activation or the keyboard from it, and without a frame of the host's.
     bool popup = false;
+    // The window's own caption bar and, at its left end, its system-menu box, in screen
+    // coordinates; empty when it has none. A window with a caption of its own needs no frame of
+    // the host's: a drag of the caption moves the host's window (Moved tells the layer), and a
+    // press on the system-menu box reaches the layer as any press does.
+    Rect caption{};
+    Rect systemMenu{};
     friend bool operator==(const TopLevel&, const TopLevel&) = default;
 };
 
@@ -161,8 +169,9 @@ struct BackendOptions {
     bool window = false;             // sdl: an 800 x 600 window instead of full screen
     Size screen{640, 480};           // headless: the virtual screen
     std::string script;              // headless: the script file, empty for none
-    // sdl: draw into this existing window of another program (an X11 window id) instead of a
-    // window of our own, and take no input from it (hack mode, under a screen locker).
+    // sdl: draw into this existing window of another program (an X11 window id; 0 for the
+    // root window of the display's screen) instead of a window of our own, and take no input
+    // from it (hack mode, under a screen locker or on the bare screen).
     std::optional<std::uint64_t> hostWindow;
     // sdl: each top-level window is a window of its own on the desktop, showing its part of
     // the screen (configure mode), instead of one window for the whole screen.

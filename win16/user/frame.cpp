@@ -21,6 +21,17 @@ void DrawSystemMenuBox(HDC dc, int left, int top, int size) {
 
 }  // namespace
 
+CaptionParts CaptionOf(const Window& w) {
+    CaptionParts parts;
+    FrameInsets f = FrameOf(w.style, w.exStyle);
+    if (f.caption <= 0) return parts;
+    const int bar = f.caption - 1;  // the line below the bar is the frame's
+    parts.caption = {w.rect.left + f.edge, w.rect.top + f.edge, w.rect.right - f.edge, w.rect.top + f.edge + bar};
+    if (w.style & WS_SYSMENU)
+        parts.systemMenu = {parts.caption.left, parts.caption.top, parts.caption.left + bar, parts.caption.bottom};
+    return parts;
+}
+
 void DrawFrame(HWND window) {
     Window* w = Find(window);
     if (!w || !IsShown(*w) || !HasFrame(*w)) return;
@@ -35,12 +46,13 @@ void DrawFrame(HWND window) {
         for (int i = 1; i < f.edge - 1; ++i) Outline(dc, Rc(i, i, width - i, height - i), captionColor);
         Outline(dc, Rc(f.edge - 1, f.edge - 1, width - f.edge + 1, height - f.edge + 1), kWindowFrame);
     }
-    if (f.caption > 0) {
-        int top = f.edge, bar = f.caption - 1;
-        int left = f.edge, right = width - f.edge;
+    if (const CaptionParts parts = CaptionOf(*w); !parts.caption.empty()) {
+        // In window coordinates.
+        int top = parts.caption.top - w->rect.top, bar = parts.caption.height();
+        int left = parts.caption.left - w->rect.left, right = parts.caption.right - w->rect.left;
         Fill(dc, Rc(left, top, right, top + bar), captionColor);
         Fill(dc, Rc(left, top + bar, right, top + bar + 1), kWindowFrame);
-        if (w->style & WS_SYSMENU) {
+        if (!parts.systemMenu.empty()) {
             DrawSystemMenuBox(dc, left, top, bar);
             left += bar + 1;
         }

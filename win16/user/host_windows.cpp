@@ -22,7 +22,12 @@ struct Shown {
     std::string caption;
     bool active = false;
     bool popup = false;
-    friend bool operator==(const Shown&, const Shown&) = default;
+    CaptionParts parts;
+    friend bool operator==(const Shown& a, const Shown& b) {
+        return a.window == b.window && a.owner == b.owner && a.rect == b.rect && a.caption == b.caption &&
+               a.active == b.active && a.popup == b.popup && a.parts.caption == b.parts.caption &&
+               a.parts.systemMenu == b.parts.systemMenu;
+    }
 };
 
 // An owned pop-up with no frame of a dialog or a caption (a combo box's drop-down list, a
@@ -47,13 +52,14 @@ void ReportTopLevels() {
     for (HWND h : TopLevelWindows()) {
         const Window* w = Find(h);
         if (!w || !w->visible()) continue;
-        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active, IsPopup(*w)});
+        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active, IsPopup(*w), CaptionOf(*w)});
     }
     if (now == Reported()) return;
     Reported() = std::move(now);
     std::vector<host::TopLevel> list;
     for (const Shown& s : Reported())
-        list.push_back({s.window, s.owner, s.rect, kernel::Cp932ToUtf8(s.caption), s.active, s.popup});
+        list.push_back({s.window, s.owner, s.rect, kernel::Cp932ToUtf8(s.caption), s.active, s.popup,
+                        s.parts.caption, s.parts.systemMenu});
     host::CurrentBackend().topLevelsChanged(list);
 }
 
@@ -62,6 +68,13 @@ void ActivateFromHost(HWND window) {
     const Window* w = Find(window);
     if (!w || w->isChild() || !w->visible() || (w->style & WS_DISABLED)) return;
     if (GetActiveWindow() != window) SetActiveWindow(window);
+}
+
+void MoveFromHost(HWND window, host::Point topLeft) {
+    const Window* w = Find(window);
+    if (!w || w->isChild() || (w->rect.left == topLeft.x && w->rect.top == topLeft.y)) return;
+    SetWindowPos(window, HWND(), static_cast<SHORT>(topLeft.x), static_cast<SHORT>(topLeft.y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CloseFromHost(HWND window) {

@@ -1,5 +1,7 @@
 // Menus as far as the platform's programs use them here: the system menu of a window, with its
-// items enabled or grayed by the program.
+// items enabled or grayed by the program, and shown as a pop-up below the window's system-menu
+// box when the user opens it.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +9,9 @@
 #include "common/handle_table.h"
 #include "host/reset.h"
 #include "kernel/cp932.h"
+#include "user/draw.h"
 #include "user/window.h"
+#include "win16/vk.h"
 
 namespace win16::user {
 namespace {
@@ -66,7 +70,241 @@ MenuItem* FindItem(HMENU menu, UINT item, UINT flags) {
     return nullptr;
 }
 
+// ---- The menu on the screen -------------------------------------------------------------------
+
+constexpr const char* kPopupClass = "#32768";
+constexpr int kItemHeight = 20;
+constexpr int kSeparatorHeight = 8;
+constexpr int kCheckSpace = 16;   // left of the text, where a check mark would go
+constexpr int kRightSpace = 16;
+constexpr int kAcceleratorGap = 24;
+
+// The pop-up's own state: the items it shows and the one highlighted.
+struct PopupState : WindowData {
+    std::vector<MenuItem> items;
+    int hot = -1;
+};
+
+PopupState* PopupOf(HWND popup) {
+    Window* w = Find(popup);
+    return w ? dynamic_cast<PopupState*>(w->data.get()) : nullptr;
+}
+
+bool Selectable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+
+// An item's text before and after its tab: the name, and the key that does the same.
+std::pair<std::string, std::string> Parts(const std::string& text) {
+    auto tab = text.find('\t');
+    if (tab == std::string::npos) return {text, {}};
+    return {text.substr(0, tab), text.substr(tab + 1)};
+}
+
+std::string WithoutMarks(std::string text) {
+    std::erase(text, '&');
+    return text;
+}
+
+int ItemTop(const PopupState& s, int index) {
+    int y = 0;
+    for (int i = 0; i < index; ++i) y += (s.items[i].flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    return y;
+}
+
+// The item at a height of the pop-up's client area; -1 for none.
+int ItemAt(const PopupState& s, int y) {
+    for (int i = 0, top = 0; i < static_cast<int>(s.items.size()); ++i) {
+        int height = (s.items[i].flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+        if (y >= top && y < top + height) return i;
+        top += height;
+    }
+    return -1;
+}
+
+// The next selectable item after `from` going `step` (1 or -1), round the end.
+int NextSelectable(const PopupState& s, int from, int step) {
+    const int n = static_cast<int>(s.items.size());
+    for (int k = 1; k <= n; ++k) {
+        int i = ((from + step * k) % n + n) % n;
+        if (from < 0 && step < 0 && k == 1) i = n - 1;
+        if (Selectable(s.items[i])) return i;
+    }
+    return -1;
+}
+
+// The item whose mnemonic is `c` (an ASCII letter or digit, either case); -1 for none.
+int ItemWithMnemonic(const PopupState& s, char c) {
+    auto fold = [](char x) { return x >= 'a' && x <= 'z' ? static_cast<char>(x - 'a' + 'A') : x; };
+    for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
+        const std::string& text = s.items[i].text;
+        for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+            if (kernel::IsCp932Lead(static_cast<std::uint8_t>(text[k]))) {
+                ++k;
+                continue;
+            }
+            if (text[k] == '&' && fold(text[k + 1]) == fold(c)) return i;
+        }
+    }
+    return -1;
+}
+
+void PaintPopup(HWND popup) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(popup, &ps);
+    PopupState* s = PopupOf(popup);
+    if (dc && s) {
+        RECT client = ClientRc(popup);
+        Fill(dc, client, kWindowColor);
+        for (int i = 0; i < static_cast<int>(s->items.size()); ++i) {
+            const MenuItem& item = s->items[i];
+            const int top = ItemTop(*s, i);
+            if (item.flags & MF_SEPARATOR) {
+                Fill(dc, Rc(client.left, top + kSeparatorHeight / 2 - 1, client.right, top + kSeparatorHeight / 2),
+                     kWindowFrame);
+                continue;
+            }
+            const bool hot = i == s->hot && Selectable(item);
+            RECT row = Rc(client.left, top, client.right, top + kItemHeight);
+            if (hot) Fill(dc, row, kHighlight);
+            const COLORREF color = !Selectable(item) ? kGrayText : hot ? kHighlightText : kWindowText;
+            auto [name, key] = Parts(item.text);
+            const UINT format = DT_SINGLELINE | DT_VCENTER;
+            Label(dc, name, Rc(row.left + kCheckSpace, row.top, row.right - kRightSpace, row.bottom), format | DT_LEFT, color);
+            if (!key.empty())
+                Label(dc, key, Rc(row.left + kCheckSpace, row.top, row.right - kRightSpace, row.bottom),
+                      format | DT_RIGHT | DT_NOPREFIX, color);
+        }
+    }
+    EndPaint(popup, &ps);
+}
+
+LRESULT CALLBACK PopupProc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            PaintPopup(popup);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEACTIVATE:
+            return 3;  // MA_NOACTIVATE: the window whose menu it is stays active
+        default:
+            return DefWindowProc(popup, message, wParam, lParam);
+    }
+}
+
+void SetHot(HWND popup, PopupState& s, int index) {
+    if (index == s.hot) return;
+    s.hot = index;
+    InvalidateRect(popup, nullptr, TRUE);
+}
+
 }  // namespace
+
+WORD TrackSystemMenu(HWND window, bool keyboard) {
+    Window* w = Find(window);
+    if (!w || w->isChild()) return 0;
+    const CaptionParts parts = CaptionOf(*w);
+    HMENU menu = GetSystemMenu(window, FALSE);
+    Menu* m = M().menus.get(menu);
+    if (!m || m->items.empty()) return 0;
+
+    WNDCLASS wc;
+    wc.lpfnWndProc = PopupProc;
+    wc.lpszClassName = kPopupClass;
+    RegisterClass(&wc);  // once a session; later calls find it there
+
+    auto state = std::make_unique<PopupState>();
+    state->items = m->items;
+    int textWidth = 0, keyWidth = 0, height = 0;
+    for (const MenuItem& item : state->items) {
+        height += (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+        auto [name, key] = Parts(item.text);
+        textWidth = std::max<int>(textWidth, TextSize(WithoutMarks(name)).cx);
+        keyWidth = std::max<int>(keyWidth, TextSize(key).cx);
+    }
+    const int width = kCheckSpace + textWidth + (keyWidth ? kAcceleratorGap + keyWidth : 0) + kRightSpace + 2;
+    // Below the system-menu box, or below the window's top-left corner when it has none.
+    const int x = parts.systemMenu.empty() ? w->rect.left : parts.systemMenu.left;
+    const int y = parts.systemMenu.empty() ? w->rect.top : parts.systemMenu.bottom + 1;
+    HWND popup = CreateWindowEx(0, kPopupClass, "", WS_POPUP | WS_BORDER, static_cast<SHORT>(x), static_cast<SHORT>(y),
+                                static_cast<SHORT>(width), static_cast<SHORT>(height + 2), window, HMENU(),
+                                w->instance, nullptr);
+    Window* p = Find(popup);
+    if (!p) return 0;
+    p->data = std::move(state);
+    PopupState* s = PopupOf(popup);
+    if (keyboard) s->hot = NextSelectable(*s, -1, 1);
+    SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetCapture(popup);
+
+    WORD chosen = 0;
+    auto choose = [&](int index) -> bool {  // whether the menu is done
+        if (index < 0 || !Selectable(s->items[index])) return false;
+        chosen = s->items[index].id;
+        return true;
+    };
+    for (bool done = false; !done;) {
+        MSG msg;
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(static_cast<SHORT>(msg.wParam));  // for the loops outside
+            break;
+        }
+        if (!(s = PopupOf(popup)) || !IsWindow(window)) break;
+        if (CallMsgFilter(&msg, MSGF_MENU)) continue;
+        // The client point of a mouse message, which the capture sends to the pop-up.
+        const POINT at{static_cast<SHORT>(LOWORD(static_cast<DWORD>(msg.lParam))),
+                       static_cast<SHORT>(HIWORD(static_cast<DWORD>(msg.lParam)))};
+        const RECT client = ClientRc(popup);
+        const bool inside = msg.hwnd == popup && at.x >= client.left && at.x < client.right && at.y >= client.top &&
+                            at.y < client.bottom;
+        switch (msg.message) {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                switch (msg.wParam) {
+                    case VK_UP: SetHot(popup, *s, NextSelectable(*s, s->hot, -1)); break;
+                    case VK_DOWN: SetHot(popup, *s, NextSelectable(*s, s->hot, 1)); break;
+                    case VK_RETURN: done = choose(s->hot) || s->hot < 0; break;
+                    case VK_ESCAPE:
+                    case VK_MENU:
+                    case VK_F10: done = true; break;
+                    default: TranslateMessage(&msg); break;  // a letter: its WM_CHAR comes next
+                }
+                break;
+            case WM_CHAR:
+            case WM_SYSCHAR: {
+                const int index = msg.wParam < 0x80 ? ItemWithMnemonic(*s, static_cast<char>(msg.wParam)) : -1;
+                if (index < 0) MessageBeep(0);
+                else done = choose(index);
+                break;
+            }
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+                break;
+            case WM_MOUSEMOVE:
+                SetHot(popup, *s, inside ? ItemAt(*s, at.y) : -1);
+                break;
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+                // A press outside leaves the menu; on an item it chooses it (a separator or a
+                // grayed item keeps the menu open).
+                done = !inside || choose(ItemAt(*s, at.y));
+                break;
+            case WM_LBUTTONUP:
+            case WM_RBUTTONUP:
+            case WM_MBUTTONUP:
+            case WM_LBUTTONDBLCLK:
+                break;
+            default:
+                DispatchMessage(&msg);
+                break;
+        }
+        // The activation went elsewhere (another window, another program): the menu closes.
+        if (GetActiveWindow() != window) done = true;
+    }
+    if (GetCapture() == popup) ReleaseCapture();
+    if (IsWindow(popup)) DestroyWindow(popup);
+    return chosen;
+}
 
 void DestroySystemMenu(Window& w) {
     if (w.systemMenu) M().menus.take(w.systemMenu);

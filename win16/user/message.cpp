@@ -120,6 +120,10 @@ bool DisabledWithin(const Window* w) {
     return false;
 }
 
+bool Inside(host::Point p, const Rect& r) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 void QueueMouse(UINT message, host::Point at) {
     // The window with the capture takes every mouse message, wherever the cursor is.
     HWND target = CaptureWindow();
@@ -130,6 +134,15 @@ void QueueMouse(UINT message, host::Point at) {
     if (!captured && DisabledWithin(w)) return;  // a disabled window takes no mouse input
     if (!captured) SendMessage(target, WM_SETCURSOR, target.value(), MAKELONG(HTCLIENT, message));
     if (!(w = Find(target))) return;
+    // On a top-level window's frame the mouse makes the non-client messages, with the part
+    // hit and the screen point: DefWindowProc opens the system menu from its box.
+    if (!captured && !w->isChild() && !Inside(at, w->client)) {
+        const CaptionParts parts = CaptionOf(*w);
+        const WPARAM hit = Inside(at, parts.systemMenu) ? HTSYSMENU : Inside(at, parts.caption) ? HTCAPTION : HTBORDER;
+        QueueInput(Make(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, hit,
+                        MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y))));
+        return;
+    }
     LPARAM where = MAKELONG(static_cast<WORD>(at.x - w->client.left),
                             static_cast<WORD>(at.y - w->client.top));
     QueueInput(Make(target, message, KeyState(), where));
@@ -245,6 +258,9 @@ void Translate(const host::InputEvent& e) {
             break;
         case Kind::Deactivate:
             HostDeactivated();
+            break;
+        case Kind::Moved:
+            if (e.window) MoveFromHost(HWND(e.window), e.position);
             break;
         case Kind::CloseRequest:
             if (e.window)

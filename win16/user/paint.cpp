@@ -203,15 +203,30 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                     SetActiveWindow(next);
                     break;
                 }
+                case SC_MOUSEMENU:
+                case SC_KEYMENU:
+                    // The system menu (a key other than the space would open a menu bar, which
+                    // no window has); what is chosen there is the window's next command.
+                    if (w->isChild() || !(w->style & WS_SYSMENU)) break;
+                    if ((wParam & 0xFFF0) == SC_KEYMENU && LOWORD(static_cast<DWORD>(lParam)) != ' ') break;
+                    if (WORD command = user::TrackSystemMenu(window, (wParam & 0xFFF0) == SC_KEYMENU))
+                        PostMessage(window, WM_SYSCOMMAND, command, 0);
+                    break;
                 default:
                     break;  // the task list, sizing and the rest have nothing to do here
             }
             return 0;
-        case WM_SYSKEYDOWN:
-            // Alt+F4 closes the top-level window through its system menu command.
-            if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
-                PostMessage(user::TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        case WM_NCLBUTTONDOWN:
+            if (wParam == static_cast<WPARAM>(HTSYSMENU)) SendMessage(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
             return 0;
+        case WM_SYSKEYDOWN: {
+            // Alt+F4 closes the top-level window through its system menu command, Alt+Space
+            // opens that menu.
+            const bool alt = (static_cast<DWORD>(lParam) & (1u << 29)) != 0;
+            if (alt && wParam == VK_F4) PostMessage(user::TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (alt && wParam == VK_SPACE) PostMessage(user::TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            return 0;
+        }
         case WM_SETTEXT: {
             auto text = static_cast<const char*>(LParamToPtr(lParam));
             w->text = text ? text : "";

@@ -21,6 +21,8 @@ void ReportTopLevels();
 // The host gave the focus to, or asks to close, the window of its own that shows `window`.
 void ActivateFromHost(HWND window);
 void CloseFromHost(HWND window);
+// The user moved the host's window of `window`: the window follows, to `topLeft` on the screen.
+void MoveFromHost(HWND window, host::Point topLeft);
 
 // The cursor shape: shown or not over the module's windows.
 void ApplyCursor();

@@ -99,6 +99,17 @@ void DestroySystemMenu(Window& w);
 void PaintFrames();
 // Draws the window's frame and caption as they stand (DefWindowProc's WM_NCPAINT).
 void DrawFrame(HWND window);
+// Where a window's caption bar and its system-menu box are, in screen coordinates; empty
+// rectangles for a window without them.
+struct CaptionParts {
+    Rect caption;
+    Rect systemMenu;
+};
+CaptionParts CaptionOf(const Window& w);
+// Shows the window's system menu below its system-menu box and tracks it (the keys, the mouse)
+// until an item is chosen or the menu is left; `keyboard`: opened by a key, so the first item
+// is highlighted. Returns the command chosen, 0 for none.
+WORD TrackSystemMenu(HWND window, bool keyboard);
 // Whether the window's system menu leaves the command enabled (TRUE without a system menu).
 bool SystemCommandEnabled(Window& w, WORD command);
 

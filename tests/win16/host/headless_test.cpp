@@ -44,6 +44,7 @@ std::string Describe(const InputEvent& e) {
         case Kind::Activate: return "activate";
         case Kind::Deactivate: return "deactivate";
         case Kind::CloseRequest: return "close";
+        case Kind::Moved: return "moved " + at;
         case Kind::Quit: return "quit";
     }
     return "?";

@@ -39,6 +39,17 @@ std::optional<InputEvent> DesktopBackend::windowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (SDL_GetKeyboardFocus()) return std::nullopt;
             return Event(InputEvent::Kind::Deactivate);
+        case SDL_WINDOWEVENT_MOVED: {
+            // Dragged by its caption (or placed by the window manager): the layer's window
+            // follows. Moves that the layer made itself come back here as no change.
+            const Rect before = view->window.rect;
+            view = desktop_->moved(event.window.windowID, {event.window.data1, event.window.data2});
+            if (!view || view->window.rect == before) return std::nullopt;
+            input = Event(InputEvent::Kind::Moved);
+            input.window = view->window.handle;
+            input.position = {view->window.rect.left, view->window.rect.top};
+            return input;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:

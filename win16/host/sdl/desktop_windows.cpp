@@ -44,6 +44,28 @@ void SetTitle(SDL_Window* window, const std::string& caption) {
     XFlush(display);
 }
 
+bool InsideOrEmptyFalse(Point p, const Rect& r) { return !r.empty() && Inside(p, r); }
+
+// A press on the caption bar drags the window, as on the platform; the system-menu box and the
+// rest of the window take presses as ever.
+SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
+    const auto& hits = *static_cast<const DesktopWindows::HitAreas*>(data);
+    const Point p{point->x, point->y};
+    if (InsideOrEmptyFalse(p, hits.caption) && !InsideOrEmptyFalse(p, hits.systemMenu)) return SDL_HITTEST_DRAGGABLE;
+    return SDL_HITTEST_NORMAL;
+}
+
+// `r` (screen coordinates) in the coordinates of the window at `rect`; empty stays empty.
+Rect Within(const Rect& r, const Rect& rect) {
+    if (r.empty()) return {};
+    return {r.left - rect.left, r.top - rect.top, r.right - rect.left, r.bottom - rect.top};
+}
+
+void SetHits(DesktopWindows::HitAreas& hits, const TopLevel& window) {
+    hits.caption = Within(window.caption, window.rect);
+    hits.systemMenu = Within(window.systemMenu, window.rect);
+}
+
 }  // namespace
 
 DesktopWindows::~DesktopWindows() {
@@ -54,16 +76,24 @@ DesktopWindows::View DesktopWindows::make(const TopLevel& window) {
     View v;
     v.window = window;
     // A pop-up is a pop-up menu window to the window manager: above its owner, no frame, and
-    // never given the focus, which stays with the owner.
+    // never given the focus, which stays with the owner. A window with a caption of its own
+    // has no frame of the window manager's either (one title bar, not two): its caption drags
+    // it, through SDL's hit test.
+    const bool ownCaption = !window.popup && !window.caption.empty();
     const Uint32 flags = window.popup ? SDL_WINDOW_SHOWN | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS |
                                             SDL_WINDOW_SKIP_TASKBAR
+                         : ownCaption ? SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS
                                       : SDL_WINDOW_SHOWN;
     // SDL has no window of no size.
     v.sdl = SDL_CreateWindow(window.title.empty() ? kUntitled : window.title.c_str(), origin_.x + window.rect.left,
                              origin_.y + window.rect.top, std::max(window.rect.width(), 1),
                              std::max(window.rect.height(), 1), flags);
     v.id = v.sdl ? SDL_GetWindowID(v.sdl) : 0;
-    if (v.sdl) SetTitle(v.sdl, window.title);
+    if (!v.sdl) return v;
+    SetTitle(v.sdl, window.title);
+    v.hits = std::make_shared<HitAreas>();
+    SetHits(*v.hits, window);
+    if (ownCaption) SDL_SetWindowHitTest(v.sdl, &HitTest, v.hits.get());
     return v;
 }
 
@@ -104,6 +134,7 @@ void DesktopWindows::update(const std::vector<TopLevel>& windows, DirtyRegion& d
                 dirty.add(w.rect);
             }
             if (w.title != v.window.title) SetTitle(v.sdl, w.title);
+            SetHits(*v.hits, w);
         }
         const bool newOwner = old == views_.end() || w.owner != v.window.owner;
         v.window = w;
@@ -152,6 +183,16 @@ void DesktopWindows::present(const std::vector<Rect>& dirty, const Framebuffer& 
         if (!updated.empty())
             SDL_UpdateWindowSurfaceRects(v.sdl, updated.data(), static_cast<int>(updated.size()));
     }
+}
+
+const DesktopWindows::View* DesktopWindows::moved(std::uint32_t id, Point at) {
+    for (View& v : views_) {
+        if (v.id != id) continue;
+        const Point to{at.x - origin_.x, at.y - origin_.y};
+        v.window.rect = {to.x, to.y, to.x + v.window.rect.width(), to.y + v.window.rect.height()};
+        return &v;
+    }
+    return nullptr;
 }
 
 const DesktopWindows::View* DesktopWindows::find(std::uint32_t id) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/backend.h"
@@ -22,10 +23,19 @@ public:
     DesktopWindows(const DesktopWindows&) = delete;
     DesktopWindows& operator=(const DesktopWindows&) = delete;
 
+    // Where in a view a press drags it and where it reaches the layer: the window's caption
+    // and system-menu box in the view's own coordinates. Held apart from the view, at an
+    // address that stays, for SDL's hit test to read.
+    struct HitAreas {
+        Rect caption;
+        Rect systemMenu;
+    };
+
     struct View {
         TopLevel window;
         SDL_Window* sdl = nullptr;
         std::uint32_t id = 0;  // SDL's window id
+        std::shared_ptr<HitAreas> hits;
     };
 
     // Brings the SDL windows in line with `windows` (topmost first): makes, moves, retitles,
@@ -34,6 +44,11 @@ public:
     void update(const std::vector<TopLevel>& windows, DirtyRegion& dirty);
     // Copies the `dirty` rectangles of `screen` into the windows they fall in.
     void present(const std::vector<Rect>& dirty, const Framebuffer& screen);
+
+    // The window manager moved SDL's window `id` to `at` on the desktop (its top-left corner,
+    // the Win16 frame included): the view takes the place at once, so that the next update()
+    // moves nothing back. Returns the view, null for none of ours.
+    const View* moved(std::uint32_t id, Point at);
 
     // The view that SDL's window `id` is, or null (a window already gone, or none of ours).
     const View* find(std::uint32_t id) const;

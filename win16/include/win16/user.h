@@ -72,6 +72,12 @@ constexpr SHORT HTNOWHERE = 0;
 constexpr SHORT HTCLIENT = 1;
 constexpr SHORT HTCAPTION = 2;
 constexpr SHORT HTSYSMENU = 3;
+constexpr SHORT HTBORDER = 18;
+
+// The mouse over a window's frame: wParam the part hit (HT...), lParam the point on the screen.
+// Each is its client-area message's number less 0x160.
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -84,6 +90,7 @@ constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_NEXTWINDOW = 0xF040;
 constexpr WPARAM SC_PREVWINDOW = 0xF050;
 constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_MOUSEMENU = 0xF090;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_TASKLIST = 0xF130;

@@ -1,0 +1,184 @@
+#!/bin/sh
+# Configure mode under a window manager (openbox, on a display of its own): each dialog is a
+# window with its own frame only, and the pop-ups work as on the platform.
+#
+# - The settings dialog has no frame of the window manager's (_MOTIF_WM_HINTS asks for no
+#   decorations, _NET_FRAME_EXTENTS is 0): one title bar, the dialog's own.
+# - A drag of its caption moves the window; a click on its system-menu box opens the system menu
+#   (a window of its own above the dialog), Esc closes it; Alt+Space opens it again, and a click
+#   on its Close item ends the dialog (exit code 1).
+# - In the Open dialog the drop-down list of file types opens on a click and on F4 and stays
+#   open; a click on its second entry (*.dat) chooses it: the file list then shows the .dat file,
+#   which a click and Enter pick, and OK in the settings stores it in control.ini.
+#
+#   tests/sdl/frames.sh PATH/TO/zanto
+#
+# Needs Xvfb, openbox, xdotool, xwininfo and xprop. Exit code 2: something missing (skipped).
+set -u
+
+zanto=${1:?usage: frames.sh PATH/TO/zanto}
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+    command -v "$tool" >/dev/null || { echo "frames.sh: $tool is missing" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-frames.XXXXXX") || exit 2
+server_pid=""
+wm_pid=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
+server_pid=$!
+read -r number <"$work/displayfd" || { echo "frames.sh: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$number"
+# The window manager with no key or mouse bindings of its own (its default Alt+Space would
+# open its own menu instead of the dialog's).
+cat >"$work/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/><mouse/></openbox_config>
+EOF
+openbox --config-file "$work/rc.xml" >"$work/openbox.txt" 2>&1 &
+wm_pid=$!
+sleep 1
+
+settings="ＺＡＮＴＯの設定"
+open_title="ファイルを開く"
+
+fail() {
+    echo "frames.sh: $*" >&2
+    echo "--- windows:" >&2
+    xwininfo -root -tree >&2
+    echo "--- zanto's output:" >&2
+    cat "$work/out.txt" >&2
+    exit 1
+}
+
+# The top-level windows, topmost first: "ID TITLE".
+windows() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
+await() {
+    for _ in $(seq 50); do
+        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+}
+# How many windows are titled exactly "ZANTO": the pop-ups (their caption is empty).
+popups() { windows | grep -c ' ZANTO$'; }
+# Waits up to two seconds for $1 pop-ups.
+await_popups() {
+    for _ in $(seq 20); do
+        [ "$(popups)" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# X Y of window $1's top-left corner.
+place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
+key_into() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool key "$2"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir -p "$work/drive_c/windows/zanto" || exit 2
+: >"$work/drive_c/windows/zanto/a.znd"
+: >"$work/drive_c/windows/zanto/b.dat"
+
+start() {
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
+    pid=$!
+    dialog=$(await "$settings")
+    [ -n "$dialog" ] || fail "no window titled $settings"
+    sleep 0.5
+}
+# Waits up to five seconds for zanto to end; sets status.
+ended() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && return 1
+    wait "$pid"
+    status=$?
+    pid=""
+}
+
+# --- one frame, the caption drags, the system menu -----------------------------------------------
+start
+xprop -id "$dialog" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0,' || fail "the window manager decorates the dialog: $(xprop -id "$dialog" _MOTIF_WM_HINTS)"
+xprop -id "$dialog" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the dialog has a frame of the window manager's: $(xprop -id "$dialog" _NET_FRAME_EXTENTS)"
+
+set -- $(place "$dialog")
+x=$1 y=$2
+# The caption bar runs from 4 pixels in (the dialog frame) for 19; its left 19 pixels are the box.
+xdotool mousemove $((x + 150)) $((y + 12)) mousedown 1 sleep 0.2 mousemove $((x + 200)) $((y + 40)) sleep 0.2 \
+    mousemove $((x + 250)) $((y + 62)) sleep 0.3 mouseup 1
+sleep 0.5
+set -- $(place "$dialog")
+[ "$1 $2" = "$((x + 100)) $((y + 50))" ] || fail "a drag of the caption by 100,50 left the dialog at $1,$2 (from $x,$y)"
+x=$1 y=$2
+
+[ "$(popups)" -eq 0 ] || fail "a pop-up before the system menu was opened"
+xdotool mousemove $((x + 12)) $((y + 12)) click 1
+await_popups 1 || fail "a click on the system-menu box opened no menu"
+key_into "$dialog" Escape || fail "the dialog lost the keyboard to its menu"
+await_popups 0 || fail "Esc left the system menu open"
+kill -0 "$pid" 2>/dev/null || fail "Esc in the system menu ended the dialog"
+
+key_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
+await_popups 1 || fail "Alt+Space opened no menu"
+menu=$(windows | grep ' ZANTO$' | head -n 1 | cut -d' ' -f1)
+set -- $(place "$menu")
+# Items: 移動 (20 pixels), a separator (8), then クローズ; one pixel of border above them.
+xdotool mousemove $(($1 + 30)) $(($2 + 1 + 20 + 8 + 10)) click 1
+ended || fail "Close in the system menu did not end the dialog"
+[ "$status" -eq 1 ] || fail "exit code $status after Close, not 1"
+echo "frames.sh: one title bar; the caption drags the dialog; the system menu opens by click and Alt+Space and closes it"
+
+# --- the Open dialog's drop-down list of file types ----------------------------------------------
+start
+key_into "$dialog" alt+l || fail "the settings dialog does not have the keyboard"
+picker=$(await "$open_title")
+[ -n "$picker" ] || fail "Alt+L opened no window titled $open_title"
+sleep 0.5
+set -- $(place "$picker")
+# The client area starts 4 pixels in and 23 down; the combo box is at 12,228 in it, 180 wide and
+# 22 high, and its list drops below it in rows of 16 after a border pixel; the file list is at
+# 12,64.
+cx=$(($1 + 4)) cy=$(($2 + 23))
+xdotool mousemove $((cx + 60)) $((cy + 239)) click 1
+await_popups 1 || fail "a click on the file types opened no list"
+sleep 1
+[ "$(popups)" -eq 1 ] || fail "the dropped list closed by itself"
+key_into "$picker" F4 || fail "the Open dialog lost the keyboard to the list"
+await_popups 0 || fail "F4 left the list open"
+key_into "$picker" F4 || fail "the Open dialog lost the keyboard"
+await_popups 1 || fail "F4 opened no list"
+sleep 1
+[ "$(popups)" -eq 1 ] || fail "the list that F4 dropped closed by itself"
+xdotool mousemove $((cx + 60)) $((cy + 250 + 1 + 16 + 8)) click 1
+await_popups 0 || fail "a click on the second file type left the list open"
+sleep 0.3
+# The file list shows *.dat now: its first row is b.dat.
+xdotool mousemove $((cx + 40)) $((cy + 64 + 1 + 8)) click 1
+sleep 0.3
+key_into "$picker" Return || fail "the Open dialog lost the keyboard"
+for _ in $(seq 50); do
+    windows | grep -qF " $open_title" || break
+    sleep 0.1
+done
+windows | grep -qF " $open_title" && fail "Enter on the first file of *.dat left the Open dialog open"
+key_into "$dialog" Return || fail "the settings dialog did not get the keyboard back"
+ended || fail "OK did not end the settings"
+grep -qi 'b\.dat' "$work/drive_c/windows/control.ini" ||
+    fail "the file chosen under *.dat is not b.dat: $(cat "$work/drive_c/windows/control.ini")"
+echo "frames.sh: the file types drop down by click and F4, stay open, and the second one lists the .dat file"
