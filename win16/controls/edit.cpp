@@ -1,24 +1,25 @@
 // The EDIT class, single-line: typing (a double-byte character comes as two WM_CHARs, lead
 // first), the caret and the selection by keys and mouse, the byte limit, password marks, and the
 // notifications to the parent. Positions count bytes, and no operation ever splits a
-// double-byte character.
+// double-byte character. The edit keeps its text itself and shows it as the window's text.
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 
-#include "kernel/cp932.h"
-#include "user/dialog.h"
-#include "user/draw.h"
+#include "controls/control.h"
+#include "win16/kernel.h"
 #include "win16/vk.h"
 
-namespace win16::user {
+namespace win16::controls {
 namespace {
 
 constexpr std::size_t kDefaultLimit = 30000;
 constexpr int kMargin = 2;
 
 struct EditState : WindowData {
+    explicit EditState(HWND edit) : text(TextOf(edit)) {}
+
+    std::string text;
     std::size_t limit = kDefaultLimit;
     std::size_t anchor = 0;  // the fixed end of the selection
     std::size_t caret = 0;   // the moving end, where the caret is
@@ -30,16 +31,16 @@ struct EditState : WindowData {
     char passwordChar = '*';
 };
 
-EditState* StateOf(HWND edit) {
-    Window* w = Find(edit);
-    if (!w) return nullptr;
-    if (!w->data) w->data = std::make_unique<EditState>();
-    return dynamic_cast<EditState*>(w->data.get());
+EditState* StateOfEdit(HWND edit) { return StateOf<EditState>(edit); }
+
+void SetText(HWND edit, EditState& s, std::string text) {
+    s.text = std::move(text);
+    SetTextOf(edit, s.text);
 }
 
 std::size_t CharLength(const std::string& text, std::size_t at) {
     if (at >= text.size()) return 0;
-    bool lead = kernel::IsCp932Lead(static_cast<unsigned char>(text[at])) && at + 1 < text.size();
+    bool lead = IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size();
     return lead ? 2 : 1;
 }
 
@@ -66,59 +67,56 @@ std::size_t Previous(const std::string& text, std::size_t at) {
 
 std::size_t Next(const std::string& text, std::size_t at) { return std::min(text.size(), at + CharLength(text, at)); }
 
-bool Password(const Window& w) { return (w.style & ES_PASSWORD) != 0; }
+bool HasStyle(HWND edit, DWORD style) { return (StyleOf(edit) & style) != 0; }
+void SetStyleBit(HWND edit, DWORD style, bool on) {
+    SetStyle(edit, on ? StyleOf(edit) | style : StyleOf(edit) & ~style);
+}
 
 // What the edit shows of text[0, end): the text, or one mark per character.
-std::string Shown(const Window& w, const EditState& s, const std::string& text, std::size_t end) {
-    if (!Password(w)) return text.substr(0, end);
+std::string Shown(HWND edit, const EditState& s, const std::string& text, std::size_t end) {
+    if (!HasStyle(edit, ES_PASSWORD)) return text.substr(0, end);
     std::string marks;
     for (std::size_t i = 0; i < end; i += CharLength(text, i)) marks.push_back(s.passwordChar);
     return marks;
 }
 
-int XOf(const Window& w, const EditState& s, std::size_t at) {
-    return TextSize(Shown(w, s, w.text, at)).cx;
-}
+int XOf(HWND edit, const EditState& s, std::size_t at) { return TextSize(Shown(edit, s, s.text, at)).cx; }
 
 int Room(HWND edit) { return std::max(0, ClientRc(edit).right - 2 * kMargin); }
 
-std::size_t PositionAt(HWND edit, const Window& w, const EditState& s, int clientX) {
+std::size_t PositionAt(HWND edit, const EditState& s, int clientX) {
     int x = clientX - kMargin + s.scroll;
     std::size_t best = 0;
-    for (std::size_t i = 0;; i = Next(w.text, i)) {
-        int here = XOf(w, s, i);
-        if (i >= w.text.size()) return here <= x ? i : best;
-        int next = XOf(w, s, Next(w.text, i));
+    for (std::size_t i = 0;; i = Next(s.text, i)) {
+        int here = XOf(edit, s, i);
+        if (i >= s.text.size()) return here <= x ? i : best;
+        int next = XOf(edit, s, Next(s.text, i));
         if (x < (here + next) / 2) return i;
-        best = Next(w.text, i);
-        (void)edit;
+        best = Next(s.text, i);
     }
 }
 
-void ScrollToCaret(HWND edit, const Window& w, EditState& s) {
-    if (!(w.style & ES_AUTOHSCROLL)) {
+void ScrollToCaret(HWND edit, EditState& s) {
+    if (!HasStyle(edit, ES_AUTOHSCROLL)) {
         s.scroll = 0;
         return;
     }
-    int room = Room(edit), x = XOf(w, s, s.caret);
+    int room = Room(edit), x = XOf(edit, s, s.caret);
     if (x < s.scroll) s.scroll = std::max(0, x - room / 3);
     if (x > s.scroll + room) s.scroll = x - room + room / 3;
-    s.scroll = std::max(0, std::min(s.scroll, std::max(0, XOf(w, s, w.text.size()) - room + 1)));
+    s.scroll = std::max(0, std::min(s.scroll, std::max(0, XOf(edit, s, s.text.size()) - room + 1)));
 }
 
 void Redraw(HWND edit) {
-    Window* w = Find(edit);
-    EditState* s = StateOf(edit);
-    if (w && s) ScrollToCaret(edit, *w, *s);
+    if (EditState* s = StateOfEdit(edit)) ScrollToCaret(edit, *s);
     InvalidateRect(edit, nullptr, TRUE);
 }
 
 void Select(HWND edit, std::size_t anchor, std::size_t caret) {
-    Window* w = Find(edit);
-    EditState* s = StateOf(edit);
-    if (!w || !s) return;
-    s->anchor = Snap(w->text, anchor);
-    s->caret = Snap(w->text, caret);
+    EditState* s = StateOfEdit(edit);
+    if (!s) return;
+    s->anchor = Snap(s->text, anchor);
+    s->caret = Snap(s->text, caret);
     Redraw(edit);
 }
 
@@ -133,19 +131,18 @@ void Changed(HWND edit) {
 // Puts `bytes` in place of the selection. Typed text that would pass the limit (or, without
 // ES_AUTOHSCROLL, the edit's width) is refused with EN_MAXTEXT; replaced text is cut to fit.
 bool Replace(HWND edit, std::string bytes, bool typed) {
-    Window* w = Find(edit);
-    EditState* s = StateOf(edit);
-    if (!w || !s) return false;
+    EditState* s = StateOfEdit(edit);
+    if (!s) return false;
     std::size_t lo = std::min(s->anchor, s->caret), hi = std::max(s->anchor, s->caret);
     auto fits = [&](const std::string& inserted) {
-        std::string next = w->text.substr(0, lo) + inserted + w->text.substr(hi);
+        std::string next = s->text.substr(0, lo) + inserted + s->text.substr(hi);
         if (next.size() > s->limit) return false;
-        if (!(w->style & ES_AUTOHSCROLL) && TextSize(Shown(*w, *s, next, next.size())).cx > Room(edit)) return false;
+        if (!HasStyle(edit, ES_AUTOHSCROLL) && TextSize(Shown(edit, *s, next, next.size())).cx > Room(edit)) return false;
         return true;
     };
     if (!fits(bytes)) {
         Notify(edit, EN_MAXTEXT);
-        if (typed || !(w = Find(edit)) || !(s = StateOf(edit))) return false;
+        if (typed || !(s = StateOfEdit(edit))) return false;
         // Whole characters only, as many as fit.
         std::string cut;
         for (std::size_t i = 0; i < bytes.size();) {
@@ -157,228 +154,207 @@ bool Replace(HWND edit, std::string bytes, bool typed) {
         bytes = std::move(cut);
     }
     if (bytes.empty() && lo == hi) return false;
-    w->text = w->text.substr(0, lo) + bytes + w->text.substr(hi);
+    SetText(edit, *s, s->text.substr(0, lo) + bytes + s->text.substr(hi));
     s->anchor = s->caret = lo + bytes.size();
     s->modified = true;
     Changed(edit);
     return true;
 }
 
-void Type(HWND edit, const Window& w, std::string bytes) {
-    if (w.style & ES_READONLY) return;
-    if (w.style & ES_UPPERCASE) kernel::Cp932AsciiUpper(bytes);
-    if (w.style & ES_LOWERCASE) kernel::Cp932AsciiLower(bytes);
+void Type(HWND edit, std::string bytes) {
+    if (HasStyle(edit, ES_READONLY)) return;
+    if (HasStyle(edit, ES_UPPERCASE)) AnsiUpper(bytes.data());
+    if (HasStyle(edit, ES_LOWERCASE)) AnsiLower(bytes.data());
     Replace(edit, std::move(bytes), true);
 }
 
-void OnChar(HWND edit, Window& w, EditState& s, BYTE c) {
+void OnChar(HWND edit, EditState& s, BYTE c) {
     if (s.pendingLead >= 0) {
         int lead = std::exchange(s.pendingLead, -1);
         if (c >= 0x40 && c != 0x7F) {
-            Type(edit, w, std::string{static_cast<char>(lead), static_cast<char>(c)});
+            Type(edit, std::string{static_cast<char>(lead), static_cast<char>(c)});
             return;
         }
     }
-    if (kernel::IsCp932Lead(c)) {
+    if (IsDBCSLeadByte(c)) {
         s.pendingLead = c;  // held until its trail byte comes
         return;
     }
     if (c == VK_BACK) {
-        if (w.style & ES_READONLY) return;
+        if (HasStyle(edit, ES_READONLY)) return;
         if (s.anchor == s.caret) {
             if (s.caret == 0) return;
-            s.anchor = Previous(w.text, s.caret);
+            s.anchor = Previous(s.text, s.caret);
         }
         Replace(edit, {}, false);
         return;
     }
     if (c < 0x20) return;  // Enter, Tab, Esc and Ctrl keys type nothing here
-    Type(edit, w, std::string(1, static_cast<char>(c)));
+    Type(edit, std::string(1, static_cast<char>(c)));
 }
 
-void OnKey(HWND edit, Window& w, EditState& s, WPARAM vk) {
+void Delete(HWND edit, EditState& s) {
+    if (HasStyle(edit, ES_READONLY)) return;
+    if (s.anchor == s.caret) {
+        if (s.caret >= s.text.size()) return;
+        s.anchor = s.caret;
+        s.caret = Next(s.text, s.caret);
+    }
+    Replace(edit, {}, false);
+}
+
+void OnKey(HWND edit, EditState& s, WPARAM vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     std::size_t lo = std::min(s.anchor, s.caret), hi = std::max(s.anchor, s.caret);
     std::size_t caret = s.caret;
     switch (vk) {
-        case VK_LEFT:
-            caret = !shift && lo != hi ? lo : Previous(w.text, s.caret);
-            break;
-        case VK_RIGHT:
-            caret = !shift && lo != hi ? hi : Next(w.text, s.caret);
-            break;
+        case VK_LEFT: caret = !shift && lo != hi ? lo : Previous(s.text, s.caret); break;
+        case VK_RIGHT: caret = !shift && lo != hi ? hi : Next(s.text, s.caret); break;
         case VK_HOME: caret = 0; break;
-        case VK_END: caret = w.text.size(); break;
-        case VK_DELETE:
-            if (w.style & ES_READONLY) return;
-            if (lo == hi) {
-                if (s.caret >= w.text.size()) return;
-                s.anchor = s.caret;
-                s.caret = Next(w.text, s.caret);
-            }
-            Replace(edit, {}, false);
-            return;
-        default:
-            return;
+        case VK_END: caret = s.text.size(); break;
+        case VK_DELETE: Delete(edit, s); return;
+        default: return;
     }
     Select(edit, shift ? s.anchor : caret, caret);
+}
+
+void Draw(HDC dc, HWND edit, const EditState& s) {
+    RECT r = ClientRc(edit);
+    Fill(dc, r, kWindowColor);
+    std::string shown = Shown(edit, s, s.text, s.text.size());
+    int top = std::max(0, (r.bottom - 16) / 2);
+    int left = kMargin - s.scroll;
+    RECT clip = Rc(kMargin, 0, std::max<int>(kMargin, r.right - kMargin), r.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Enabled(edit) ? kWindowText : kGrayText);
+    ExtTextOut(dc, static_cast<SHORT>(left), static_cast<SHORT>(top), ETO_CLIPPED, &clip, shown.data(),
+               static_cast<UINT>(shown.size()), nullptr);
+    std::size_t lo = std::min(s.anchor, s.caret), hi = std::max(s.anchor, s.caret);
+    if (lo != hi && (s.focused || HasStyle(edit, ES_NOHIDESEL))) {
+        int x0 = left + XOf(edit, s, lo), x1 = left + XOf(edit, s, hi);
+        RECT band = Rc(std::max<int>(x0, clip.left), top, std::min<int>(x1, clip.right), top + 16);
+        Fill(dc, band, kHighlight);
+        std::string part = Shown(edit, s, s.text, hi).substr(Shown(edit, s, s.text, lo).size());
+        SetTextColor(dc, kHighlightText);
+        ExtTextOut(dc, static_cast<SHORT>(x0), static_cast<SHORT>(top), ETO_CLIPPED, &band, part.data(),
+                   static_cast<UINT>(part.size()), nullptr);
+    }
+    if (s.focused) {
+        int x = left + XOf(edit, s, s.caret);
+        Fill(dc, Rc(x, top, x + 1, top + 16), lo != hi ? kHighlightText : kWindowText);
+    }
 }
 
 void Paint(HWND edit) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(edit, &ps);
-    Window* w = Find(edit);
-    EditState* s = StateOf(edit);
-    if (dc && w && s) {
-        RECT r = ClientRc(edit);
-        Fill(dc, r, kWindowColor);
-        bool enabled = !(w->style & WS_DISABLED);
-        std::string shown = Shown(*w, *s, w->text, w->text.size());
-        int top = std::max(0, (r.bottom - 16) / 2);
-        int left = kMargin - s->scroll;
-        RECT clip = Rc(kMargin, 0, std::max<int>(kMargin, r.right - kMargin), r.bottom);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, enabled ? kWindowText : kGrayText);
-        ExtTextOut(dc, static_cast<SHORT>(left), static_cast<SHORT>(top), ETO_CLIPPED, &clip, shown.data(),
-                   static_cast<UINT>(shown.size()), nullptr);
-        std::size_t lo = std::min(s->anchor, s->caret), hi = std::max(s->anchor, s->caret);
-        if (lo != hi && (s->focused || (w->style & ES_NOHIDESEL))) {
-            int x0 = left + XOf(*w, *s, lo), x1 = left + XOf(*w, *s, hi);
-            RECT band = Rc(std::max<int>(x0, clip.left), top, std::min<int>(x1, clip.right), top + 16);
-            Fill(dc, band, kHighlight);
-            std::string part = Shown(*w, *s, w->text, hi).substr(Shown(*w, *s, w->text, lo).size());
-            SetTextColor(dc, kHighlightText);
-            ExtTextOut(dc, static_cast<SHORT>(x0), static_cast<SHORT>(top), ETO_CLIPPED, &band, part.data(),
-                       static_cast<UINT>(part.size()), nullptr);
-        }
-        if (s->focused) {
-            int x = left + XOf(*w, *s, s->caret);
-            Fill(dc, Rc(x, top, x + 1, top + 16), lo != hi ? kHighlightText : kWindowText);
-        }
-    }
+    if (EditState* s = StateOfEdit(edit); dc && s) Draw(dc, edit, *s);
     EndPaint(edit, &ps);
+}
+
+void OnSetFocus(HWND edit, EditState& s) {
+    s.focused = true;
+    Redraw(edit);
+    UpdateDefaultButton(ParentOf(edit), edit);
+    Notify(edit, EN_SETFOCUS);
+}
+
+void EndSelecting(EditState& s) {
+    if (!s.selecting) return;
+    s.selecting = false;
+    ReleaseCapture();
+}
+
+void OnKillFocus(HWND edit, EditState& s) {
+    s.focused = false;
+    s.pendingLead = -1;
+    EndSelecting(s);
+    InvalidateRect(edit, nullptr, TRUE);
+    Notify(edit, EN_KILLFOCUS);
+}
+
+void OnButtonDown(HWND edit, WPARAM keys, LPARAM lParam) {
+    if (GetFocus() != edit) SetFocus(edit);
+    EditState* s = StateOfEdit(edit);  // the focus may have taken the edit away
+    if (!s) return;
+    std::size_t at = PositionAt(edit, *s, PointOf(lParam).x);
+    bool shift = (keys & 0x0004) != 0;  // MK_SHIFT
+    Select(edit, shift ? s->anchor : at, at);
+    s->selecting = true;
+    SetCapture(edit);
+}
+
+void OnMouseMove(HWND edit, const EditState& s, LPARAM lParam) {
+    if (s.selecting) Select(edit, s.anchor, PositionAt(edit, s, PointOf(lParam).x));
+}
+
+LRESULT OnSetText(HWND edit, EditState& s, LPARAM lParam) {
+    auto text = static_cast<const char*>(LParamToPtr(lParam));
+    SetText(edit, s, text ? text : "");
+    s.anchor = s.caret = 0;
+    s.scroll = 0;
+    s.pendingLead = -1;
+    s.modified = false;
+    Changed(edit);
+    return TRUE;
+}
+
+LRESULT GetSel(const EditState& s) {
+    return MAKELONG(static_cast<WORD>(std::min(s.anchor, s.caret)), static_cast<WORD>(std::max(s.anchor, s.caret)));
+}
+
+LRESULT SetSel(HWND edit, const EditState& s, LPARAM lParam) {
+    WORD start = LOWORD(static_cast<DWORD>(lParam)), end = HIWORD(static_cast<DWORD>(lParam));
+    if (start == 0xFFFF) {
+        Select(edit, s.caret, s.caret);  // no selection; the caret stays
+        return TRUE;
+    }
+    std::size_t a = std::min<std::size_t>(start, s.text.size());
+    std::size_t b = std::min<std::size_t>(end, s.text.size());
+    Select(edit, std::min(a, b), std::max(a, b));
+    return TRUE;
+}
+
+void SetPasswordChar(HWND edit, EditState& s, WPARAM mark) {
+    s.passwordChar = mark ? static_cast<char>(mark) : '*';
+    SetStyleBit(edit, ES_PASSWORD, mark != 0);
+    InvalidateRect(edit, nullptr, TRUE);
 }
 
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(edit);
-    EditState* s = StateOf(edit);
-    if (!w || !s) return 0;
+    EditState* s = StateOfEdit(edit);
+    if (!s) return 0;
     switch (message) {
-        case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        case WM_SETCURSOR:
-            SetCursor(LoadCursor(HINSTANCE(), IDC_IBEAM));
-            return TRUE;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            Paint(edit);
-            return 0;
-        case WM_ENABLE:
-            InvalidateRect(edit, nullptr, TRUE);
-            return 0;
-        case WM_SETFOCUS:
-            s->focused = true;
-            Redraw(edit);
-            UpdateDefaultButton(w->parent, edit);
-            Notify(edit, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            s->focused = false;
-            s->pendingLead = -1;
-            if (s->selecting) {
-                s->selecting = false;
-                ReleaseCapture();
-            }
-            InvalidateRect(edit, nullptr, TRUE);
-            Notify(edit, EN_KILLFOCUS);
-            return 0;
-        case WM_CHAR:
-            OnChar(edit, *w, *s, static_cast<BYTE>(wParam));
-            return 0;
-        case WM_KEYDOWN:
-            OnKey(edit, *w, *s, wParam);
-            return 0;
+        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SETCURSOR: SetCursor(LoadCursor(HINSTANCE(), IDC_IBEAM)); return TRUE;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: Paint(edit); return 0;
+        case WM_ENABLE: InvalidateRect(edit, nullptr, TRUE); return 0;
+        case WM_SETFOCUS: OnSetFocus(edit, *s); return 0;
+        case WM_KILLFOCUS: OnKillFocus(edit, *s); return 0;
+        case WM_CHAR: OnChar(edit, *s, static_cast<BYTE>(wParam)); return 0;
+        case WM_KEYDOWN: OnKey(edit, *s, wParam); return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            if (GetFocus() != edit) SetFocus(edit);
-            if (!(w = Find(edit)) || !(s = StateOf(edit))) return 0;
-            std::size_t at = PositionAt(edit, *w, *s, static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))));
-            bool shift = (wParam & 0x0004) != 0;  // MK_SHIFT
-            Select(edit, shift ? s->anchor : at, at);
-            s->selecting = true;
-            SetCapture(edit);
-            return 0;
-        }
-        case WM_MOUSEMOVE:
-            if (s->selecting)
-                Select(edit, s->anchor, PositionAt(edit, *w, *s, static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)))));
-            return 0;
-        case WM_LBUTTONUP:
-            if (s->selecting) {
-                s->selecting = false;
-                ReleaseCapture();
-            }
-            return 0;
-        case WM_SETTEXT: {
-            auto text = static_cast<const char*>(LParamToPtr(lParam));
-            w->text = text ? text : "";
-            s->anchor = s->caret = 0;
-            s->scroll = 0;
-            s->pendingLead = -1;
-            s->modified = false;
-            Changed(edit);
-            return TRUE;
-        }
-        case EM_GETSEL:
-            return MAKELONG(static_cast<WORD>(std::min(s->anchor, s->caret)),
-                            static_cast<WORD>(std::max(s->anchor, s->caret)));
-        case EM_SETSEL: {
-            WORD start = LOWORD(static_cast<DWORD>(lParam)), end = HIWORD(static_cast<DWORD>(lParam));
-            if (start == 0xFFFF) {
-                Select(edit, s->caret, s->caret);  // no selection; the caret stays
-                return TRUE;
-            }
-            std::size_t a = std::min<std::size_t>(start, w->text.size());
-            std::size_t b = std::min<std::size_t>(end, w->text.size());
-            Select(edit, std::min(a, b), std::max(a, b));
-            return TRUE;
-        }
-        case EM_REPLACESEL: {
-            auto text = static_cast<const char*>(LParamToPtr(lParam));
-            Replace(edit, text ? text : "", false);
-            return 0;
-        }
-        case EM_LIMITTEXT:
-            s->limit = wParam ? wParam : kDefaultLimit;
-            return 0;
-        case EM_GETMODIFY:
-            return s->modified ? TRUE : FALSE;
-        case EM_SETMODIFY:
-            s->modified = wParam != 0;
-            return 0;
-        case EM_GETLINECOUNT:
-            return 1;
-        case EM_LINELENGTH:
-            return static_cast<LRESULT>(w->text.size());
-        case EM_CANUNDO:
-            return FALSE;
-        case EM_SETPASSWORDCHAR:
-            s->passwordChar = static_cast<char>(wParam);
-            if (wParam) w->style |= ES_PASSWORD; else w->style &= ~ES_PASSWORD;
-            if (!wParam) s->passwordChar = '*';
-            InvalidateRect(edit, nullptr, TRUE);
-            return 0;
-        case EM_GETPASSWORDCHAR:
-            return Password(*w) ? static_cast<BYTE>(s->passwordChar) : 0;
-        case EM_SETREADONLY:
-            if (wParam) w->style |= ES_READONLY; else w->style &= ~ES_READONLY;
-            return TRUE;
-        default:
-            return DefWindowProc(edit, message, wParam, lParam);
+        case WM_LBUTTONDBLCLK: OnButtonDown(edit, wParam, lParam); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(edit, *s, lParam); return 0;
+        case WM_LBUTTONUP: EndSelecting(*s); return 0;
+        case WM_SETTEXT: return OnSetText(edit, *s, lParam);
+        case EM_GETSEL: return GetSel(*s);
+        case EM_SETSEL: return SetSel(edit, *s, lParam);
+        case EM_REPLACESEL: Replace(edit, std::string(TextParam(lParam)), false); return 0;
+        case EM_LIMITTEXT: s->limit = wParam ? wParam : kDefaultLimit; return 0;
+        case EM_GETMODIFY: return s->modified ? TRUE : FALSE;
+        case EM_SETMODIFY: s->modified = wParam != 0; return 0;
+        case EM_GETLINECOUNT: return 1;
+        case EM_LINELENGTH: return static_cast<LRESULT>(s->text.size());
+        case EM_CANUNDO: return FALSE;
+        case EM_SETPASSWORDCHAR: SetPasswordChar(edit, *s, wParam); return 0;
+        case EM_GETPASSWORDCHAR: return HasStyle(edit, ES_PASSWORD) ? static_cast<BYTE>(s->passwordChar) : 0;
+        case EM_SETREADONLY: SetStyleBit(edit, ES_READONLY, wParam != 0); return TRUE;
+        default: return DefWindowProc(edit, message, wParam, lParam);
     }
 }
 
-}  // namespace win16::user
+}  // namespace win16::controls

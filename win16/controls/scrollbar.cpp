@@ -1,12 +1,13 @@
 // The vertical scroll bar that the list box, the combo box's dropped list and the help window
 // draw inside their client areas: its look, its parts, and a press followed until the button
 // comes up (arrows that repeat while held, a thumb that follows the pointer).
+#include "controls/scrollbar.h"
+
 #include <algorithm>
 
-#include "user/draw.h"
-#include "controls/list_controls.h"
+#include "controls/control.h"
 
-namespace win16::user {
+namespace win16::controls {
 namespace {
 
 struct Track {
@@ -163,4 +164,4 @@ void ScrollBarTracker::release() {
     send(SB_ENDSCROLL);
 }
 
-}  // namespace win16::user
+}  // namespace win16::controls

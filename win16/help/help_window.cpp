@@ -8,10 +8,10 @@
 
 #include "help/help.h"
 #include "host/platform.h"
+#include "controls/scrollbar.h"
 #include "host/reset.h"
 #include "kernel/cp932.h"
 #include "user/draw.h"
-#include "controls/list_controls.h"
 #include "win16/user.h"
 #include "win16/vk.h"
 #include "win16/winhelp.h"
@@ -36,7 +36,7 @@ struct HelpState {
     std::string title;
     std::string text;
     int scroll = 0;  // lines scrolled off the top
-    user::ScrollBarTracker bar;
+    controls::ScrollBarTracker bar;
 };
 
 HelpState g;
@@ -70,7 +70,7 @@ ViewGeometry Geometry() {
     int content = ContentHeight(v.textWidth);
     if (content > height) {
         v.bar = true;
-        v.textWidth -= user::kScrollBarWidth;
+        v.textWidth -= controls::kScrollBarWidth;
         content = ContentHeight(v.textWidth);
         v.maxScroll = std::max(0, (content - height + kLine - 1) / kLine);
     }
@@ -85,10 +85,10 @@ void ScrollTo(int line) {
     InvalidateRect(g.view, nullptr, TRUE);
 }
 
-user::ScrollInfo BarInfo(const ViewGeometry& v) { return {g.scroll, v.maxScroll, v.rows}; }
+controls::ScrollInfo BarInfo(const ViewGeometry& v) { return {g.scroll, v.maxScroll, v.rows}; }
 
 RECT BarRect(const ViewGeometry& v) {
-    return user::Rc(v.client.right - user::kScrollBarWidth, v.client.top, v.client.right, v.client.bottom);
+    return user::Rc(v.client.right - controls::kScrollBarWidth, v.client.top, v.client.right, v.client.bottom);
 }
 
 bool ScrollKey(WPARAM vk) {
@@ -110,7 +110,7 @@ void PaintView(HWND view) {
     if (dc) {
         ViewGeometry v = Geometry();
         RECT area = v.client;
-        if (v.bar) area.right = static_cast<SHORT>(area.right - user::kScrollBarWidth);
+        if (v.bar) area.right = static_cast<SHORT>(area.right - controls::kScrollBarWidth);
         user::Fill(dc, area, user::kWindowColor);
         int y = kMargin - g.scroll * kLine;
         user::Label(dc, g.title, user::Rc(kMargin, y, area.right - kMargin, y + kLine),
@@ -121,7 +121,7 @@ void PaintView(HWND view) {
         user::Label(dc, g.text, user::Rc(kMargin, y, kMargin + v.textWidth, y + 0x3FFF), kTextFormat,
                     user::kWindowText);
         if (v.bar)
-            user::DrawScrollBar(dc, BarRect(v), BarInfo(v), true);
+            controls::DrawScrollBar(dc, BarRect(v), BarInfo(v), true);
     }
     EndPaint(view, &ps);
 }
@@ -137,7 +137,7 @@ LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
             ViewGeometry v = Geometry();
             auto x = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
             auto y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
-            if (v.bar && x >= v.client.right - user::kScrollBarWidth && g.bar.press(view, view, BarRect(v), BarInfo(v), y))
+            if (v.bar && x >= v.client.right - controls::kScrollBarWidth && g.bar.press(view, view, BarRect(v), BarInfo(v), y))
                 SetCapture(view);
             // The keyboard stays with the frame, which scrolls and closes.
             if (g.frame) SetFocus(g.frame);
@@ -156,7 +156,7 @@ LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
             g.bar.timer(static_cast<UINT>(wParam), BarInfo(Geometry()));
             return 0;
         case WM_VSCROLL:
-            if (std::optional<int> line = user::ScrollPosition(BarInfo(Geometry()), wParam, LOWORD(static_cast<DWORD>(lParam))))
+            if (std::optional<int> line = controls::ScrollPosition(BarInfo(Geometry()), wParam, LOWORD(static_cast<DWORD>(lParam))))
                 ScrollTo(*line);
             return 0;
         default:
@@ -165,7 +165,7 @@ LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void Close() {
-    g.bar = user::ScrollBarTracker();
+    g.bar = controls::ScrollBarTracker();
     if (HWND frame = g.frame; frame && IsWindow(frame)) DestroyWindow(frame);
     g.frame = g.view = HWND();
 }

@@ -10,8 +10,8 @@
 
 #include "host/platform.h"
 #include "kernel/module.h"
+#include "user/controls.h"
 #include "user/draw.h"
-#include "controls/list_controls.h"
 #include "user/mnemonic.h"
 #include "win16/kernel.h"
 #include "win16/vk.h"
@@ -74,10 +74,10 @@ bool DoMnemonic(HWND dialog, char typed) {
         HWND next = GetNextDlgTabItem(dialog, hit, FALSE);
         if (next && next != hit) FocusControl(dialog, next);
     } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-        ClickButton(hit);
+        controls::ClickButton(hit);
     } else {
         FocusControl(dialog, hit);
-        ClickButton(hit);
+        controls::ClickButton(hit);
     }
     return true;
 }
@@ -139,7 +139,7 @@ bool DialogKey(HWND dialog, const MSG& m) {
                         FocusControl(dialog, next);
                         if (Window* w = Find(next); w && (DlgCode(next) & DLGC_RADIOBUTTON) &&
                                                     (w->style & 0x0F) == BS_AUTORADIOBUTTON)
-                            ClickButton(next);
+                            controls::ClickButton(next);
                     }
                     return true;
                 }
@@ -323,11 +323,11 @@ void RegisterSystemClasses() {
     };
     static constexpr System kClasses[] = {
         {kDialogClass, DialogWindowProc, DLGWINDOWEXTRA},
-        {"BUTTON", ButtonProc, 0},
-        {"EDIT", EditProc, 0},
-        {"STATIC", StaticProc, 0},
-        {"LISTBOX", ListBoxProc, 0},
-        {"COMBOBOX", ComboBoxProc, 0},
+        {"BUTTON", controls::ButtonProc, 0},
+        {"EDIT", controls::EditProc, 0},
+        {"STATIC", controls::StaticProc, 0},
+        {"LISTBOX", controls::ListBoxProc, 0},
+        {"COMBOBOX", controls::ComboBoxProc, 0},
     };
     for (const System& c : kClasses) {
         WNDCLASS wc;

@@ -34,22 +34,11 @@ SHORT RunModalDialog(HWND dialog, HWND owner, SHORT filterCode);
 
 // The dialog manager gives `control` the focus: an edit control gets its whole text selected.
 void FocusControl(HWND dialog, HWND control);
-// The focus moved to `control` (or away from the dialog's controls): a focused push button shows
-// itself as the default, otherwise the dialog's default button does.
-void UpdateDefaultButton(HWND dialog, HWND control);
-// Presses a button as a click does: a check box changes, the parent hears BN_CLICKED.
-void ClickButton(HWND button);
 
-// The window procedures of the layer's classes.
+// The window procedure of the dialog class.
 LRESULT CALLBACK DialogWindowProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
 
 // The class name of dialogs.
 inline constexpr const char* kDialogClass = "#32770";
-
-// Sends a control's notification to its parent: WM_COMMAND with the id, the control and the code.
-void Notify(HWND control, WORD code);
 
 }  // namespace win16::user

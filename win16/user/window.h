@@ -9,6 +9,7 @@
 #include "common/handle_table.h"
 #include "common/region.h"
 #include "kernel/farptr.h"
+#include "user/controls.h"
 #include "win16/user.h"
 
 namespace win16::user {
@@ -22,12 +23,6 @@ struct WindowClass {
     HCURSOR cursor;
     HBRUSH background;
     SHORT wndExtra = 0;
-};
-
-// What a class of the layer keeps per window (an edit control's text state, a dialog's
-// procedure); it goes with the window.
-struct WindowData {
-    virtual ~WindowData() = default;
 };
 
 struct Window {
