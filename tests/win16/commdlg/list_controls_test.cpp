@@ -66,6 +66,51 @@ TEST_F(DialogTest, ListBoxMessages) {
     EXPECT_EQ(run(instance, 1), 1);
 }
 
+// The chosen item stays chosen while items come and go before and after it, and nothing is
+// chosen once it goes; the combo box shows the chosen item's text as its window text.
+TEST_F(DialogTest, TheChoiceStaysWithItsItem) {
+    HINSTANCE instance = load({{1, ListDialog()}});
+    Proc() = [](HWND d, UINT m, WPARAM, LPARAM) {
+        if (m != WM_INITDIALOG) return FALSE;
+        struct Case {
+            WORD id;
+            UINT add, insert, remove, setSel, getSel;
+            LRESULT afterAdd;   // the list sorts "a" before "m"; the combo box adds it at the end
+            const char* shown;  // the window text while "m" is chosen
+        };
+        for (const Case& c : {Case{kList, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_SETCURSEL, LB_GETCURSEL, 1, ""},
+                              Case{kCombo, CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_SETCURSEL, CB_GETCURSEL, 0, "m"}}) {
+            SCOPED_TRACE(c.id);
+            auto send = [&](UINT msg, int w, const char* text = nullptr) {
+                return SendDlgItemMessage(d, c.id, msg, static_cast<WPARAM>(w), text ? PtrToLParam(text) : 0);
+            };
+            auto text = [&] {
+                char buffer[16] = {};
+                GetDlgItemText(d, c.id, buffer, sizeof buffer);
+                return std::string(buffer);
+            };
+            send(c.add, 0, "m");
+            send(c.setSel, 0);
+            send(c.add, 0, "a");
+            EXPECT_EQ(send(c.getSel, 0), c.afterAdd);
+            send(c.setSel, static_cast<int>(c.afterAdd));
+            send(c.insert, 0, "b");
+            EXPECT_EQ(send(c.getSel, 0), c.afterAdd + 1);
+            send(c.insert, -1, "z");  // at the end
+            EXPECT_EQ(send(c.getSel, 0), c.afterAdd + 1);
+            EXPECT_EQ(text(), c.shown);
+            send(c.remove, 0);
+            EXPECT_EQ(send(c.getSel, 0), c.afterAdd);
+            send(c.remove, static_cast<int>(c.afterAdd));
+            EXPECT_EQ(send(c.getSel, 0), -1);
+            EXPECT_EQ(text(), "");
+        }
+        EndDialog(d, 1);
+        return FALSE;
+    };
+    EXPECT_EQ(run(instance, 1), 1);
+}
+
 TEST_F(DialogTest, ListBoxKeysMoveTheSelectionAndNotify) {
     HINSTANCE instance = load({{1, ListDialog()}});
     static std::vector<LRESULT> selections;
