@@ -78,7 +78,12 @@ void SdlAudio::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || request_; });
-        if (stopping_) return;
+        if (stopping_) {
+            // What SDL keeps for this thread (its error message) goes with it: SDL frees that by
+            // itself only for threads it made.
+            SDL_TLSCleanup();
+            return;
+        }
         std::shared_ptr<const Pcm> sound = std::move(*request_);
         request_.reset();
         busy_ = true;
