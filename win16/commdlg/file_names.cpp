@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/ascii.h"
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
 
@@ -16,8 +17,6 @@ using kernel::IsCp932Lead;
 std::size_t CharLen(std::string_view s, std::size_t i) {
     return IsCp932Lead(static_cast<std::uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // Glob matching over characters (not bytes), ASCII case ignored.
 bool Glob(std::string_view name, std::string_view pattern) {
@@ -32,7 +31,7 @@ bool Glob(std::string_view name, std::string_view pattern) {
         if (p < pattern.size()) {
             std::size_t pl = CharLen(pattern, p), nl = CharLen(name, n);
             bool one = pattern[p] == '?';
-            bool same = pl == nl && (pl == 1 ? Upper(pattern[p]) == Upper(name[n])
+            bool same = pl == nl && (pl == 1 ? AsciiUpper(pattern[p]) == AsciiUpper(name[n])
                                              : pattern.substr(p, 2) == name.substr(n, 2));
             if (one || same) {
                 p += pl;
@@ -59,7 +58,7 @@ bool HasDot(std::string_view name) {
 bool Sorted(const std::string& a, const std::string& b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(Upper(a[i])), y = static_cast<unsigned char>(Upper(b[i]));
+        auto x = static_cast<unsigned char>(AsciiUpper(a[i])), y = static_cast<unsigned char>(AsciiUpper(b[i]));
         if (x != y) return x < y;
     }
     return a.size() < b.size();

@@ -49,9 +49,6 @@ constexpr DWORD kUp = 0, kSubfolder = 1, kDrive = 2;
 DWORD g_lastError = 0;
 host::ResetHook reset([] { g_lastError = 0; });
 
-// UTF-8 literals of this file in the CP932 of the module.
-std::string Jp(std::string_view utf8) { return kernel::Utf8ToCp932(utf8).value_or(std::string()); }
-
 std::string Lower(std::string text) {
     kernel::Cp932AsciiLower(text);
     return text;
@@ -140,7 +137,7 @@ bool GoTo(HWND dialog, const OpenState& s, std::string_view dos) {
 
 // The notices of the dialog: the text the user typed, then what is wrong with it.
 void Complain(HWND dialog, const OpenState& s, const std::string& typed, std::string_view utf8Reason) {
-    std::string text = typed + "\n" + Jp(utf8Reason);
+    std::string text = typed + "\n" + kernel::Cp932Text(utf8Reason);
     MessageBox(dialog, text.c_str(), s.caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     FocusField(dialog);
 }
@@ -363,10 +360,11 @@ BOOL CALLBACK OpenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 // The dialog as the platform laid it out, in dialog units.
 const user::DialogTemplate& StandardTemplate() {
     static const user::DialogTemplate t = [] {
-        static const std::string kName = Jp("ファイル名(&N):"), kFolders = Jp("ディレクトリ(&D):"),
-                                 kTypes = Jp("ファイルの種類(&T):"), kCancel = Jp("キャンセル"),
-                                 kHelp = Jp("ヘルプ(&H)"), kReadOnly = Jp("読み取り専用(&R)"),
-                                 kTitle = Jp("ファイルを開く");
+        using kernel::Cp932Text;
+        static const std::string kName = Cp932Text("ファイル名(&N):"), kFolders = Cp932Text("ディレクトリ(&D):"),
+                                 kTypes = Cp932Text("ファイルの種類(&T):"), kCancel = Cp932Text("キャンセル"),
+                                 kHelp = Cp932Text("ヘルプ(&H)"), kReadOnly = Cp932Text("読み取り専用(&R)"),
+                                 kTitle = Cp932Text("ファイルを開く");
         using host::DialogItemSpec;
         constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
         host::DialogSpec layout;
@@ -440,7 +438,7 @@ DWORD Prepare(LPOPENFILENAME ofn, OpenState& s) {
     if ((ofn->Flags & OFN_ENABLEHOOK) && !ofn->lpfnHook) return CDERR_NOHOOK;
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) return FNERR_BUFFERTOOSMALL;
     s.ofn = ofn;
-    s.caption = ofn->lpstrTitle ? std::string(ofn->lpstrTitle) : Jp("ファイルを開く");
+    s.caption = ofn->lpstrTitle ? std::string(ofn->lpstrTitle) : kernel::Cp932Text("ファイルを開く");
 
     // The initial name: it must end inside its buffer and be a name a user could type.
     std::size_t len = strnlen(ofn->lpstrFile, ofn->nMaxFile);

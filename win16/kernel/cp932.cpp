@@ -8,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "common/ascii.h"
+
 namespace win16::kernel {
 namespace {
 
@@ -86,6 +88,8 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     return out;
 }
 
+std::string Cp932Text(std::string_view utf8) { return Utf8ToCp932(utf8).value_or(std::string()); }
+
 namespace {
 
 template <class Change>
@@ -103,11 +107,11 @@ void ChangeAsciiCase(std::span<char> text, Change change) {
 }  // namespace
 
 void Cp932AsciiUpper(std::span<char> text) {
-    ChangeAsciiCase(text, [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    ChangeAsciiCase(text, AsciiUpper);
 }
 
 void Cp932AsciiLower(std::span<char> text) {
-    ChangeAsciiCase(text, [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    ChangeAsciiCase(text, AsciiLower);
 }
 
 }  // namespace win16::kernel

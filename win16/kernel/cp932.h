@@ -19,6 +19,9 @@ constexpr bool IsCp932Lead(std::uint8_t c) {
 std::string Cp932ToUtf8(std::string_view cp932);
 // CP932 for UTF-8 text; nothing when a character has no CP932 form.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+// The CP932 of the layer's own text, written as UTF-8 literals (a dialog's labels, a caption);
+// empty for text with no CP932 form.
+std::string Cp932Text(std::string_view utf8);
 
 // Changes the ASCII letters of CP932 text to upper (or lower) case in place. Double-byte
 // characters are left whole: their trail bytes may look like ASCII letters but are not.

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/handle_table.h"
 #include "host/platform.h"
 #include "host/reset.h"
@@ -38,8 +39,6 @@ Modules& State() {
 }
 
 host::ResetHook reset([] { State() = Modules(); });
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 bool SameTextName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

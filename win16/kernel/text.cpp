@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii.h"
 #include "kernel/cp932.h"
 #include "win16/kernel.h"
 
@@ -35,8 +36,6 @@ bool IsLeadAt(std::string_view text, std::size_t i) {
 
 // The length of the character at `i`: two bytes for a lead byte with a trail behind it.
 std::size_t CharLength(std::string_view text, std::size_t i) { return IsLeadAt(text, i) ? 2 : 1; }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Compares character by character; `fold` changes single-byte characters before the
 // comparison, double-byte ones compare exactly, lead byte first, as unsigned bytes.
@@ -78,8 +77,6 @@ LPSTR ChangeCase(LPSTR text, Change change, char (*changeOne)(char)) {
     change(std::span<char>(text, std::strlen(text)));
     return text;
 }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 UINT CopyDirName(std::string_view name, LPSTR buffer, UINT size) {
     if (buffer == nullptr || size <= name.size()) return static_cast<UINT>(name.size() + 1);
@@ -185,7 +182,7 @@ SHORT lstrlen(LPCSTR text) { return static_cast<SHORT>(TextOrEmpty(text).size())
 
 // Case-blind in ASCII byte order after upper-casing single-byte characters; double-byte
 // characters compare as units, exactly.
-SHORT lstrcmpi(LPCSTR a, LPCSTR b) { return CompareText(a, b, UpperAscii); }
+SHORT lstrcmpi(LPCSTR a, LPCSTR b) { return CompareText(a, b, AsciiUpper); }
 
 SHORT lstrcmp(LPCSTR a, LPCSTR b) {
     return CompareText(a, b, [](char c) { return c; });
@@ -207,12 +204,12 @@ LPSTR lstrcat(LPSTR destination, LPCSTR source) {
 
 LPSTR AnsiUpper(LPSTR text) {
     return ChangeCase(text, [](std::span<char> span) { kernel::Cp932AsciiUpper(span); },
-                      UpperAscii);
+                      AsciiUpper);
 }
 
 LPSTR AnsiLower(LPSTR text) {
     return ChangeCase(text, [](std::span<char> span) { kernel::Cp932AsciiLower(span); },
-                      LowerAscii);
+                      AsciiLower);
 }
 
 BOOL IsDBCSLeadByte(BYTE c) { return kernel::IsCp932Lead(c) ? TRUE : FALSE; }

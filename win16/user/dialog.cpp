@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ascii.h"
 #include "host/platform.h"
 #include "kernel/module.h"
 #include "user/controls.h"
@@ -36,8 +37,7 @@ bool IsPushButton(HWND control) {
 bool CanTakeFocus(const Window& w) { return w.visible() && !(w.style & WS_DISABLED); }
 
 bool SameLetter(char a, char b) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return a && up(a) == up(b);
+    return a && AsciiUpper(a) == AsciiUpper(b);
 }
 
 // The control whose mnemonic is `typed`, searched from the one after the focus, or 0.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "gdi/dc.h"
 #include "gdi/glyphs.h"
 #include "user/mnemonic.h"
@@ -269,7 +270,7 @@ std::optional<char> MnemonicOf(std::string_view text) {
         if (!item.underline) continue;
         if (item.c.doubleByte()) return std::nullopt;
         const char c = item.bytes[0];
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return AsciiUpper(c);
     }
     return std::nullopt;
 }

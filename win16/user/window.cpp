@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 
+#include "common/ascii.h"
 #include "host/platform.h"
 #include "host/reset.h"
 #include "kernel/cp932.h"
@@ -37,10 +38,7 @@ bool SameClassName(std::string_view a, LPCSTR b) {
     std::size_t n = std::strlen(b);
     if (a.size() != n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }

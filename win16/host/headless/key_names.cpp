@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/ascii.h"
 #include "win16/vk.h"
 
 namespace win16::host::headless {
@@ -36,9 +37,7 @@ constexpr std::array kModifierPrefixes{
 // ASCII only: script names are ASCII, and the locale must not change what they mean.
 std::string AsciiUpper(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : upper) c = win16::AsciiUpper(c);
     return upper;
 }
 
