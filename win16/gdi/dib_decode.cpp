@@ -5,13 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace win16::gdi {
 namespace {
-
-std::uint32_t ReadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // One colour channel taken from a pixel value by its mask, scaled to 8 bits.
 struct Channel {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "common/little_endian.h"
+
 namespace win16::mmsystem {
 namespace {
 
@@ -16,14 +18,6 @@ constexpr std::uint16_t kFormatMsAdpcm = 2;
 constexpr std::uint16_t kFormatALaw = 6;
 constexpr std::uint16_t kFormatMuLaw = 7;
 constexpr std::uint16_t kFormatImaAdpcm = 0x11;
-
-std::uint16_t ReadLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-std::uint32_t ReadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 bool Fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "common/handle_table.h"
+#include "common/little_endian.h"
 #include "gdi/dib_decode.h"
 #include "gdi/gdi.h"
 #include "host/platform.h"
@@ -31,18 +32,12 @@ State& C() {
 
 host::ResetHook reset([] { C() = State(); });
 
-std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 // An icon from an icon file: the first image of its directory, its colour bitmap and AND mask.
 std::optional<Icon> DecodeIconFile(std::span<const unsigned char> file) {
-    if (file.size() < 6 + 16 || Le16(&file[0]) != 0 || Le16(&file[2]) != 1 || Le16(&file[4]) == 0)
+    if (file.size() < 6 + 16 || ReadLe16(&file[0]) != 0 || ReadLe16(&file[2]) != 1 || ReadLe16(&file[4]) == 0)
         return std::nullopt;
     const unsigned char* entry = &file[6];
-    std::uint32_t size = Le32(entry + 8), offset = Le32(entry + 12);
+    std::uint32_t size = ReadLe32(entry + 8), offset = ReadLe32(entry + 12);
     if (offset > file.size() || size > file.size() - offset || size < sizeof(BITMAPINFOHEADER))
         return std::nullopt;
     std::span<const unsigned char> image = file.subspan(offset, size);
