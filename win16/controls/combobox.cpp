@@ -258,15 +258,6 @@ void ShowDropDown(HWND combo, ComboState& s, bool show) {
     else CloseUp(combo, s, false);
 }
 
-LRESULT ItemData(const ComboState& s, int index) {
-    return s.items.valid(index) ? static_cast<LRESULT>(s.items.at(index).data.value()) : CB_ERR;
-}
-
-LRESULT SetItemData(ComboState& s, int index, LPARAM data) {
-    if (!s.items.valid(index)) return CB_ERR;
-    return s.items.at(index).data.set(data) ? 0 : CB_ERRSPACE;
-}
-
 }  // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -313,8 +304,8 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT message, WPARAM wParam, LPARAM lP
         case CB_SELECTSTRING: return SelectString(combo, *s, index, lParam);
         case CB_SHOWDROPDOWN: ShowDropDown(combo, *s, wParam != 0); return TRUE;
         case CB_GETDROPPEDSTATE: return s->popup ? TRUE : FALSE;
-        case CB_GETITEMDATA: return ItemData(*s, index);
-        case CB_SETITEMDATA: return SetItemData(*s, index, lParam);
+        case CB_GETITEMDATA: return s->items.data(index);
+        case CB_SETITEMDATA: return s->items.setData(index, lParam);
         case WM_SETTEXT: return CB_ERR;  // a drop-down list shows only its items
         default: return DefWindowProc(combo, message, wParam, lParam);
     }

@@ -96,15 +96,22 @@ std::optional<int> ItemList::moved(WPARAM vk, int page) const {
 }
 
 LRESULT ItemList::text(int index, LPARAM buffer, bool copy) const {
-    if (!valid(index)) return -1;
+    if (!valid(index)) return LB_ERR;
     const std::string& t = at(index).text;
     if (copy) {
         auto* out = static_cast<char*>(LParamToPtr(buffer));
-        if (!out) return -1;
+        if (!out) return LB_ERR;
         std::copy(t.begin(), t.end(), out);
         out[t.size()] = 0;
     }
     return static_cast<LRESULT>(t.size());
+}
+
+LRESULT ItemList::data(int index) const { return valid(index) ? static_cast<LRESULT>(at(index).data.value()) : LB_ERR; }
+
+LRESULT ItemList::setData(int index, LPARAM value) {
+    if (!valid(index)) return LB_ERR;
+    return at(index).data.set(value) ? 0 : LB_ERRSPACE;
 }
 
 }  // namespace win16::controls

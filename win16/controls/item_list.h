@@ -11,6 +11,8 @@
 
 namespace win16::controls {
 
+static_assert(LB_ERR == CB_ERR && LB_ERRSPACE == CB_ERRSPACE, "the two classes' lists answer alike");
+
 // The height of a list's line: one line of the system font.
 constexpr int kListItemHeight = 16;
 
@@ -52,9 +54,15 @@ public:
     std::optional<int> moved(WPARAM vk, int page) const;
 
     // An item's text for LB_GETTEXT and CB_GETLBTEXT (copied, with its zero, into the buffer
-    // `buffer` points to when `copy`) and their ..TEXTLEN: its length in bytes, or -1 for an
-    // index out of range or no buffer.
+    // `buffer` points to when `copy`) and their ..TEXTLEN: its length in bytes, or LB_ERR
+    // (CB_ERR) for an index out of range or no buffer.
     LRESULT text(int index, LPARAM buffer, bool copy) const;
+    // An item's 32-bit value for LB_GETITEMDATA and CB_GETITEMDATA, or LB_ERR (CB_ERR) for an
+    // index out of range; LB_SETITEMDATA and CB_SETITEMDATA: 0, LB_ERR for an index out of
+    // range, or LB_ERRSPACE (CB_ERRSPACE) when the value names a far pointer whose selector can
+    // no longer be kept.
+    LRESULT data(int index) const;
+    LRESULT setData(int index, LPARAM value);
 
 private:
     std::vector<Item> items_;

@@ -235,15 +235,6 @@ LRESULT SetTopIndex(HWND list, ListBoxState& s, int index) {
     return 0;
 }
 
-LRESULT ItemData(const ListBoxState& s, int index) {
-    return s.items.valid(index) ? static_cast<LRESULT>(s.items.at(index).data.value()) : LB_ERR;
-}
-
-LRESULT SetItemData(ListBoxState& s, int index, LPARAM data) {
-    if (!s.items.valid(index)) return LB_ERR;
-    return s.items.at(index).data.set(data) ? 0 : LB_ERRSPACE;
-}
-
 }  // namespace
 
 LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -281,8 +272,8 @@ LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lPar
         case LB_SELECTSTRING: return SelectString(list, *s, index, lParam);
         case LB_GETTOPINDEX: return s->top;
         case LB_SETTOPINDEX: return SetTopIndex(list, *s, index);
-        case LB_GETITEMDATA: return ItemData(*s, index);
-        case LB_SETITEMDATA: return SetItemData(*s, index, lParam);
+        case LB_GETITEMDATA: return s->items.data(index);
+        case LB_SETITEMDATA: return s->items.setData(index, lParam);
         default: return DefWindowProc(list, message, wParam, lParam);
     }
 }
