@@ -21,6 +21,7 @@ void LayerTest::SetUp() {
     std::filesystem::create_directories(driveC_);
     win16::host::BackendOptions options;
     options.screen = screenSize();
+    options.scale = pixelScale();
     std::string error;
     std::unique_ptr<win16::host::Backend> backend = win16::host::kHeadlessBootstrap.create(options, &error);
     ASSERT_TRUE(backend) << error;

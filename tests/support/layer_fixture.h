@@ -25,6 +25,9 @@ protected:
 
     // Override to change the screen before SetUp runs.
     virtual win16::host::Size screenSize() const { return {640, 480}; }
+    // Override to show the screen at a pixel scale: screenSize() is then the host surface, and
+    // the Win16 screen that divided by the scale.
+    virtual int pixelScale() const { return 1; }
 
     win16::host::headless::HeadlessBackend& backend() { return *backend_; }
     const std::filesystem::path& driveC() const { return driveC_; }

@@ -146,6 +146,8 @@ public:
     // Why the backend cannot go on showing the screen (the window it draws into went away);
     // empty while it can.
     virtual std::string failure() const { return {}; }
+    // How many host pixels a side each Win16 pixel is shown as (host/scale.h).
+    virtual int pixelScale() const { return 1; }
     // The visible top-level windows, topmost first; the layer calls it whenever they change
     // (shown, hidden, moved, retitled, restacked, activated). A host that shows the screen as
     // one window has no use for it.
@@ -164,6 +166,9 @@ private:
     std::function<void(Size)> resizeHandler_;
 };
 
+// BackendOptions::scale for a scale that follows the output's.
+inline constexpr int kAutoScale = 0;
+
 // A backend's entry in the table of hosts.
 struct BackendOptions {
     bool window = false;             // sdl: an 800 x 600 window instead of full screen
@@ -176,6 +181,10 @@ struct BackendOptions {
     // sdl: each top-level window is a window of its own on the desktop, showing its part of
     // the screen (configure mode), instead of one window for the whole screen.
     bool desktopWindows = false;
+    // The pixel scale (host/scale.h): the Win16 screen is the host surface divided by it, each
+    // of its pixels a block of scale x scale; 1 to 8, or kAutoScale to follow the output's own
+    // scale. Script points (headless) stay host pixels.
+    int scale = 1;
 };
 
 struct Bootstrap {

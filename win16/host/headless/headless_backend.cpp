@@ -31,10 +31,11 @@ InputEvent KeyEvent(InputEvent::Kind kind, std::uint16_t vk, std::span<const std
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(Size screen, std::vector<ScriptEntry> script)
-    : screen_(screen),
+HeadlessBackend::HeadlessBackend(Size surface, std::vector<ScriptEntry> script, int scale)
+    : surface_(surface),
+      scale_(scale),
       script_(std::move(script)),
-      cursor_{screen.width / 2, screen.height / 2} {}
+      cursor_{surface.width / 2, surface.height / 2} {}
 
 std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t> deadline) {
     ++waits_;
@@ -44,11 +45,14 @@ std::optional<InputEvent> HeadlessBackend::waitEvent(std::optional<std::uint32_t
         if (!pending_.empty()) {
             InputEvent event = std::move(pending_.front());
             pending_.pop_front();
-            // The pointer is where the mouse said it went.
+            // The pointer is where the mouse said it went; the layer sees the pixel of its
+            // screen there.
             if (event.kind == InputEvent::Kind::MouseMove ||
                 event.kind == InputEvent::Kind::ButtonDown ||
-                event.kind == InputEvent::Kind::ButtonUp || event.kind == InputEvent::Kind::Wheel)
+                event.kind == InputEvent::Kind::ButtonUp || event.kind == InputEvent::Kind::Wheel) {
                 cursor_ = event.position;
+                event.position = scale_.toScreen(event.position);
+            }
             return event;
         }
         if (nextEntry_ == script_.size() || (deadline && script_[nextEntry_].time > *deadline)) {
@@ -163,7 +167,8 @@ void HeadlessBackend::writeSnapshot(const std::filesystem::path& file) {
     std::string error;
     if (!framebuffer_) {
         error = "cannot write '" + file.string() + "': no screen yet";
-    } else if (WritePng(*framebuffer_, file, &error)) {
+    } else if (scale_.factor() == 1 ? WritePng(*framebuffer_, file, &error)
+                                    : WritePng(ScaledScreen(*framebuffer_, scale_), file, &error)) {
         ++snapshotsWritten_;
         snapshotError_.clear();
         return;
@@ -180,6 +185,10 @@ bool Available(std::string*) { return true; }
 
 std::unique_ptr<Backend> Create(const BackendOptions& options, std::string* error) {
     const Size screen = options.screen;
+    if (options.scale != kAutoScale && (options.scale < kMinScale || options.scale > kMaxScale)) {
+        if (error) *error = "headless: bad pixel scale " + std::to_string(options.scale);
+        return nullptr;
+    }
     if (screen.width <= 0 || screen.height <= 0 || screen.width > kMaxScreenSide ||
         screen.height > kMaxScreenSide) {
         if (error)
@@ -193,7 +202,11 @@ std::unique_ptr<Backend> Create(const BackendOptions& options, std::string* erro
         if (!loaded) return nullptr;
         script = std::move(*loaded);
     }
-    return std::make_unique<HeadlessBackend>(screen, std::move(script));
+    // Nothing is known of a virtual screen's dpi: auto goes by its rows alone.
+    ScaleClues clues;
+    clues.surface = screen;
+    const int scale = options.scale == kAutoScale ? AutoScale(clues) : options.scale;
+    return std::make_unique<HeadlessBackend>(screen, std::move(script), scale);
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 //
 // A program that embeds the layer (the tests do) can also drive the backend between the layer's
 // calls: queue input, move the clock, and read what the layer asked of the host.
+//
+// With a pixel scale N the host surface is the size given and the Win16 screen that divided by
+// N (host/scale.h): the script's points, queued input and the pointer are host pixels, turned
+// into the screen's as the layer takes or asks for them, and a snapshot shows each pixel as an
+// N x N block.
 #pragma once
 
 #include <algorithm>
@@ -17,28 +22,32 @@
 
 #include "host/backend.h"
 #include "host/headless/script.h"
+#include "host/scale.h"
 
 namespace win16::host::headless {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(Size screen, std::vector<ScriptEntry> script);
+    // `surface`: the host surface, which the Win16 screen is `scale` times smaller than.
+    HeadlessBackend(Size surface, std::vector<ScriptEntry> script, int scale = 1);
 
     std::string_view name() const override { return "headless"; }
-    Size screenSize() const override { return screen_; }
+    Size screenSize() const override { return scale_.toScreen(surface_); }
     void attach(const Framebuffer& screen) override { framebuffer_ = &screen; }
     std::uint32_t now() override { return clock_; }
     std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
     void invalidate(const Rect& dirty) override;
     void present() override { ++presents_; }
     void playSound(std::shared_ptr<const Pcm> sound) override;
-    Point cursorPos() const override { return cursor_; }
-    void setCursorPos(Point point) override { cursor_ = point; }
+    Point cursorPos() const override { return scale_.toScreen(cursor_); }
+    void setCursorPos(Point point) override { cursor_ = scale_.toHost(point); }
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
     void setTextInput(bool enabled) override { textInput_ = enabled; }
+    int pixelScale() const override { return scale_.factor(); }
 
     // Queues `event` for the layer's next wait, after input already queued and before any
-    // later script entry; a mouse event moves the pointer when the layer takes it.
+    // later script entry; a mouse event (at a host point) moves the pointer when the layer
+    // takes it.
     void queueInput(InputEvent event);
     // Moves the virtual clock on to `ms`; a time already past leaves it where it is. Script
     // entries due by then run at the next wait, at that time.
@@ -47,6 +56,8 @@ public:
 
     // What the layer has asked of the host so far.
     bool cursorVisible() const { return cursorVisible_; }
+    // Where the pointer is on the host surface.
+    Point hostCursor() const { return cursor_; }
     bool textInputEnabled() const { return textInput_; }
     int invalidations() const { return invalidations_; }
     // The last rectangle invalidated, and the bounds of all invalidated since forgetDirty
@@ -75,14 +86,15 @@ private:
     void queueClick(const Click& click);
     void writeSnapshot(const std::filesystem::path& file);
 
-    Size screen_;
+    Size surface_;
+    PixelScale scale_;
     std::vector<ScriptEntry> script_;
     std::size_t nextEntry_ = 0;
     std::deque<InputEvent> pending_;  // made by an entry already run, due now
     std::uint32_t clock_ = 0;
     const Framebuffer* framebuffer_ = nullptr;
 
-    Point cursor_;
+    Point cursor_;  // host pixels
     bool cursorVisible_ = true;
     bool textInput_ = true;
     int invalidations_ = 0;
