@@ -12,10 +12,12 @@
 #include "app/check.h"
 #include "app/import.h"
 #include "app/options.h"
+#include "app/scale_setting.h"
 #include "host/backend.h"
 #include "host/module.h"
 #include "host/platform.h"
 #include "host/png.h"
+#include "host/scale.h"
 #include "kernel/cp932.h"
 #include "resources/module.h"
 #include "shell/skeleton.h"
@@ -112,7 +114,9 @@ int main(int argc, char** argv) {
     }
     bool headless = bootstrap == &host::kHeadlessBootstrap;
 
+    const std::filesystem::path driveC = options->root ? *options->root : zanto::app::DefaultDriveC();
     host::BackendOptions backendOptions;
+    backendOptions.scale = zanto::app::ChosenScale(options->scale, driveC, std::cerr);
     backendOptions.window = options->window;
     backendOptions.screen = {options->screenWidth, options->screenHeight};
     if (options->script) backendOptions.script = options->script->string();
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
     if (!backend) return Fail(error);
 
     host::SessionConfig config;
-    config.driveC = options->root ? *options->root : zanto::app::DefaultDriveC();
+    config.driveC = driveC;
     config.programDir = ProgramDir();
     config.runFor = options->runFor;
     if (headless && !config.runFor) config.runFor = kHeadlessRunFor;
@@ -146,11 +150,16 @@ int main(int argc, char** argv) {
     std::string commandLine = kernel::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
 
     // The snapshot shows the screen as the run ends: before teardown when the session is asked
-    // to end (--run-for, a script's quit, a signal), else as the module left it.
+    // to end (--run-for, a script's quit, a signal), else as the module left it; each pixel as
+    // the block it is shown as.
     auto snapshot = [&] {
         std::string why;
-        if (options->snapshot && !host::WritePng(host::Screen(), *options->snapshot, &why))
-            std::cerr << "zanto: " << why << "\n";
+        const host::PixelScale scale(host::CurrentBackend().pixelScale());
+        if (!options->snapshot) return;
+        const bool written = scale.factor() == 1
+                                 ? host::WritePng(host::Screen(), *options->snapshot, &why)
+                                 : host::WritePng(host::ScaledScreen(host::Screen(), scale), *options->snapshot, &why);
+        if (!written) std::cerr << "zanto: " << why << "\n";
     };
     host::SetBeforeEnd(snapshot);
 

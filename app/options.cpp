@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/scale.h"
+
 namespace zanto::app {
 namespace {
 
@@ -98,6 +100,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "snapshot") {
             if (!needValue()) return fail("--snapshot takes a file: --snapshot=FILE.png");
             options.snapshot = value;
+        } else if (name == "scale") {
+            options.scale = win16::host::ParseScale(value);
+            if (!options.scale) return fail("--scale takes 1 to 8 or auto, not \"" + value + "\"");
         } else if (name == "trace") {
             if (!needValue()) return fail("--trace takes a file: --trace=FILE");
             options.trace = value;
@@ -133,7 +138,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (options.importFrom || options.check) {
         if (options.importFrom && options.check) return fail("--import and --check are separate steps: give one");
         if (options.hackMode() || options.backend || options.window || options.script || options.runFor ||
-            options.snapshot || options.trace)
+            options.snapshot || options.trace || options.scale)
             return fail(std::string(options.check ? "--check" : "--import") +
                         " runs no saver: it takes only --root=DIR" + (options.check ? "" : ", --select and --replace"));
         if (options.importFrom && !options.commandLine.empty())
@@ -182,6 +187,12 @@ std::string HelpText() {
            "  --snapshot=FILE.png     write the screen as a PNG at the end\n"
            "  --trace=FILE            write one line per platform event (to a file, or a\n"
            "                          character device such as /dev/stderr on a terminal)\n"
+           "  --scale=N|auto          each pixel of the saver an N x N block (1 to 8), the\n"
+           "                          screen the display divided by N; auto follows the\n"
+           "                          desktop's scale (or 1 for each 1080 rows). Default:\n"
+           "                          Scale= in control.ini's [ScreenSaver.Zanto], else auto;\n"
+           "                          headless, --screen is the surface and script points\n"
+           "                          are its pixels\n"
            "  --help, --version\n"
            "\n"
            "Formation packs (no saver runs; drive C: is --root's or the default):\n"

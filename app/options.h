@@ -28,6 +28,8 @@ struct Options {
     std::optional<std::uint32_t> runFor;
     std::optional<std::filesystem::path> snapshot;
     std::optional<std::filesystem::path> trace;
+    // --scale=N|auto: 1 to 8, or win16::host::kAutoScale; none: control.ini's Scale setting.
+    std::optional<int> scale;
     bool help = false;
     bool version = false;
     // Formation packs: --import ARCHIVE|FOLDER (with --select[=NAME] and --replace), and
