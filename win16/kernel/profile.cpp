@@ -14,6 +14,7 @@
 #include "kernel/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/profile_file.h"
+#include "kernel/profile_override.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -445,6 +446,36 @@ std::optional<fs::path> ProfilePath(LPCSTR fileName, PathUse use) {
     return kernel::MapDosPath(*windows + std::string(name), use);
 }
 
+// The entries that stand in for the files' own (profile_override.h), each with the host path
+// of its file.
+struct Override {
+    fs::path file;
+    std::string section;
+    std::string key;
+    std::string value;
+};
+std::vector<Override> g_overrides;
+host::ResetHook resetOverrides([] { g_overrides.clear(); });
+
+// The override of `key` in `section` (both trimmed) of the profile at `file`; null for none.
+Override* OverrideOf(const fs::path& file, std::string_view section, std::string_view key) {
+    using kernel::profile::NamesEqual;
+    for (Override& entry : g_overrides) {
+        if (entry.file == file && NamesEqual(entry.section, section) && NamesEqual(entry.key, key)) return &entry;
+    }
+    return nullptr;
+}
+
+// The override of `key` in `section` of the profile `fileName`; null for none.
+const std::string* FindOverride(LPCSTR fileName, LPCSTR section, LPCSTR key) {
+    using kernel::profile::Trim;
+    if (g_overrides.empty() || section == nullptr || key == nullptr) return nullptr;
+    const std::optional<fs::path> path = ProfilePath(fileName, PathUse::Create);
+    if (!path) return nullptr;
+    const Override* entry = OverrideOf(*path, Trim(section), Trim(key));
+    return entry ? &entry->value : nullptr;
+}
+
 // The bytes of the profile file, as they are now (read from the disk once per change);
 // nothing when it is missing or unreadable.
 std::shared_ptr<const std::string> ReadProfile(LPCSTR fileName) {
@@ -516,6 +547,7 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
 }  // namespace
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) {
+    if (const std::string* value = FindOverride(fileName, section, key)) return kernel::profile::ParseNumber(*value);
     if (section != nullptr && key != nullptr) {
         if (const std::shared_ptr<const std::string> file = ReadProfile(fileName)) {
             if (auto value = kernel::profile::FindValue(*file, section, key)) {
@@ -531,6 +563,9 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
     using namespace kernel::profile;
     if (buffer == nullptr || size <= 0) return 0;
     const std::span<char> out(buffer, static_cast<std::size_t>(size));
+    if (const std::string* value = FindOverride(fileName, section, key)) {
+        return static_cast<SHORT>(CopyText(*value, out));
+    }
 
     if (const std::shared_ptr<const std::string> file = ReadProfile(fileName)) {
         if (section == nullptr) {
@@ -605,4 +640,22 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return TRUE;
 }
 
+namespace kernel::profile {
+
+bool OverrideEntry(std::string_view fileName, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || key.empty()) return false;
+    const std::optional<fs::path> path = ProfilePath(std::string(fileName).c_str(), PathUse::Create);
+    if (!path) return false;
+    if (Override* entry = OverrideOf(*path, section, key)) {
+        entry->value = value;
+        return true;
+    }
+    g_overrides.push_back({*path, std::string(section), std::string(key), std::string(value)});
+    return true;
+}
+
+}  // namespace kernel::profile
 }  // namespace win16

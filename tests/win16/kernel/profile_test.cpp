@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "kernel/profile_file.h"
+#include "kernel/profile_override.h"
+#include "host/reset.h"
 #include "support/layer_fixture.h"
 #include "support/trace_line.h"
 #include "win16/kernel.h"
@@ -858,6 +860,56 @@ TEST_F(ProfileFiles, ThePasswordEntryIsTracedMasked) {
               std::string::npos) << t;
     EXPECT_NE(t.find(TraceLine(TraceEvent::ProfileWrite, "\"スクリーン セーバー\" \"パスワード\" null") + "\n"),
               std::string::npos) << t;
+}
+
+
+// ---- Entries that stand in for the file's --------------------------------------------------------
+
+TEST_F(ProfileFiles, AnOverrideIsReadInPlaceOfTheFileAndNeverWritten) {
+    const std::string file = "[Zanto]\r\nSpeed=5\r\nName=file\r\nOther=7\r\n";
+    writeFile("windows/control.ini", file);
+    ASSERT_TRUE(profile::OverrideEntry("control.ini", "zanto", " SPEED ", "-1"));
+    ASSERT_TRUE(profile::OverrideEntry("CONTROL.INI", "Zanto", "Name", "given"));
+    ASSERT_TRUE(profile::OverrideEntry("control.ini", "Zanto", "Missing", "12abc"));
+
+    // Names match as the file's do, and every spelling of the file's name finds it.
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "control.ini"), 65535u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("ZANTO", "speed", 3, "C:\\WINDOWS\\CONTROL.INI"), 65535u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Missing", 3, "control.ini"), 12u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Other", 3, "control.ini"), 7u);
+    // Another file, or another section, is read as it is.
+    writeFile("windows/other.ini", file);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "other.ini"), 5u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zant", "Speed", 3, "control.ini"), 3u);
+    char buffer[5];
+    EXPECT_EQ(win16::GetPrivateProfileString("Zanto", "Name", "d", buffer, sizeof buffer, "control.ini"), 4);
+    EXPECT_STREQ(buffer, "give");
+    // A list is the file's.
+    char list[32];
+    EXPECT_EQ(win16::GetPrivateProfileString("Zanto", nullptr, "", list, sizeof list, "control.ini"), 17);
+    EXPECT_EQ(std::string(list, 18), "Speed\0Name\0Other\0\0"s);
+
+    // A write reaches the file and leaves the override in force.
+    ASSERT_TRUE(win16::WritePrivateProfileString("Zanto", "Speed", "9", "control.ini"));
+    EXPECT_EQ(control(), "[Zanto]\r\nSpeed=9\r\nName=file\r\nOther=7\r\n");
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "control.ini"), 65535u);
+    // A second override of an entry replaces the first.
+    ASSERT_TRUE(profile::OverrideEntry("control.ini", "Zanto", "speed", "20"));
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "control.ini"), 20u);
+    EXPECT_EQ(control(), "[Zanto]\r\nSpeed=9\r\nName=file\r\nOther=7\r\n");
+
+    // The next session starts without them.
+    win16::host::ResetAllTables();
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "control.ini"), 9u);
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Missing", 3, "control.ini"), 3u);
+}
+
+TEST_F(ProfileFiles, AnOverrideNeedsAFileSectionAndKey) {
+    EXPECT_FALSE(profile::OverrideEntry("control.ini", "", "Speed", "1"));
+    EXPECT_FALSE(profile::OverrideEntry("control.ini", "Zanto", " ", "1"));
+    EXPECT_FALSE(profile::OverrideEntry("D:\\CONTROL.INI", "Zanto", "Speed", "1"));
+    EXPECT_FALSE(profile::OverrideEntry("", "Zanto", "Speed", "1"));
+    EXPECT_EQ(win16::GetPrivateProfileInt("Zanto", "Speed", 3, "control.ini"), 3u);
 }
 
 }  // namespace
