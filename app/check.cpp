@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/pack_names.h"
+#include "app/saver_settings.h"
 #include "app/tool_session.h"
 #include "dib/dib.h"
 #include "gdi/dib_decode.h"
@@ -246,15 +247,6 @@ Sound CheckSound(const std::string& name, std::string* text) {
     return Sound::BuiltIn;
 }
 
-// The formation argument in the saver's terms: a host path (one with '/' and no backslash or
-// drive) made absolute, anything else a DOS path as the saver would be given it.
-std::optional<std::string> FormationName(const std::string& argument) {
-    std::string text = argument;
-    bool dos = text.find('\\') != std::string::npos || (text.size() >= 2 && text[1] == ':');
-    if (!dos && text.find('/') != std::string::npos) text = fs::absolute(text).lexically_normal().string();
-    return win16::kernel::Utf8ToCp932(text);
-}
-
 void ReleaseFormation() {
     for (SHORT i = 0; i < MAX_CARS; ++i) {
         if (hbmImage[i]) DeleteObject(hbmImage[i]);
@@ -284,13 +276,9 @@ int RunCheck(const Options& options, std::ostream& out, std::ostream& err) {
 
     GetIniSettings();
     if (options.checkFormation) {
-        std::optional<std::string> name = FormationName(*options.checkFormation);
+        std::optional<std::string> name = FormationSetting("--check", *options.checkFormation, &error);
         if (!name) {
-            err << "zanto: --check: \"" << *options.checkFormation << "\" has no Shift-JIS form\n";
-            return 2;
-        }
-        if (name->size() > 259) {
-            err << "zanto: --check: the formation's path is longer than 259 bytes\n";
+            err << "zanto: " << error << "\n";
             return 2;
         }
         lstrcpy(szZNDfn, name->c_str());

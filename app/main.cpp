@@ -12,6 +12,7 @@
 #include "app/check.h"
 #include "app/import.h"
 #include "app/options.h"
+#include "app/saver_settings.h"
 #include "app/scale_setting.h"
 #include "host/backend.h"
 #include "host/module.h"
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     }
     if (options->importFrom) return zanto::app::RunImport(*options, std::cout, std::cerr);
     if (options->check) return zanto::app::RunCheck(*options, std::cout, std::cerr);
+    // A formation file the saver could not be given is told before anything is shown.
+    if (options->settings.formation &&
+        !zanto::app::FormationSetting("--formation", *options->settings.formation, &error))
+        return Fail(error);
     if (options->version) {
         std::cout << "zanto " << ZANTO_VERSION << " (module " << zanto::kModule.name << ", \""
                   << kernel::Cp932ToUtf8(zanto::kModule.description) << "\")\n";
@@ -145,6 +150,7 @@ int main(int argc, char** argv) {
     std::optional<InstanceLock> lock;
     if (!hackWindow) lock.emplace(config.driveC);
     HINSTANCE instance = host::LoadModule(zanto::kModule);
+    if (!zanto::app::OverrideSettings(options->settings, instance, &error)) return Fail(error);
     HINSTANCE previous =
         lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
     std::string commandLine = kernel::Utf8ToCp932(options->commandLine).value_or(options->commandLine);

@@ -14,6 +14,15 @@ bool ParseNumber(std::string_view text, std::uint32_t* value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A number of the saver's settings, as its settings dialog reads one: unsigned decimal digits
+// of at most 65535.
+bool ParseSetting(std::string_view text, std::optional<std::uint16_t>* setting) {
+    std::uint32_t number;
+    if (!ParseNumber(text, &number) || number > 65535) return false;
+    *setting = static_cast<std::uint16_t>(number);
+    return true;
+}
+
 // "WxH" with both sides from 1 to 32767, the range of Win16 coordinates.
 bool ParseScreen(std::string_view text, int* width, int* height) {
     auto x = text.find('x');
@@ -127,6 +136,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 if (value.empty()) return fail("--check=FORMATION takes a formation file");
                 options.checkFormation = value;
             }
+        } else if (name == "tick" || name == "speed" || name == "units") {
+            SaverSettings& s = options.settings;
+            auto* setting = name == "tick" ? &s.tick : name == "speed" ? &s.speed : &s.units;
+            if (!ParseSetting(value, setting))
+                return fail("--" + name + " takes a whole number from 0 to 65535, not \"" + value + "\"");
+        } else if (name == "sound") {
+            if (value != "on" && value != "off") return fail("--sound takes on or off, not \"" + value + "\"");
+            options.settings.sound = value == "on";
+        } else if (name == "formation") {
+            if (!hasValue) return fail("--formation takes a formation file: --formation=PATH (empty: the built-in one)");
+            options.settings.formation = value;
         } else {
             return fail("unknown option " + arg + " (see --help)");
         }
@@ -160,6 +180,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return fail("hack mode (--root, --window-id) runs the saver: its command line is /s or nothing, not \"" +
                         options.commandLine + "\"");
     }
+    if (options.settings.any() && (options.importFrom || options.check || !IsRunCommand(options.commandLine)))
+        return fail("the saver's settings (--tick, --speed, --units, --sound, --formation) are for one run: "
+                    "not with " + std::string(options.importFrom ? "--import" : options.check ? "--check" : "configure mode") +
+                    ", which " + (options.importFrom || options.check ? "runs no saver" : "edits control.ini itself"));
     return options;
 }
 
@@ -218,6 +242,15 @@ std::string HelpText() {
            "                          screen's root window when it is not set\n"
            "  --window-id=ID          draw into window ID (also --window-id ID, -window-id ID)\n"
            "SIGTERM ends a run at once (exit 0).\n"
+           "\n"
+           "The saver's settings for one run (run mode and hack mode; each one not given is\n"
+           "control.ini's, and control.ini is left as it is):\n"
+           "  --tick=MS               the tick interval in milliseconds, 0 to 65535\n"
+           "  --speed=N               pixels the formation moves each tick, 0 to 65535\n"
+           "  --units=N               how many times the formation's unit runs, 0 to 65535\n"
+           "  --sound=on|off          the sound at each pass\n"
+           "  --formation=PATH        the formation file (a DOS path, or a host path with\n"
+           "                          '/'); empty: the built-in formation\n"
            "\n"
            "Exit codes: 0 after a run, 1 after configure mode, 2 for a bad host option, no\n"
            "display, in hack mode no usable window, or a trace that could not be written.\n";

@@ -18,6 +18,18 @@
 
 namespace zanto::app {
 
+// The saver's own settings for one run, in place of control.ini's (app/saver_settings.h); each
+// one not given is control.ini's. The numbers take what the settings dialog takes: an unsigned
+// decimal number up to 65535.
+struct SaverSettings {
+    std::optional<std::uint16_t> tick;      // --tick=MS, the tick interval
+    std::optional<std::uint16_t> speed;     // --speed=N, pixels per tick
+    std::optional<std::uint16_t> units;     // --units=N, repetitions of the formation's unit
+    std::optional<bool> sound;              // --sound=on|off
+    std::optional<std::string> formation;   // --formation=PATH, as typed; empty: the built-in one
+    bool any() const { return tick || speed || units || sound || formation; }
+};
+
 struct Options {
     std::optional<std::string> backend;  // "sdl" or "headless"; none: choose by the display
     bool window = false;
@@ -47,6 +59,9 @@ struct Options {
     bool hackRoot = false;
     std::optional<std::string> windowId;
     bool hackMode() const { return hackRoot || windowId.has_value(); }
+
+    // Run mode and hack mode only: configure mode edits control.ini itself.
+    SaverSettings settings;
 };
 
 // The environment variable that names the window in hack mode with --root.

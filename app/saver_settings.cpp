@@ -1,0 +1,53 @@
+#include "app/saver_settings.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "kernel/cp932.h"
+#include "kernel/profile_override.h"
+#include "saver/zanto.h"
+#include "win16/kernel.h"
+
+namespace zanto::app {
+
+std::optional<std::string> FormationSetting(const char* option, const std::string& name, std::string* error) {
+    std::string text = name;
+    const bool dos = text.find('\\') != std::string::npos || (text.size() >= 2 && text[1] == ':');
+    if (!dos && text.find('/') != std::string::npos)
+        text = std::filesystem::absolute(text).lexically_normal().string();
+    std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(text);
+    if (!cp932) {
+        if (error) *error = std::string(option) + ": \"" + name + "\" has no Shift-JIS form";
+        return std::nullopt;
+    }
+    if (cp932->size() > sizeof(szZNDfn) - 1) {
+        if (error) *error = std::string(option) + ": the formation's path is longer than 259 bytes";
+        return std::nullopt;
+    }
+    return cp932;
+}
+
+bool OverrideSettings(const SaverSettings& settings, win16::HINSTANCE instance, std::string* error) {
+    // The section and the file as WinMain and GetIniEntries load them.
+    char section[sizeof(szAppName)] = {};
+    char file[sizeof(szIniFile)] = {};
+    win16::LoadString(instance, 1007, section, sizeof section);
+    win16::LoadString(instance, 1001, file, sizeof file);
+    bool ok = true;
+    auto set = [&](const char* key, const std::string& value) {
+        ok = ok && win16::kernel::profile::OverrideEntry(file, section, key, value);
+    };
+    if (settings.tick) set(szTimerName, std::to_string(*settings.tick));
+    if (settings.speed) set(szXSpeedName, std::to_string(*settings.speed));
+    if (settings.units) set(szUnit_NumName, std::to_string(*settings.units));
+    if (settings.sound) set(szSOUNDOKName, *settings.sound ? "1" : "0");
+    if (settings.formation) {
+        std::optional<std::string> name = FormationSetting("--formation", *settings.formation, error);
+        if (!name) return false;
+        set(szZNDName, *name);
+    }
+    if (!ok && error) *error = "the saver's settings cannot be set for this run";
+    return ok;
+}
+
+}  // namespace zanto::app
