@@ -1,11 +1,14 @@
 // Measures what presenting costs the sdl host: an 800 x 25 strip moves across the screen at
 // 100 steps a second, the way the saver's formation does, and the process's CPU time is
-// reported at the end.
+// reported at the end. With --scale=N the screen is the display divided by N and each of its
+// pixels an N x N block, the strip as many screen pixels as before.
 //
-//   zanto_present_load [--window] [--seconds=N]
+//   zanto_present_load [--window] [--seconds=N] [--scale=N]
 //
 // Run it on the display to measure, e.g.
-// `xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/zanto_present_load`.
+// `xvfb-run -a -s "-screen 0 1920x1080x24" build-release/bench/zanto_present_load`; the cost of
+// a scale side by side:
+// `xvfb-run -a -s "-screen 0 3840x2160x24" sh -c 'zanto_present_load --scale=1; zanto_present_load --scale=2'`.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -42,8 +45,10 @@ int main(int argc, char** argv) {
             options.window = true;
         } else if (arg.starts_with("--seconds=")) {
             seconds = std::atoi(argv[i] + std::strlen("--seconds="));
+        } else if (arg.starts_with("--scale=")) {
+            options.scale = std::atoi(argv[i] + std::strlen("--scale="));
         } else {
-            std::fprintf(stderr, "usage: zanto_present_load [--window] [--seconds=N]\n");
+            std::fprintf(stderr, "usage: zanto_present_load [--window] [--seconds=N] [--scale=N]\n");
             return 2;
         }
     }
@@ -90,8 +95,8 @@ int main(int argc, char** argv) {
     }
     const double cpu = CpuSeconds() - cpuBefore;
     const double wall = (backend->now() - start) / 1000.0;
-    std::printf("%dx%d %s: %d steps in %.2f s, CPU %.3f s = %.1f %% of one core\n", screen.width,
-                screen.height, options.window ? "window" : "full screen", steps, wall, cpu,
+    std::printf("%dx%d at scale %d %s: %d steps in %.2f s, CPU %.3f s = %.1f %% of one core\n", screen.width,
+                screen.height, backend->pixelScale(), options.window ? "window" : "full screen", steps, wall, cpu,
                 100.0 * cpu / wall);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "host/sdl/adopted_backend.h"
 #include "host/sdl/desktop_backend.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_scale.h"
 #include "host/sdl/surface_copy.h"
 #include "host/sdl/window_backend.h"
 
@@ -176,21 +177,36 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         backend = DesktopBackend::Open(std::move(video), error);
     else
         backend = WindowBackend::Open(std::move(video), options.window, error);
-    if (backend) backend->startTicks_ = SDL_GetTicks64();
+    if (!backend) return nullptr;
+    if (options.scale != kAutoScale && (options.scale < kMinScale || options.scale > kMaxScale)) {
+        if (error) *error = "bad pixel scale " + std::to_string(options.scale);
+        return nullptr;
+    }
+    // Configure mode's windows on the desktop show the screen one to one.
+    backend->useScale(options.desktopWindows ? 1 : options.scale);
+    backend->startTicks_ = SDL_GetTicks64();
     return backend;
 }
 
 SdlBackend::~SdlBackend() { audio_.reset(); }
 
+void SdlBackend::useScale(int requested) {
+    scale_ = PixelScale(requested == kAutoScale ? AutoScale(SdlScaleClues(window_, surface_)) : requested);
+    size_ = scale_.toScreen(surface_);
+    dirty_ = DirtyRegion(size_);
+}
+
 void SdlBackend::showIn(SDL_Window* window) {
     window_ = window;
-    SDL_GetWindowSizeInPixels(window_, &size_.width, &size_.height);
+    SDL_GetWindowSizeInPixels(window_, &surface_.width, &surface_.height);
+    size_ = scale_.toScreen(surface_);
     dirty_ = DirtyRegion(size_);
     pacer_ = PresentPacer(RefreshRate(SDL_GetWindowDisplayIndex(window_)));
 }
 
 void SdlBackend::showOnDesktop(Size size) {
-    size_ = size;
+    surface_ = size;
+    size_ = scale_.toScreen(surface_);
     dirty_ = DirtyRegion(size_);
     pacer_ = PresentPacer(RefreshRate(0));
 }
@@ -240,7 +256,7 @@ void SdlBackend::copyToHost() {
     updated.reserve(dirty_.rects().size());
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (const Rect& rect : dirty_.rects()) {
-        const Rect r = CopyToSurface(*screen_, rect, surface, {rect.left, rect.top});
+        const Rect r = CopyScaledToSurface(*screen_, rect, scale_, surface, scale_.toHost(Point{rect.left, rect.top}));
         if (!r.empty()) updated.push_back({r.left, r.top, r.width(), r.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -266,9 +282,15 @@ int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline) {
 }
 
 void SdlBackend::followWindowSize() {
-    Size size;
-    SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
-    if (size.width == size_.width && size.height == size_.height) return;
+    Size surface;
+    SDL_GetWindowSizeInPixels(window_, &surface.width, &surface.height);
+    if (surface.width == surface_.width && surface.height == surface_.height) return;
+    surface_ = surface;
+    const Size size = scale_.toScreen(surface_);
+    if (size.width == size_.width && size.height == size_.height) {
+        dirty_.addAll();  // the same screen on a surface with a new rest to clear
+        return;
+    }
     size_ = size;
     dirty_ = DirtyRegion(size_);
     screenResized(size_);

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "host/backend.h"
+#include "host/scale.h"
 #include "host/sdl/desktop_windows.h"
 #include "host/sdl/dirty_region.h"
 #include "host/sdl/present_pacer.h"
@@ -70,6 +71,7 @@ public:
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override;
     std::string failure() const override { return failure_; }
+    int pixelScale() const override { return scale_.factor(); }
 
     // The sound output, for the tests.
     const SdlAudio& audio() const { return *audio_; }
@@ -93,8 +95,11 @@ protected:
     virtual std::optional<InputEvent> windowEvent(const SDL_Event& event) = 0;
     // Whether input (keys, text, the mouse) reaches the layer; the windows' events always do.
     virtual bool takesInput() const { return true; }
-    // A point in SDL's window `windowId` on the screen; nothing for a window no longer ours.
-    virtual std::optional<Point> onScreen(std::uint32_t /*windowId*/, Point local) const { return local; }
+    // A point in SDL's window `windowId` (host pixels) on the screen; nothing for a window no
+    // longer ours.
+    virtual std::optional<Point> onScreen(std::uint32_t /*windowId*/, Point local) const {
+        return scale_.toScreen(local);
+    }
     // Whether the window the screen is drawn into went away (as `event` says, when given).
     virtual bool lost(const SDL_Event* /*event*/) const { return false; }
     // Copies the dirty rectangles to the host; by default into window().
@@ -122,11 +127,15 @@ protected:
     const Framebuffer* screen() const { return screen_; }
 
     SDL_Window* window_ = nullptr;  // made or adopted, and destroyed, by the mode
+    Size surface_;     // the host surface the screen is shown on, in pixels
+    PixelScale scale_;  // the screen is the surface divided by it
     Size size_;
     DirtyRegion dirty_{Size{}};
     Point lastMouse_;  // where the last mouse event was, on the screen
 
 private:
+    // Takes the pixel scale `requested` (1 to 8, or kAutoScale), once the mode has its surface.
+    void useScale(int requested);
     std::optional<InputEvent> translate(const SDL_Event& event);
     // Presents what was drawn for time `at`, if its refresh has had no present yet.
     void presentIfDue(std::uint32_t at);

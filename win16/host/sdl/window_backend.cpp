@@ -67,13 +67,14 @@ Point WindowBackend::cursorPos() const {
     if (SDL_GetMouseFocus() == window_) {
         Point point;
         SDL_GetMouseState(&point.x, &point.y);
-        return point;
+        return scale_.toScreen(point);
     }
     return lastMouse_;
 }
 
 void WindowBackend::setCursorPos(Point point) {
-    SDL_WarpMouseInWindow(window_, point.x, point.y);
+    const Point host = scale_.toHost(point);
+    SDL_WarpMouseInWindow(window_, host.x, host.y);
     lastMouse_ = point;
     warped(point);
 }
