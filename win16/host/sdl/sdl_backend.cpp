@@ -372,6 +372,10 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         return Event(InputEvent::Kind::Quit);
     }
     if (event.type == SDL_WINDOWEVENT) return windowEvent(event);
+    if (event.type == SDL_SYSWMEVENT) {
+        systemEvent(event);
+        return std::nullopt;
+    }
     if (!takesInput()) return std::nullopt;
     switch (event.type) {
         case SDL_KEYDOWN:

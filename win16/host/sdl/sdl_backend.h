@@ -102,6 +102,9 @@ protected:
     }
     // Whether the window the screen is drawn into went away (as `event` says, when given).
     virtual bool lost(const SDL_Event* /*event*/) const { return false; }
+    // An event of the window system itself (SDL_SYSWMEVENT, which SDL gives only while a mode
+    // has asked for them), for the mode to act on; nothing of it reaches the layer.
+    virtual void systemEvent(const SDL_Event& /*event*/) {}
     // Copies the dirty rectangles to the host; by default into window().
     virtual void copyToHost();
 

@@ -38,11 +38,13 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
         SDL_SetWindowInputFocus(made);
         SDL_SetWindowGrab(made, SDL_TRUE);
         SDL_SetWindowKeyboardGrab(made, SDL_TRUE);
+        backend->screenWatch_ = std::make_unique<ScreenWatch>(made);
     }
     return backend;
 }
 
 WindowBackend::~WindowBackend() {
+    screenWatch_.reset();
     if (!window_) return;
     if (fullScreen_) {
         SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
@@ -58,6 +60,16 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: return Event(InputEvent::Kind::Activate);
         case SDL_WINDOWEVENT_FOCUS_LOST: return Event(InputEvent::Kind::Deactivate);
         default: return screenWindowEvent(event);
+    }
+}
+
+void WindowBackend::systemEvent(const SDL_Event& event) {
+    if (!screenWatch_) return;
+    if (const std::optional<Rect> span = screenWatch_->changed(event)) {
+        // The window's new size comes back as its size-change event, and the screen follows it
+        // there (screenWindowEvent), as it follows an adopted window's.
+        SDL_SetWindowPosition(window_, span->left, span->top);
+        SDL_SetWindowSize(window_, span->width(), span->height());
     }
 }
 

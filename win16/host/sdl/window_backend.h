@@ -2,7 +2,9 @@
 //
 // Full screen, that window is borderless over every display, on top, with the mouse and the
 // keyboard grabbed for as long as it exists, so that every input reaches the saver until it
-// ends; the screen is the union of the displays' bounds. With --window it is an ordinary
+// ends; the screen is the union of the displays' bounds, and when the X screen's size changes
+// (xrandr) the window takes the new one and the screen follows it, as an adopted window's
+// resize is followed. With --window it is an ordinary
 // 800 x 600 window instead, with no grab, so that the desktop stays usable while trying things
 // out.
 #pragma once
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "host/sdl/screen_watch.h"
 #include "host/sdl/sdl_backend.h"
 
 namespace win16::host::sdl {
@@ -29,8 +32,11 @@ public:
 private:
     using SdlBackend::SdlBackend;
     std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
+    // Full screen: a change of the screen's size moves and resizes the window over the new span.
+    void systemEvent(const SDL_Event& event) override;
 
     bool fullScreen_ = false;
+    std::unique_ptr<ScreenWatch> screenWatch_;  // full screen only
 };
 
 }  // namespace win16::host::sdl
