@@ -34,42 +34,7 @@ fail() {
     exit 1
 }
 
-# The top-level windows, topmost first: "ID "TITLE": ... WxH+X+Y ...".
-windows() { xwininfo -root -tree | sed -n 's/^     \(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
-# The id of the window titled $1, waiting up to five seconds for it; empty if none came.
-await() {
-    for _ in $(seq 50); do
-        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-}
-# Types $2 into window $1 once it has the keyboard focus, as the active window must. Real key
-# presses (XTEST), not ones sent to the window: a key that moves the focus would otherwise have
-# its release sent after it, to the window it left, and stay held on the display.
-type_into() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool key "$2"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# Types the text $2 into window $1 once it has the keyboard focus.
-type_text_into() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool type --delay 20 "$2"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-# Whether the window titled $1 is gone within five seconds.
-gone() {
-    for _ in $(seq 50); do
-        windows | grep -qF " $1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/desktop.sh"
 
 mkdir -p "$work/drive_c/windows/zanto" || exit 2
 (cd "$work/drive_c/windows/zanto" && seq -f "f%05g.znd" 0 19999 | xargs touch) || exit 2

@@ -31,24 +31,7 @@ fail() {
     exit 1
 }
 
-# The top-level windows, topmost first: "ID TITLE".
-windows() { xwininfo -root -tree | sed -n 's/^     \(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
-# The id of the window titled $1, waiting up to five seconds for it; empty if none came.
-await() {
-    for _ in $(seq 50); do
-        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-}
-# Presses the key $2 once window $1 has the keyboard focus.
-type_into() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool key "$2"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/desktop.sh"
 
 mkdir -p "$work/drive_c/windows/control.ini" || exit 2
 

@@ -60,15 +60,9 @@ fail() {
     exit 1
 }
 
-# The top-level windows, topmost first: "ID TITLE".
-windows() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
-await() {
-    for _ in $(seq 50); do
-        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-}
+# openbox puts each top-level window in a frame of its own.
+window_indent=' *'
+. "$(dirname "$0")/desktop.sh"
 # How many windows are titled exactly "ZANTO": the pop-ups (their caption is empty).
 popups() { windows | grep -c ' ZANTO$'; }
 # Waits up to two seconds for $1 pop-ups.
@@ -81,13 +75,6 @@ await_popups() {
 }
 # X Y of window $1's top-left corner.
 place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
-key_into() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && { xdotool key "$2"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 mkdir -p "$work/drive_c/windows/zanto" || exit 2
 : >"$work/drive_c/windows/zanto/a.znd"
@@ -130,11 +117,11 @@ x=$1 y=$2
 [ "$(popups)" -eq 0 ] || fail "a pop-up before the system menu was opened"
 xdotool mousemove $((x + 12)) $((y + 12)) click 1
 await_popups 1 || fail "a click on the system-menu box opened no menu"
-key_into "$dialog" Escape || fail "the dialog lost the keyboard to its menu"
+type_into "$dialog" Escape || fail "the dialog lost the keyboard to its menu"
 await_popups 0 || fail "Esc left the system menu open"
 kill -0 "$pid" 2>/dev/null || fail "Esc in the system menu ended the dialog"
 
-key_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
+type_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
 await_popups 1 || fail "Alt+Space opened no menu"
 menu=$(windows | grep ' ZANTO$' | head -n 1 | cut -d' ' -f1)
 set -- $(place "$menu")
@@ -146,7 +133,7 @@ echo "frames.sh: one title bar; the caption drags the dialog; the system menu op
 
 # --- the Open dialog's drop-down list of file types ----------------------------------------------
 start
-key_into "$dialog" alt+l || fail "the settings dialog does not have the keyboard"
+type_into "$dialog" alt+l || fail "the settings dialog does not have the keyboard"
 picker=$(await "$open_title")
 [ -n "$picker" ] || fail "Alt+L opened no window titled $open_title"
 sleep 0.5
@@ -159,9 +146,9 @@ xdotool mousemove $((cx + 60)) $((cy + 239)) click 1
 await_popups 1 || fail "a click on the file types opened no list"
 sleep 1
 [ "$(popups)" -eq 1 ] || fail "the dropped list closed by itself"
-key_into "$picker" F4 || fail "the Open dialog lost the keyboard to the list"
+type_into "$picker" F4 || fail "the Open dialog lost the keyboard to the list"
 await_popups 0 || fail "F4 left the list open"
-key_into "$picker" F4 || fail "the Open dialog lost the keyboard"
+type_into "$picker" F4 || fail "the Open dialog lost the keyboard"
 await_popups 1 || fail "F4 opened no list"
 sleep 1
 [ "$(popups)" -eq 1 ] || fail "the list that F4 dropped closed by itself"
@@ -171,13 +158,13 @@ sleep 0.3
 # The file list shows *.dat now: its first row is b.dat.
 xdotool mousemove $((cx + 40)) $((cy + 64 + 1 + 8)) click 1
 sleep 0.3
-key_into "$picker" Return || fail "the Open dialog lost the keyboard"
+type_into "$picker" Return || fail "the Open dialog lost the keyboard"
 for _ in $(seq 50); do
     windows | grep -qF " $open_title" || break
     sleep 0.1
 done
 windows | grep -qF " $open_title" && fail "Enter on the first file of *.dat left the Open dialog open"
-key_into "$dialog" Return || fail "the settings dialog did not get the keyboard back"
+type_into "$dialog" Return || fail "the settings dialog did not get the keyboard back"
 ended || fail "OK did not end the settings"
 grep -qi 'b\.dat' "$work/drive_c/windows/control.ini" ||
     fail "the file chosen under *.dat is not b.dat: $(cat "$work/drive_c/windows/control.ini")"

@@ -26,21 +26,7 @@ fail() {
     cat "$work/out.txt" >&2
     exit 1
 }
-windows() { xwininfo -root -tree | sed -n 's/^     \(0x[0-9a-f]*\) "\(.*\)": .*/\1 \2/p'; }
-await() {
-    for _ in $(seq 50); do
-        id=$(windows | grep -F " $1" | head -n 1 | cut -d' ' -f1)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-}
-focused() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getwindowfocus)" = "$(printf %d "$1")" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/desktop.sh"
 # The pixels of window $1, as a digest.
 picture() {
     sleep 0.4  # the frame after the last input
