@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/backend.h"
+#include "common/geometry.h"
 
 namespace win16 {
-
-using host::Rect;
 
 inline Rect Intersect(const Rect& a, const Rect& b) {
     Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

@@ -13,30 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/geometry.h"
+
 namespace win16::host {
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(Point, Point) = default;
-};
-
-// A rectangle of pixels: left and top inside, right and bottom outside.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    friend bool operator==(Rect, Rect) = default;
-};
+// The contract speaks in the layer's plain geometry (common/geometry.h).
+using win16::Point;
+using win16::Rect;
+using win16::Size;
 
 // The Win16 screen: 0x00RRGGBB pixels, rows top to bottom.
 struct Framebuffer {

@@ -71,7 +71,7 @@ struct FrameInsets {
 FrameInsets FrameOf(DWORD style, DWORD exStyle);
 bool HasFrame(const Window& w);
 // The window under a screen point (deepest visible child), or 0.
-HWND WindowFromPoint(host::Point point);
+HWND WindowFromPoint(Point point);
 // The top-level window a window belongs to.
 Window* TopLevelOf(Window* w);
 
