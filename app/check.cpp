@@ -20,7 +20,7 @@
 #include "app/tool_session.h"
 #include "dib/dib.h"
 #include "gdi/dib_decode.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/file.h"
 #include "mmsystem/wave.h"
@@ -58,7 +58,7 @@ std::string Head(const fs::path& host, std::size_t count) {
 std::pair<std::string, std::string> SplitLast(const std::string& dos) {
     std::size_t cut = std::string::npos;
     for (std::size_t i = 0; i < dos.size(); ++i) {
-        if (win16::kernel::IsCp932Lead(static_cast<std::uint8_t>(dos[i])))
+        if (win16::IsCp932Lead(static_cast<std::uint8_t>(dos[i])))
             ++i;
         else if (dos[i] == '\\')
             cut = i;

@@ -34,7 +34,7 @@
 
 #include "app/pack_names.h"
 #include "app/tool_session.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "saver/zanto.h"
 
@@ -90,7 +90,7 @@ void NameMember(Member& m, std::string_view bytes, NameCoding coding) {
     std::string why;
     std::optional<std::string> utf8 = DecodeMemberName(bytes, coding, &why);
     if (!utf8) {
-        m.name = win16::kernel::Cp932ToUtf8(bytes);
+        m.name = win16::Cp932ToUtf8(bytes);
         m.problem = why;
         return;
     }
@@ -296,7 +296,7 @@ std::vector<Formation> ReadFormations(const std::vector<Member>& members, std::s
             std::ofstream out(copy, std::ios::binary);
             out.write(m.bytes.data(), static_cast<std::streamsize>(m.bytes.size()));
         }
-        std::optional<std::string> name = win16::kernel::Utf8ToCp932(copy.string());
+        std::optional<std::string> name = win16::Utf8ToCp932(copy.string());
         static char lines[MAX_LINES][260];
         SHORT n = name ? ReadFormationLines(name->c_str(), lines, MAX_LINES) : -1;
         if (n < 0) continue;
@@ -320,12 +320,12 @@ std::vector<Formation> ReadFormations(const std::vector<Member>& members, std::s
 // Makes the folders of a DOS folder path (UTF-8) on drive C: where they are missing, each in
 // lower case, and gives its host path; nothing when it cannot be made.
 std::optional<fs::path> MakeFolders(const std::string& folder) {
-    std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(folder);
+    std::optional<std::string> cp932 = win16::Utf8ToCp932(folder);
     if (!cp932) return std::nullopt;
     std::vector<std::string> prefixes;
     for (std::size_t i = 3; i <= cp932->size(); ++i) {
         if (i == cp932->size() || (*cp932)[i] == '\\') prefixes.push_back(cp932->substr(0, i));
-        if (i < cp932->size() && win16::kernel::IsCp932Lead(static_cast<std::uint8_t>((*cp932)[i]))) ++i;
+        if (i < cp932->size() && win16::IsCp932Lead(static_cast<std::uint8_t>((*cp932)[i]))) ++i;
     }
     for (const std::string& prefix : prefixes) {
         if (win16::kernel::MapDosPath(prefix, win16::kernel::PathUse::Existing)) continue;
@@ -480,7 +480,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     // What is there already, where the folder of a place exists; no folder is made yet.
     bool conflicts = false;
     auto mapPlace = [&](const std::string& dos, win16::kernel::PathUse use) -> std::optional<fs::path> {
-        std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(dos);
+        std::optional<std::string> cp932 = win16::Utf8ToCp932(dos);
         return cp932 ? win16::kernel::MapDosPath(*cp932, use) : std::nullopt;
     };
     for (Place& p : places) {
@@ -541,7 +541,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (selected) {
         const std::string dos = Join(selected->home, AsciiUpper(FileName(members[selected->member])));
-        std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(dos);
+        std::optional<std::string> cp932 = win16::Utf8ToCp932(dos);
         if (!cp932 || cp932->size() > 259 || !WritePrivateProfileString(szAppName, szZNDName, cp932->c_str(), szIniFile)) {
             err << "zanto: --select: control.ini cannot be written\n";
             return 1;

@@ -19,7 +19,7 @@
 #include "host/platform.h"
 #include "host/png.h"
 #include "host/scale.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "resources/module.h"
 #include "shell/skeleton.h"
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         return Fail(error);
     if (options->version) {
         std::cout << "zanto " << ZANTO_VERSION << " (module " << zanto::kModule.name << ", \""
-                  << kernel::Cp932ToUtf8(zanto::kModule.description) << "\")\n";
+                  << win16::Cp932ToUtf8(zanto::kModule.description) << "\")\n";
         return 0;
     }
 
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     if (!zanto::app::OverrideSettings(options->settings, instance, &error)) return Fail(error);
     HINSTANCE previous =
         lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
-    std::string commandLine = kernel::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
+    std::string commandLine = win16::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
 
     // The snapshot shows the screen as the run ends: before teardown when the session is asked
     // to end (--run-for, a script's quit, a signal), else as the module left it; each pixel as

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/profile_override.h"
 #include "saver/zanto.h"
 #include "win16/kernel.h"
@@ -15,7 +15,7 @@ std::optional<std::string> FormationSetting(const char* option, const std::strin
     const bool dos = text.find('\\') != std::string::npos || (text.size() >= 2 && text[1] == ':');
     if (!dos && text.find('/') != std::string::npos)
         text = std::filesystem::absolute(text).lexically_normal().string();
-    std::optional<std::string> cp932 = win16::kernel::Utf8ToCp932(text);
+    std::optional<std::string> cp932 = win16::Utf8ToCp932(text);
     if (!cp932) {
         if (error) *error = std::string(option) + ": \"" + name + "\" has no Shift-JIS form";
         return std::nullopt;

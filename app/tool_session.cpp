@@ -3,7 +3,7 @@
 #include "host/backend.h"
 #include "host/module.h"
 #include "host/platform.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "resources/module.h"
 #include "saver/zanto.h"
 
@@ -26,6 +26,6 @@ bool StartToolSession(const std::filesystem::path& driveC, std::string* error) {
 
 void EndToolSession() { win16::host::EndSession(); }
 
-std::string Utf8(std::string_view cp932) { return win16::kernel::Cp932ToUtf8(cp932); }
+std::string Utf8(std::string_view cp932) { return win16::Cp932ToUtf8(cp932); }
 
 }  // namespace zanto::app

@@ -1,7 +1,7 @@
 // A session with the saver module loaded and its module-wide values as at a fresh start.
 #pragma once
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "password/password.h"
 #include "resources/module.h"
 #include "saver/zanto.h"
@@ -59,7 +59,7 @@ protected:
     void type(const std::string& cp932) {
         win16::host::InputEvent e;
         e.kind = win16::host::InputEvent::Kind::Text;
-        e.text = win16::kernel::Cp932ToUtf8(cp932);
+        e.text = win16::Cp932ToUtf8(cp932);
         backend().queueInput(e);
     }
 

@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "common/ascii.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 
 namespace win16::commdlg {
 namespace {
 
-using kernel::IsCp932Lead;
+using win16::IsCp932Lead;
 
 // The length of the character at `i`: 2 for a double-byte character with its trail byte.
 std::size_t CharLen(std::string_view s, std::size_t i) {
@@ -161,14 +161,14 @@ FolderListing ListFolder(const std::filesystem::path& host, std::string_view pat
         const auto& entry = *it;
         std::string utf8 = entry.path().filename().string();
         if (utf8.empty() || utf8[0] == '.') continue;
-        auto name = kernel::Utf8ToCp932(utf8);
+        auto name = win16::Utf8ToCp932(utf8);
         if (!name || name->empty()) continue;
         std::error_code kindError;
         bool folder = entry.is_directory(kindError);
         bool file = !folder && entry.is_regular_file(kindError);
         if (!folder && !file) continue;
         if (entry.is_symlink(kindError) && !InsideDrive(entry.path())) continue;
-        kernel::Cp932AsciiLower(*name);
+        win16::Cp932AsciiLower(*name);
         if (folder) out.folders.push_back(std::move(*name));
         else if (MatchesPattern(*name, patterns)) out.files.push_back(std::move(*name));
     }

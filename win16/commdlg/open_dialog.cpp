@@ -14,7 +14,7 @@
 #include "host/dialog_template.h"
 #include "host/platform.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/farptr.h"
 #include "kernel/module.h"
@@ -50,7 +50,7 @@ DWORD g_lastError = 0;
 host::ResetHook reset([] { g_lastError = 0; });
 
 std::string Lower(std::string text) {
-    kernel::Cp932AsciiLower(text);
+    win16::Cp932AsciiLower(text);
     return text;
 }
 
@@ -137,7 +137,7 @@ bool GoTo(HWND dialog, const OpenState& s, std::string_view dos) {
 
 // The notices of the dialog: the text the user typed, then what is wrong with it.
 void Complain(HWND dialog, const OpenState& s, const std::string& typed, std::string_view utf8Reason) {
-    std::string text = typed + "\n" + kernel::Cp932Text(utf8Reason);
+    std::string text = typed + "\n" + win16::Cp932Text(utf8Reason);
     MessageBox(dialog, text.c_str(), s.caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     FocusField(dialog);
 }
@@ -152,7 +152,7 @@ void CopyOut(LPSTR buffer, DWORD size, std::string_view text) {
     // Never cut a double-byte character in two.
     std::size_t keep = 0;
     for (std::size_t i = 0; i < n;) {
-        std::size_t len = kernel::IsCp932Lead(static_cast<std::uint8_t>(text[i])) ? 2 : 1;
+        std::size_t len = win16::IsCp932Lead(static_cast<std::uint8_t>(text[i])) ? 2 : 1;
         if (i + len > n) break;
         i += len;
         keep = i;
@@ -360,7 +360,7 @@ BOOL CALLBACK OpenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 // The dialog as the platform laid it out, in dialog units.
 const user::DialogTemplate& StandardTemplate() {
     static const user::DialogTemplate t = [] {
-        using kernel::Cp932Text;
+        using win16::Cp932Text;
         static const std::string kName = Cp932Text("ファイル名(&N):"), kFolders = Cp932Text("ディレクトリ(&D):"),
                                  kTypes = Cp932Text("ファイルの種類(&T):"), kCancel = Cp932Text("キャンセル"),
                                  kHelp = Cp932Text("ヘルプ(&H)"), kReadOnly = Cp932Text("読み取り専用(&R)"),
@@ -438,7 +438,7 @@ DWORD Prepare(LPOPENFILENAME ofn, OpenState& s) {
     if ((ofn->Flags & OFN_ENABLEHOOK) && !ofn->lpfnHook) return CDERR_NOHOOK;
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) return FNERR_BUFFERTOOSMALL;
     s.ofn = ofn;
-    s.caption = ofn->lpstrTitle ? std::string(ofn->lpstrTitle) : kernel::Cp932Text("ファイルを開く");
+    s.caption = ofn->lpstrTitle ? std::string(ofn->lpstrTitle) : win16::Cp932Text("ファイルを開く");
 
     // The initial name: it must end inside its buffer and be a name a user could type.
     std::size_t len = strnlen(ofn->lpstrFile, ofn->nMaxFile);

@@ -126,7 +126,7 @@ GlyphSet GlyphSet::Load(const std::filesystem::path& hexFile) {
     std::vector<std::uint16_t> slotOfCodePoint(kCodes, 0);  // one slot for characters CP932 repeats
 
     auto take = [&](std::uint16_t code, std::string_view cp932, bool doubleByte) {
-        std::optional<char32_t> cp = SingleCodePoint(kernel::Cp932ToUtf8(cp932));
+        std::optional<char32_t> cp = SingleCodePoint(win16::Cp932ToUtf8(cp932));
         if (!cp || *cp >= kCodes || *cp == 0xFFFD || where[*cp] == std::string_view::npos) return;
         std::uint16_t& slot = slotOfCodePoint[*cp];
         if (slot == 0) {
@@ -145,12 +145,12 @@ GlyphSet GlyphSet::Load(const std::filesystem::path& hexFile) {
         set.slotOf_[code] = slot;
     };
     for (unsigned byte = 0x20; byte <= 0xFF; ++byte) {
-        if (byte == 0x7F || kernel::IsCp932Lead(static_cast<std::uint8_t>(byte))) continue;
+        if (byte == 0x7F || win16::IsCp932Lead(static_cast<std::uint8_t>(byte))) continue;
         const char one = static_cast<char>(byte);
         take(static_cast<std::uint16_t>(byte), std::string_view(&one, 1), false);
     }
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!kernel::IsCp932Lead(static_cast<std::uint8_t>(lead))) continue;
+        if (!win16::IsCp932Lead(static_cast<std::uint8_t>(lead))) continue;
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F) continue;
             const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};

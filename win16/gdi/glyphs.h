@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 
 namespace win16::gdi {
 
@@ -44,7 +44,7 @@ struct Cp932Char {
 // after it, so a double-byte character is never split.
 inline Cp932Char CharAt(std::string_view text, std::size_t pos) {
     const auto byte = static_cast<std::uint8_t>(text[pos]);
-    if (!kernel::IsCp932Lead(byte)) return {byte, 1, false};
+    if (!win16::IsCp932Lead(byte)) return {byte, 1, false};
     if (pos + 1 >= text.size()) return {byte, 1, true};
     const auto trail = static_cast<std::uint8_t>(text[pos + 1]);
     return {static_cast<std::uint16_t>(byte << 8 | trail), 2, false};

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "help/help.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 
 namespace win16::help {
 namespace {
@@ -48,14 +48,14 @@ std::vector<Topic> ParseHelpSource(std::string_view utf8) {
             if (ec != std::errc() || after == rest.data()) continue;
             rest.remove_prefix(static_cast<std::size_t>(after - rest.data()));
             while (rest.starts_with(" ")) rest.remove_prefix(1);
-            auto title = kernel::Utf8ToCp932(rest);
+            auto title = win16::Utf8ToCp932(rest);
             if (!title) continue;
             topics.push_back(Topic{context, *title, {}});
             inTopic = true;
             continue;
         }
         if (!inTopic) continue;
-        auto text = kernel::Utf8ToCp932(line);
+        auto text = win16::Utf8ToCp932(line);
         if (!text) continue;
         std::string& t = topics.back().text;
         // Empty lines before the first text show nothing either.
@@ -71,14 +71,14 @@ std::string HelpFileKey(std::string_view name) {
     std::size_t cut = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
         auto c = static_cast<std::uint8_t>(name[i]);
-        if (kernel::IsCp932Lead(c)) {
+        if (win16::IsCp932Lead(c)) {
             ++i;
             continue;
         }
         if (c == '\\' || c == '/' || c == ':') cut = i + 1;
     }
     std::string key(name.substr(std::min(cut, name.size())));
-    kernel::Cp932AsciiLower(key);
+    win16::Cp932AsciiLower(key);
     return key;
 }
 

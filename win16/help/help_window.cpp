@@ -10,7 +10,7 @@
 #include "host/platform.h"
 #include "controls/scrollbar.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "user/draw.h"
 #include "win16/user.h"
 #include "win16/vk.h"
@@ -231,14 +231,14 @@ bool Show(const Topic& topic) {
         int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
         int width = std::min(420, sw), height = std::min(340, sh);
         int x = std::max(0, sw - width - 16), y = std::min(16, std::max(0, sh - height));
-        std::string caption = kernel::Cp932Text("Windows ヘルプ");
+        std::string caption = win16::Cp932Text("Windows ヘルプ");
         HWND frame = CreateWindow(kFrameClass, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_BORDER,
                                   static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<SHORT>(width),
                                   static_cast<SHORT>(height), HWND(), HMENU(), HINSTANCE(), nullptr);
         if (!frame) return false;
         g.frame = frame;
         RECT r = user::ClientRc(frame);
-        std::string close = kernel::Cp932Text("閉じる(&C)");
+        std::string close = win16::Cp932Text("閉じる(&C)");
         CreateWindow("BUTTON", close.c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 4, 88, 24, frame,
                      HMENU(static_cast<WORD>(kCloseId)), HINSTANCE(), nullptr);
         g.view = CreateWindow(kViewClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, kBarHeight, r.right,

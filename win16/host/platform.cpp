@@ -14,7 +14,7 @@
 
 #include "host/reset.h"
 #include "host/resize.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 
 namespace win16::host {
@@ -173,7 +173,7 @@ void Trace(TraceEvent event, std::string_view fields) {
 std::string TraceFailure() { return g_session ? g_session->trace.failure : std::string(); }
 
 std::string TraceText(std::string_view cp932) {
-    std::string utf8 = kernel::Cp932ToUtf8(cp932);
+    std::string utf8 = win16::Cp932ToUtf8(cp932);
     std::string quoted = "\"";
     for (unsigned char c : utf8) {
         switch (c) {

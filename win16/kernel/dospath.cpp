@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 
 namespace win16::kernel {
 namespace fs = std::filesystem;

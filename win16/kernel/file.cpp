@@ -24,7 +24,7 @@
 #include <string_view>
 #include <utility>
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "host/reset.h"
 #include "win16/kernel.h"
@@ -100,7 +100,7 @@ void SetPathName(OFSTRUCT& of, std::string_view text) {
     std::size_t length = 0;
     const std::size_t limit = sizeof of.szPathName - 1;
     while (length < text.size()) {
-        const bool dbcs = kernel::IsCp932Lead(static_cast<std::uint8_t>(text[length])) &&
+        const bool dbcs = win16::IsCp932Lead(static_cast<std::uint8_t>(text[length])) &&
                           length + 1 < text.size();
         const std::size_t next = length + (dbcs ? 2 : 1);
         if (next > limit) break;
@@ -112,7 +112,7 @@ void SetPathName(OFSTRUCT& of, std::string_view text) {
 
 std::string ReportedPath(const fs::path& host) {
     if (auto dos = kernel::HostToDosPath(host)) return *dos;
-    return kernel::Utf8ToCp932(host.string()).value_or(host.string());
+    return win16::Utf8ToCp932(host.string()).value_or(host.string());
 }
 
 UINT ErrorOfErrno(int error) {

@@ -9,7 +9,7 @@
 #include "common/handle_table.h"
 #include "host/platform.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "win16/kernel.h"
 
 namespace win16 {
@@ -43,7 +43,7 @@ host::ResetHook reset([] { State() = Modules(); });
 bool SameTextName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (kernel::IsCp932Lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+        if (win16::IsCp932Lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
             if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
             ++i;
         } else if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
@@ -168,7 +168,7 @@ SHORT LoadString(HINSTANCE instance, UINT id, LPSTR buffer, SHORT size) {
         std::size_t limit = static_cast<std::size_t>(size - 1);
         std::size_t n = 0;
         while (n < string.text.size()) {
-            std::size_t step = kernel::IsCp932Lead(static_cast<unsigned char>(string.text[n])) &&
+            std::size_t step = win16::IsCp932Lead(static_cast<unsigned char>(string.text[n])) &&
                                        n + 1 < string.text.size()
                                    ? 2
                                    : 1;

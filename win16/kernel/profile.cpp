@@ -11,7 +11,7 @@
 
 #include "host/platform.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/profile_file.h"
 #include "kernel/profile_override.h"
@@ -519,12 +519,12 @@ host::ResetHook reset([] { g_toldWindow = HWND(); });
 // goes. Gives FALSE.
 BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optional<fs::path>& path,
                  const std::string& reason, bool toldAlready = false) {
-    const std::string shownPath = path ? path->string() : kernel::Cp932ToUtf8(fileName);
+    const std::string shownPath = path ? path->string() : win16::Cp932ToUtf8(fileName);
     if (!toldAlready) kernel::profile::Tell("cannot write the profile " + shownPath + ": " + reason);
     if (host::TraceEnabled()) {
         host::Trace(host::TraceEvent::ProfileWriteFailed,
                     TraceField(section) + " " + TraceField(key) + " " +
-                        host::TraceText(kernel::Utf8ToCp932(reason).value_or("?")));
+                        host::TraceText(win16::Utf8ToCp932(reason).value_or("?")));
     }
     if (!host::SessionActive() || g_telling) return FALSE;
     const HWND owner = GetActiveWindow();
@@ -534,9 +534,9 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
     std::optional<std::string> dosName = path ? kernel::HostToDosPath(*path) : std::nullopt;
     const std::string name = dosName.value_or(fileName);
     const std::string text =
-        kernel::Utf8ToCp932("設定を保存できませんでした。\n\n").value_or("") + name + ": " +
-        kernel::Utf8ToCp932(reason).value_or("?") +
-        kernel::Utf8ToCp932("\n\n変更は保存されず、パスワードとパスワードによる保護も前のままです。")
+        win16::Utf8ToCp932("設定を保存できませんでした。\n\n").value_or("") + name + ": " +
+        win16::Utf8ToCp932(reason).value_or("?") +
+        win16::Utf8ToCp932("\n\n変更は保存されず、パスワードとパスワードによる保護も前のままです。")
             .value_or("");
     g_telling = true;
     MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "common/ascii.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "win16/kernel.h"
 
 namespace win16 {
@@ -31,7 +31,7 @@ constexpr std::size_t kFormatLimit = 1024;
 std::string_view TextOrEmpty(LPCSTR text) { return text ? std::string_view(text) : ""; }
 
 bool IsLeadAt(std::string_view text, std::size_t i) {
-    return kernel::IsCp932Lead(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size();
+    return win16::IsCp932Lead(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size();
 }
 
 // The length of the character at `i`: two bytes for a lead byte with a trail behind it.
@@ -203,21 +203,21 @@ LPSTR lstrcat(LPSTR destination, LPCSTR source) {
 }
 
 LPSTR AnsiUpper(LPSTR text) {
-    return ChangeCase(text, [](std::span<char> span) { kernel::Cp932AsciiUpper(span); },
+    return ChangeCase(text, [](std::span<char> span) { win16::Cp932AsciiUpper(span); },
                       AsciiUpper);
 }
 
 LPSTR AnsiLower(LPSTR text) {
-    return ChangeCase(text, [](std::span<char> span) { kernel::Cp932AsciiLower(span); },
+    return ChangeCase(text, [](std::span<char> span) { win16::Cp932AsciiLower(span); },
                       AsciiLower);
 }
 
-BOOL IsDBCSLeadByte(BYTE c) { return kernel::IsCp932Lead(c) ? TRUE : FALSE; }
+BOOL IsDBCSLeadByte(BYTE c) { return win16::IsCp932Lead(c) ? TRUE : FALSE; }
 
 // Never steps over the terminating zero, also not after a lead byte that ends the text.
 LPSTR AnsiNext(LPCSTR current) {
     if (current == nullptr || *current == '\0') return const_cast<LPSTR>(current);
-    const bool dbcs = kernel::IsCp932Lead(static_cast<std::uint8_t>(current[0])) &&
+    const bool dbcs = win16::IsCp932Lead(static_cast<std::uint8_t>(current[0])) &&
                       current[1] != '\0';
     return const_cast<LPSTR>(current + (dbcs ? 2 : 1));
 }

@@ -6,7 +6,7 @@
 
 #include "host/platform.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "user/user.h"
 #include "user/window.h"
 
@@ -58,7 +58,7 @@ void ReportTopLevels() {
     Reported() = std::move(now);
     std::vector<host::TopLevel> list;
     for (const Shown& s : Reported())
-        list.push_back({s.window, s.owner, s.rect, kernel::Cp932ToUtf8(s.caption), s.active, s.popup,
+        list.push_back({s.window, s.owner, s.rect, win16::Cp932ToUtf8(s.caption), s.active, s.popup,
                         s.parts.caption, s.parts.systemMenu});
     host::CurrentBackend().topLevelsChanged(list);
 }

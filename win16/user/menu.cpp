@@ -8,7 +8,7 @@
 
 #include "common/handle_table.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "user/draw.h"
 #include "user/window.h"
 #include "win16/vk.h"
@@ -38,7 +38,7 @@ State& M() {
 host::ResetHook reset([] { M() = State(); });
 
 MenuItem Item(WORD id, const char* utf8, bool grayed = false) {
-    return {id, grayed ? MF_GRAYED : MF_ENABLED, kernel::Utf8ToCp932(utf8).value_or("")};
+    return {id, grayed ? MF_GRAYED : MF_ENABLED, win16::Utf8ToCp932(utf8).value_or("")};
 }
 
 // The default system menu of a window of that style: what the window can do with itself.
@@ -137,7 +137,7 @@ int ItemWithMnemonic(const PopupState& s, char c) {
     for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
         const std::string& text = s.items[i].text;
         for (std::size_t k = 0; k + 1 < text.size(); ++k) {
-            if (kernel::IsCp932Lead(static_cast<std::uint8_t>(text[k]))) {
+            if (win16::IsCp932Lead(static_cast<std::uint8_t>(text[k]))) {
                 ++k;
                 continue;
             }

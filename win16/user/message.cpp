@@ -11,7 +11,7 @@
 
 #include "host/platform.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "user/message_watch.h"
 #include "user/user.h"
 #include "user/window.h"
@@ -219,7 +219,7 @@ void Translate(const host::InputEvent& e) {
             break;
         }
         case Kind::Text: {
-            std::optional<std::string> text = kernel::Utf8ToCp932(e.text);
+            std::optional<std::string> text = win16::Utf8ToCp932(e.text);
             if (!text) break;
             // With Alt held the key is a system key; TranslateMessage makes its WM_SYSCHAR.
             if (q.alt && !q.ctrl) break;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/platform.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "user/dialog.h"
 #include "user/draw.h"
 
@@ -24,7 +24,7 @@ struct Box {
     SHORT defaultId = IDOK;
 };
 
-std::string Cp932(const char* utf8) { return kernel::Utf8ToCp932(utf8).value_or(""); }
+std::string Cp932(const char* utf8) { return win16::Utf8ToCp932(utf8).value_or(""); }
 
 struct ButtonSpec {
     SHORT id;

@@ -9,7 +9,7 @@
 #include "common/ascii.h"
 #include "host/platform.h"
 #include "host/reset.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "user/user.h"
 #include "win16/kernel.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "commdlg/file_names.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "support/layer_fixture.h"
 
 namespace zanto::test {
@@ -13,7 +13,7 @@ namespace {
 
 using namespace win16::commdlg;
 
-std::string Sjis(std::string_view utf8) { return *win16::kernel::Utf8ToCp932(utf8); }
+std::string Sjis(std::string_view utf8) { return *win16::Utf8ToCp932(utf8); }
 
 TEST(FilterBlock, PairsUpToTheEmptyText) {
     // The saver's filter after its '|' became zero bytes.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/png.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/farptr.h"
 #include "support/trace_line.h"
@@ -20,7 +20,7 @@
 namespace zanto::test {
 namespace {
 
-std::string Sjis(std::string_view utf8) { return *kernel::Utf8ToCp932(utf8); }
+std::string Sjis(std::string_view utf8) { return *win16::Utf8ToCp932(utf8); }
 
 // The ids of the dialog's controls, the platform's.
 constexpr SHORT kEdt1 = 0x480, kLst1 = 0x460, kLst2 = 0x461, kCmb1 = 0x470, kChx1 = 0x410, kStc1 = 0x440;

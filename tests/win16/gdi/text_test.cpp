@@ -12,7 +12,7 @@
 #include "gdi/gdi.h"
 #include "gdi/glyphs.h"
 #include "host/platform.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "support/layer_fixture.h"
 #include "user/icon.h"
 #include "user/mnemonic.h"
@@ -29,7 +29,7 @@ constexpr COLORREF kPaper = RGB(0, 0, 255);
 constexpr COLORREF kGround = RGB(0, 128, 0);  // what the screen holds before the text
 
 // CP932 bytes of UTF-8 text (the tests are written in UTF-8).
-std::string Sjis(std::string_view utf8) { return kernel::Utf8ToCp932(utf8).value(); }
+std::string Sjis(std::string_view utf8) { return win16::Utf8ToCp932(utf8).value(); }
 
 class GdiTextTest : public LayerTest {
 protected:

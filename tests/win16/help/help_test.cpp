@@ -8,7 +8,7 @@
 
 #include "help/help.h"
 #include "host/png.h"
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "support/layer_fixture.h"
 #include "support/trace_line.h"
 #include "win16/user.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace win16;
 
-std::string Sjis(std::string_view utf8) { return *kernel::Utf8ToCp932(utf8); }
+std::string Sjis(std::string_view utf8) { return *win16::Utf8ToCp932(utf8); }
 
 TEST(HelpSource, TopicsTitlesAndText) {
     auto topics = help::ParseHelpSource(
@@ -62,7 +62,7 @@ TEST(HelpSource, ShippedControlHelpHasThePasswordTopic) {
     auto topics = help::ParseHelpSource(source.str());
     auto it = std::find_if(topics.begin(), topics.end(), [](const help::Topic& t) { return t.context == 9000; });
     ASSERT_NE(it, topics.end());
-    std::string text = kernel::Cp932ToUtf8(it->text);
+    std::string text = win16::Cp932ToUtf8(it->text);
     EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "every character has its CP932 form";
     // What the topic names in brackets is there to be seen: the captions and the labels of the
     // settings and change-password dialogs (without their mnemonics), and the sections of
@@ -273,12 +273,12 @@ TEST_F(WinHelpTest, TheTopicsLinesFollowJapaneseLineBreaking) {
     for (const user::TextLine& line : lines) {
         width = std::max(width, line.width);
         if (line.bytes.empty() || !line.wrapped) continue;  // a paragraph may begin with ・
-        const std::string text = kernel::Cp932ToUtf8(line.bytes);
-        const std::size_t first = kernel::IsCp932Lead(static_cast<std::uint8_t>(line.bytes[0])) ? 2 : 1;
+        const std::string text = win16::Cp932ToUtf8(line.bytes);
+        const std::size_t first = win16::IsCp932Lead(static_cast<std::uint8_t>(line.bytes[0])) ? 2 : 1;
         EXPECT_FALSE(noStart.count(line.bytes.substr(0, first))) << text;
         std::size_t last = 0;  // where the last character starts
         for (std::size_t i = 0; i < line.bytes.size();
-             i += kernel::IsCp932Lead(static_cast<std::uint8_t>(line.bytes[i])) ? 2 : 1)
+             i += win16::IsCp932Lead(static_cast<std::uint8_t>(line.bytes[i])) ? 2 : 1)
             last = i;
         EXPECT_FALSE(noEnd.count(line.bytes.substr(last))) << text;
     }
@@ -287,11 +287,11 @@ TEST_F(WinHelpTest, TheTopicsLinesFollowJapaneseLineBreaking) {
     EXPECT_GE(width, 379 - 16);
     // The first paragraph's second line began with its 、 before the rule; now the と before it
     // goes down with it.
-    EXPECT_EQ(kernel::Cp932ToUtf8(lines[0].bytes), "スクリーン セーバーにパスワードを設定しておく");
+    EXPECT_EQ(win16::Cp932ToUtf8(lines[0].bytes), "スクリーン セーバーにパスワードを設定しておく");
     EXPECT_EQ(lines[0].width, 360);
-    EXPECT_EQ(kernel::Cp932ToUtf8(lines[1].bytes).substr(0, 6), "と、");
+    EXPECT_EQ(win16::Cp932ToUtf8(lines[1].bytes).substr(0, 6), "と、");
     // And a paragraph's last 。 no longer stands on a line of its own.
-    EXPECT_EQ(kernel::Cp932ToUtf8(lines[58].bytes), "す。");
+    EXPECT_EQ(win16::Cp932ToUtf8(lines[58].bytes), "す。");
 }
 
 // The help window as it looks with the shipped password topic (long enough to need the bar).

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 
 namespace win16::kernel {
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 #include "kernel/dospath.h"
 #include "kernel/file.h"
 #include "support/layer_fixture.h"
@@ -142,7 +142,7 @@ TEST_F(FileTest, PathNameIsCutWithoutSplittingACharacter) {
     for (int i = 0; i < 30; ++i) name += "電";
     writeFile("windows/zanto/" + folder + "/" + name + ".bmp", "x");
     const std::string dosName = "C:\\WINDOWS\\ZANTO\\" + folder + "\\" +
-                                *kernel::Utf8ToCp932(name) + ".BMP";
+                                *win16::Utf8ToCp932(name) + ".BMP";
     OFSTRUCT of;
     const HFILE file = OpenFile(dosName.c_str(), &of, OF_READ);
     ASSERT_NE(file, HFILE_ERROR);

@@ -1,6 +1,6 @@
 // CP932 <-> UTF-8 through iconv. The two conversion descriptors are opened on first use and
 // kept for the life of the process; a mutex keeps their shift state private to one call.
-#include "kernel/cp932.h"
+#include "common/cp932.h"
 
 #include <iconv.h>
 
@@ -10,7 +10,7 @@
 
 #include "common/ascii.h"
 
-namespace win16::kernel {
+namespace win16 {
 namespace {
 
 class IconvHandle {
@@ -114,4 +114,4 @@ void Cp932AsciiLower(std::span<char> text) {
     ChangeAsciiCase(text, AsciiLower);
 }
 
-}  // namespace win16::kernel
+}  // namespace win16

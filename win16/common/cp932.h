@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace win16::kernel {
+namespace win16 {
 
 // Lead bytes of double-byte characters: 0x81-0x9F and 0xE0-0xFC.
 constexpr bool IsCp932Lead(std::uint8_t c) {
@@ -29,4 +29,4 @@ std::string Cp932Text(std::string_view utf8);
 void Cp932AsciiUpper(std::span<char> text);
 void Cp932AsciiLower(std::span<char> text);
 
-}  // namespace win16::kernel
+}  // namespace win16
