@@ -16,7 +16,7 @@
 #include "app/scale_setting.h"
 #include "host/backend.h"
 #include "host/module.h"
-#include "host/platform.h"
+#include "session/session.h"
 #include "host/png.h"
 #include "host/scale.h"
 #include "common/cp932.h"

@@ -2,7 +2,7 @@
 
 #include "host/backend.h"
 #include "host/module.h"
-#include "host/platform.h"
+#include "session/session.h"
 #include "common/cp932.h"
 #include "resources/module.h"
 #include "saver/zanto.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/platform.h"
+#include "session/session.h"
 #include "resources/module.h"
 #include "saver/zanto.h"
 

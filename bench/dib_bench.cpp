@@ -12,7 +12,7 @@
 
 #include "dib/dib.h"
 #include "host/backend.h"
-#include "host/platform.h"
+#include "session/session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/platform.h"
+#include "session/session.h"
 #include "win16/kernel.h"
 
 namespace {

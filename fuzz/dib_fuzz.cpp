@@ -17,7 +17,7 @@
 
 #include "dib/dib.h"
 #include "host/headless/headless_backend.h"
-#include "host/platform.h"
+#include "session/session.h"
 #include "kernel/global.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "gdi/gdi.h"
 #include "host/headless/headless_backend.h"
 #include "host/module.h"
-#include "host/platform.h"
+#include "session/session.h"
 #include "kernel/global.h"
 #include "resources/module.h"
 #include "saver/zanto.h"

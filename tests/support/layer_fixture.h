@@ -14,7 +14,7 @@
 
 #include "host/backend.h"
 #include "host/headless/headless_backend.h"
-#include "host/platform.h"
+#include "session/session.h"
 
 namespace zanto::test {
 

@@ -1,4 +1,4 @@
-// The session: the backend, the screen, the trace and the end request.
+// The running session: the backend, the screen, the trace and the end request.
 #include "host/platform.h"
 
 #include <fcntl.h>
@@ -12,10 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/reset.h"
-#include "host/resize.h"
 #include "common/cp932.h"
-#include "kernel/dospath.h"
+#include "host/reset.h"
 
 namespace win16::host {
 namespace {
@@ -88,9 +86,7 @@ void ResetAllTables() {
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
 }
 
-bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
-                  std::string* error) {
-    if (g_session) EndSession();
+bool OpenSession(std::unique_ptr<Backend> backend, const SessionConfig& config, std::string* error) {
     auto session = std::make_unique<Session>();
     session->config = config;
     Size size = backend->screenSize();
@@ -98,27 +94,17 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
     session->screen.height = size.height;
     session->screen.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
     backend->attach(session->screen);
-    backend->onScreenResize(&ResizeScreen);
     session->backend = std::move(backend);
     if (!config.tracePath.empty()) {
         session->trace.file = OpenTrace(config.tracePath, error);
         if (!session->trace.file) return false;
     }
-    kernel::SetDriveRoot(config.driveC, config.programDir);
-    std::string driveError;
-    if (!kernel::EnsureDriveFolders(&driveError)) {
-        if (error) *error = driveError;
-        return false;
-    }
     g_endRequested = 0;
     g_session = std::move(session);
-    ResetAllTables();
     return true;
 }
 
-void EndSession() {
-    if (!g_session) return;
-    ResetAllTables();
+void CloseSession() {
     g_beforeEnd = nullptr;
     g_session.reset();
     g_endRequested = 0;

@@ -1,5 +1,5 @@
-// Starting and ending a session of the layer on a backend; what the host program and the tests
-// use to run a Win16 module. The session writes the trace (host/trace.h).
+// The running session of the layer: its backend, its screen, its trace (host/trace.h) and the
+// request to end it.
 #pragma once
 
 #include <atomic>
@@ -22,14 +22,18 @@ struct SessionConfig {
     std::filesystem::path tracePath;    // empty: no trace
 };
 
-// Starts the layer on `backend`: every table of the layer starts empty, the screen is made at
-// the backend's size and black, drive C: gets its Windows folder, its system folder and the
-// saver's formation folder if they are missing. Returns false (with `error`) when drive C:
-// cannot be set up.
-bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
-                  std::string* error = nullptr);
-// Ends the session: stops the sound, closes the trace, and drops every table of the layer.
-void EndSession();
+// The running session as the layer's modules see it. Sessions are started and ended by
+// session/session.h, which also sets up drive C: and the layer's tables.
+
+// For session/session.cpp alone: makes the running session on `backend`, the screen at the
+// backend's size and black and given to it, the trace file opened if one is asked for. Returns
+// false (with `error`) and makes none when the trace file cannot be opened.
+bool OpenSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
+                 std::string* error = nullptr);
+// For session/session.cpp alone: drops the running session (its backend and its trace), any
+// end request and the before-end step.
+void CloseSession();
+
 bool SessionActive();
 
 Backend& CurrentBackend();

@@ -8,7 +8,7 @@
 
 #include "host/backend.h"
 #include "host/headless/headless_backend.h"
-#include "host/platform.h"
+#include "session/session.h"
 #include "scratch_folder.h"
 #include "win16/kernel.h"
 

@@ -1,4 +1,4 @@
-#include "host/resize.h"
+#include "session/resize.h"
 
 #include <string>
 

@@ -1,0 +1,34 @@
+// A session's start and end: the one place that sets up every module of the layer.
+#include "session/session.h"
+
+#include <utility>
+
+#include "host/reset.h"
+#include "kernel/dospath.h"
+#include "session/resize.h"
+
+namespace win16::host {
+
+bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
+                  std::string* error) {
+    if (SessionActive()) EndSession();
+    if (!OpenSession(std::move(backend), config, error)) return false;
+    CurrentBackend().onScreenResize(&ResizeScreen);
+    kernel::SetDriveRoot(config.driveC, config.programDir);
+    std::string driveError;
+    if (!kernel::EnsureDriveFolders(&driveError)) {
+        if (error) *error = driveError;
+        CloseSession();
+        return false;
+    }
+    ResetAllTables();
+    return true;
+}
+
+void EndSession() {
+    if (!SessionActive()) return;
+    ResetAllTables();
+    CloseSession();
+}
+
+}  // namespace win16::host

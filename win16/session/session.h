@@ -1,0 +1,22 @@
+// Starting and ending a session of the layer on a backend; what the host program and the tests
+// use to run a Win16 module. While it runs, the layer's modules reach it through host/platform.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/backend.h"
+#include "host/platform.h"
+
+namespace win16::host {
+
+// Starts the layer on `backend`: every table of the layer starts empty, the screen is made at
+// the backend's size and black and follows its size changes, drive C: gets its Windows folder,
+// its system folder and the saver's formation folder if they are missing. Returns false (with
+// `error`) when the trace file cannot be opened or drive C: cannot be set up.
+bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
+                  std::string* error = nullptr);
+// Ends the session: stops the sound, closes the trace, and drops every table of the layer.
+void EndSession();
+
+}  // namespace win16::host
