@@ -15,16 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ConfigureRunTest : public ::testing::Test {
+class ConfigureRunTest : public zanto::test::ProgramTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zanto-configure-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        ProgramTest::SetUp();
         fs::create_directories(folder / "drive_c" / "windows" / "zanto");
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     fs::path ini() const { return folder / "drive_c" / "windows" / "control.ini"; }
     void writeIni(const std::string& text) { std::ofstream(ini(), std::ios::binary) << text; }
@@ -35,7 +31,6 @@ protected:
     }
     std::string trace() const { return ReadText(folder / "t.txt"); }
 
-    fs::path folder;
 };
 
 // Another program's section, a comment and an odd line, which no write may touch.

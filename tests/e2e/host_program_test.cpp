@@ -31,18 +31,7 @@ using zanto::test::RunZanto;
 using zanto::test::TraceEvent;
 using zanto::test::TraceLine;
 
-class HostProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zanto-e2e-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
-};
+using HostProgramTest = zanto::test::ProgramTest;
 
 TEST_F(HostProgramTest, HeadlessRunDrawsTheFormationAndStartsTheSoundEachPass) {
     ProgramRun run = RunZanto(folder,

@@ -29,17 +29,8 @@ std::string U(const char8_t* text) { return reinterpret_cast<const char*>(text);
 
 const fs::path kPacks = fs::path(ZANTO_FIXTURES) / "packs";
 
-class PackImportTest : public ::testing::Test {
+class PackImportTest : public zanto::test::ProgramTest {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zanto-pack-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // The output with the test's folder written as <folder>, cut into lines.
     std::vector<std::string> Lines(const std::string& output) const {
         std::vector<std::string> lines;
@@ -61,7 +52,6 @@ protected:
         return files;
     }
 
-    fs::path folder;
 };
 
 const std::vector<std::string> kImported = {

@@ -35,18 +35,14 @@ const std::string kSettings =
     "[ScreenSaver.Zanto]\r\nタイマー=20\r\nスピード=5\r\nユニット数=2\r\nサウンド=0\r\n";
 const std::string kBuiltInSound = "61874";
 
-class SaverSettingOptions : public ::testing::Test {
+class SaverSettingOptions : public zanto::test::ProgramTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zanto-settings-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        ProgramTest::SetUp();
         fs::create_directories(folder / "drive_c" / "windows" / "zanto" / "kiha");
         for (const auto& entry : fs::directory_iterator(fs::path(ZANTO_SOURCE_DIR) / "examples" / "kiha"))
             fs::copy_file(entry.path(), folder / "drive_c" / "windows" / "zanto" / "kiha" / entry.path().filename());
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     fs::path control() const { return folder / "drive_c" / "windows" / "control.ini"; }
     void writeControl(const std::string& bytes) const { std::ofstream(control(), std::ios::binary) << bytes; }
@@ -65,7 +61,6 @@ protected:
         return starts;
     }
 
-    fs::path folder;
 };
 
 TEST_F(SaverSettingOptions, EachOptionChangesTheRunAsTheSettingWouldAndControlIniStaysAsItWas) {

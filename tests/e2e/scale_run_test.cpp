@@ -22,15 +22,12 @@ using zanto::test::ProgramRun;
 using zanto::test::ReadText;
 using zanto::test::RunZanto;
 
-class ScaleRunTest : public ::testing::Test {
+class ScaleRunTest : public zanto::test::ProgramTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("zanto-scale-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        ProgramTest::SetUp();
         fs::create_directories(folder / "drive_c" / "windows");
     }
-    void TearDown() override { fs::remove_all(folder); }
     void writeControlIni(const std::string& text) {
         std::ofstream(folder / "drive_c" / "windows" / "control.ini", std::ios::binary) << text;
     }
@@ -41,7 +38,6 @@ protected:
             if (line.find(" exit ") != std::string::npos) return line.substr(0, line.find(' '));
         return "none";
     }
-    fs::path folder;
 };
 
 TEST_F(ScaleRunTest, ASnapshotAtTwoIsTheSnapshotAtOneWithEveryPixelDoubled) {

@@ -19,19 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UnwritableDriveTest : public ::testing::Test {
+class UnwritableDriveTest : public zanto::test::ProgramTest {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zanto-unwritable-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        ProgramTest::SetUp();
         fs::create_directories(windows());
     }
     void TearDown() override {
         std::error_code ignored;
         fs::permissions(windows(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder, ignored);
+        ProgramTest::TearDown();
     }
 
     fs::path windows() const { return folder / "drive_c" / "windows"; }
@@ -41,7 +38,6 @@ protected:
     }
     std::string trace() const { return ReadText(folder / "t.txt"); }
 
-    fs::path folder;
 };
 
 // The trace lines that hold `word`, in order.
