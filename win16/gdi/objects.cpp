@@ -132,7 +132,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_
 Surface SurfaceOf(const DeviceContext& dc) {
     if (dc.kind == DeviceContext::Kind::Display) {
         host::Framebuffer& screen = host::Screen();
-        return {screen.pixels.data(), screen.width, screen.height, true};
+        return {screen.data(), screen.width, screen.height, true};
     }
     BitmapObject* bitmap = FindBitmap(dc.bitmap);
     if (!bitmap) return {};

@@ -26,11 +26,16 @@ using win16::Size;
 struct Framebuffer {
     int width = 0;
     int height = 0;
+    // The pixels, rows packed, when the frame holds its own.
     std::vector<std::uint32_t> pixels;
-    std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-    const std::uint32_t* row(int y) const {
-        return pixels.data() + static_cast<std::size_t>(y) * width;
-    }
+    // Memory a host lent for the screen's pixels (Backend::lendScreen), which `pixels` then
+    // leaves empty; null when the frame holds its own.
+    std::uint32_t* lent = nullptr;
+
+    std::uint32_t* data() { return lent ? lent : pixels.data(); }
+    const std::uint32_t* data() const { return lent ? lent : pixels.data(); }
+    std::uint32_t* row(int y) { return data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* row(int y) const { return data() + static_cast<std::size_t>(y) * width; }
 };
 
 // Decoded sound: interleaved signed 16-bit samples.
@@ -101,6 +106,10 @@ public:
 
     // The size of the Win16 screen when the session starts; see screenResized for changes.
     virtual Size screenSize() const = 0;
+    // Memory for the screen's pixels at `size` (0x00RRGGBB, rows packed) that the host shows
+    // without copying them, or null for the layer to keep pixels of its own. Asked whenever
+    // the screen is made or changes size; what it lent before is not used after that.
+    virtual std::uint32_t* lendScreen(Size /*size*/) { return nullptr; }
     // Called once the layer has made its framebuffer, before any drawing.
     virtual void attach(const Framebuffer& screen) = 0;
     // Milliseconds since the session started; virtual on the headless host.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -77,6 +78,19 @@ std::FILE* OpenTrace(const std::filesystem::path& path, std::string* error) {
     return file;
 }
 
+void MakeScreen(Framebuffer& screen, Backend& backend, Size size) {
+    const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
+    screen.width = size.width;
+    screen.height = size.height;
+    screen.lent = backend.lendScreen(size);
+    if (screen.lent) {
+        std::vector<std::uint32_t>().swap(screen.pixels);
+        std::fill_n(screen.lent, count, 0u);
+    } else {
+        screen.pixels.assign(count, 0);
+    }
+}
+
 }  // namespace
 
 ResetHook::ResetHook(void (*reset)()) { ResetHooks().push_back(reset); }
@@ -89,10 +103,7 @@ void ResetAllTables() {
 bool OpenSession(std::unique_ptr<Backend> backend, const SessionConfig& config, std::string* error) {
     auto session = std::make_unique<Session>();
     session->config = config;
-    Size size = backend->screenSize();
-    session->screen.width = size.width;
-    session->screen.height = size.height;
-    session->screen.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+    MakeScreen(session->screen, *backend, backend->screenSize());
     backend->attach(session->screen);
     session->backend = std::move(backend);
     if (!config.tracePath.empty()) {
@@ -121,6 +132,8 @@ bool SessionActive() { return g_session != nullptr; }
 Backend& CurrentBackend() { return *g_session->backend; }
 
 Framebuffer& Screen() { return g_session->screen; }
+
+void RemakeScreen(Size size) { MakeScreen(g_session->screen, *g_session->backend, size); }
 
 void RequestEnd() { g_endRequested = 1; }
 

@@ -38,6 +38,9 @@ bool SessionActive();
 
 Backend& CurrentBackend();
 Framebuffer& Screen();
+// Gives the screen `size` and new pixels, all black: the backend's when it lends them
+// (Backend::lendScreen), else the screen's own.
+void RemakeScreen(Size size);
 
 // Asks the running module to end as --run-for does: every window is destroyed (so teardown
 // runs) and the message loop sees WM_QUIT. Safe to call from a signal handler.

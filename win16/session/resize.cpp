@@ -15,9 +15,7 @@ void ResizeScreen(Size size) {
     Framebuffer& screen = Screen();
     const Size before{screen.width, screen.height};
     if (before.width == size.width && before.height == size.height) return;
-    screen.width = size.width;
-    screen.height = size.height;
-    screen.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+    RemakeScreen(size);
     Trace(TraceEvent::ScreenResize, std::to_string(size.width) + "x" + std::to_string(size.height));
     user::FollowScreenSize(before, size);
     CurrentBackend().invalidate({0, 0, size.width, size.height});

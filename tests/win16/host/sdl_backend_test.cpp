@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -662,6 +665,117 @@ TEST_F(SdlWindowTest, SoundsPlayBesideTheWindow) {
     backend().playSound(nullptr);
     audio.settle();
     EXPECT_EQ(audio.soundBytes(), 0u);
+}
+
+// --- The screen drawn straight into the window ------------------------------------------------
+
+// What the window system shows of `window` at (x, y), as 0x00RRGGBB: the pixels a present has
+// sent, not the surface SDL keeps on our side.
+std::uint32_t OnDisplay(SDL_Window* window, int x, int y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0xDEADBEEF;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xDEADBEEF;
+    const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+}
+
+class SdlLentScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // A window-mode backend at pixel scale `scale`, its screen made as a session makes it.
+    void open(int scale) {
+        win16::host::BackendOptions options;
+        options.window = true;
+        options.scale = scale;
+        std::string error;
+        auto created = win16::host::kSdlBootstrap.create(options, &error);
+        ASSERT_TRUE(created) << error;
+        backend_.reset(static_cast<sdl::SdlBackend*>(created.release()));
+        const Size size = backend_->screenSize();
+        screen_.width = size.width;
+        screen_.height = size.height;
+        screen_.lent = backend_->lendScreen(size);
+        if (!screen_.lent) screen_.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+        backend_->attach(screen_);
+        drainUntil(backend_->now() + 100);
+    }
+    void drainUntil(std::uint32_t deadline) {
+        while (backend_->now() < deadline)
+            if (auto event = backend_->waitEvent(deadline); event && event->kind == Kind::Quit) return;
+    }
+    void fill(const Rect& r, std::uint32_t rgb) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) screen_.row(y)[x] = rgb;
+    }
+
+    std::unique_ptr<sdl::SdlBackend> backend_;
+    win16::host::Framebuffer screen_;
+};
+
+// Shown one to one, the screen is the window's own surface: a present copies nothing and sends
+// the invalidated rectangles, and only them, to the window system.
+TEST_F(SdlLentScreenTest, AtScaleOneTheLayerDrawsIntoTheWindowSurface) {
+    open(1);
+    ASSERT_NE(screen_.lent, nullptr);
+    EXPECT_TRUE(screen_.pixels.empty());
+    EXPECT_EQ(static_cast<void*>(screen_.lent), SDL_GetWindowSurface(backend_->window())->pixels);
+
+    fill({100, 50, 300, 150}, 0xFF0000);
+    fill({500, 400, 510, 410}, 0x00FF00);  // drawn but not invalidated: not sent
+    backend_->invalidate({100, 50, 300, 150});
+    drainUntil(backend_->now() + 40);
+    EXPECT_EQ(OnDisplay(backend_->window(), 100, 50), 0xFF0000u);
+    EXPECT_EQ(OnDisplay(backend_->window(), 299, 149), 0xFF0000u);
+    EXPECT_EQ(OnDisplay(backend_->window(), 300, 150), 0u);
+    EXPECT_EQ(OnDisplay(backend_->window(), 505, 405), 0u);
+    backend_->invalidate({500, 400, 510, 410});
+    drainUntil(backend_->now() + 40);
+    EXPECT_EQ(OnDisplay(backend_->window(), 505, 405), 0x00FF00u);
+}
+
+// At any other scale the screen's pixels are converted into the surface, so the layer keeps its
+// own.
+TEST_F(SdlLentScreenTest, AtScaleTwoTheLayerKeepsItsOwnPixels) {
+    open(2);
+    EXPECT_EQ(screen_.lent, nullptr);
+    EXPECT_EQ(backend_->screenSize().width, 400);
+    fill({10, 10, 20, 20}, 0x0000FF);
+    backend_->invalidate({10, 10, 20, 20});
+    drainUntil(backend_->now() + 40);
+    EXPECT_EQ(OnDisplay(backend_->window(), 20, 20), 0x0000FFu);
+    EXPECT_EQ(OnDisplay(backend_->window(), 39, 39), 0x0000FFu);
+    EXPECT_EQ(OnDisplay(backend_->window(), 40, 40), 0u);
+}
+
+// A new window size gives the surface new pixels, and SDL frees the old ones when it is next
+// asked for the surface: the layer must take the new ones, or the run ends before anything
+// asks (so the layer never draws into freed memory).
+TEST_F(SdlLentScreenTest, ANewSizeIsFollowedByNewPixelsOrTheRunEnds) {
+    open(1);
+    ASSERT_NE(screen_.lent, nullptr);
+    backend_->onScreenResize([this](Size size) {
+        screen_.width = size.width;
+        screen_.height = size.height;
+        screen_.lent = backend_->lendScreen(size);
+    });
+    SDL_SetWindowSize(backend_->window(), 640, 480);
+    drainUntil(backend_->now() + 300);
+    ASSERT_EQ(backend_->screenSize().width, 640);
+    ASSERT_NE(screen_.lent, nullptr);
+    EXPECT_EQ(static_cast<void*>(screen_.lent), SDL_GetWindowSurface(backend_->window())->pixels);
+    EXPECT_EQ(backend_->failure(), "");
+
+    backend_->onScreenResize([](Size) {});  // a size the layer does not take
+    SDL_SetWindowSize(backend_->window(), 700, 500);
+    drainUntil(backend_->now() + 300);
+    EXPECT_EQ(backend_->failure(), "the window's new size is more than the screen can follow");
+    EXPECT_EQ(backend_->waitEvent(backend_->now() + 10)->kind, Kind::Quit);
 }
 
 TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {

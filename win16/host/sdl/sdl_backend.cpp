@@ -211,6 +211,19 @@ void SdlBackend::showOnDesktop(Size size) {
     pacer_ = PresentPacer(RefreshRate(0));
 }
 
+std::uint32_t* SdlBackend::lendScreen(Size size) {
+    ++lends_;
+    lent_ = nullptr;
+    if (!window_ || scale_.factor() != 1) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
+        surface->w != size.width || surface->h != size.height ||
+        surface->pitch != size.width * static_cast<int>(sizeof(std::uint32_t)))
+        return nullptr;
+    lent_ = static_cast<std::uint32_t*>(surface->pixels);
+    return lent_;
+}
+
 void SdlBackend::attach(const Framebuffer& screen) {
     screen_ = &screen;
     dirty_.addAll();
@@ -230,7 +243,7 @@ std::uint32_t SdlBackend::systemTicks() {
 void SdlBackend::present() { presentIfDue(drawnFor_); }
 
 void SdlBackend::presentIfDue(std::uint32_t at) {
-    if (dirty_.empty() || !screen_) return;
+    if (dirty_.empty() || !screen_ || !failure_.empty()) return;
     if (!pacer_.due(at)) return;
     copyToHost();
     // The window's first frame shows the window; the pacing starts with the frame after it, so
@@ -254,6 +267,13 @@ void SdlBackend::copyToHost() {
 
     std::vector<SDL_Rect> updated;
     updated.reserve(dirty_.rects().size());
+    if (lent_ && surface->pixels == lent_) {
+        // The layer drew into the surface itself: the rectangles go out as they are.
+        for (const Rect& r : dirty_.rects()) updated.push_back({r.left, r.top, r.width(), r.height()});
+        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+        dirty_.clear();
+        return;
+    }
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (const Rect& rect : dirty_.rects()) {
         const Rect r = CopyScaledToSurface(*screen_, rect, scale_, surface, scale_.toHost(Point{rect.left, rect.top}));
@@ -293,7 +313,15 @@ void SdlBackend::followWindowSize() {
     }
     size_ = size;
     dirty_ = DirtyRegion(size_);
+    const int lendsBefore = lends_;
     screenResized(size_);
+    if (lent_ && lends_ == lendsBefore) {
+        // The layer kept the old size (one it cannot take) and still draws into the old
+        // surface, which SDL frees when it is next asked for the window's surface. Nothing may
+        // ask: the run ends here.
+        failure_ = "the window's new size is more than the screen can follow";
+        return;
+    }
     dirty_.addAll();
 }
 

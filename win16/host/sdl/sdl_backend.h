@@ -16,13 +16,15 @@
 // translation of SDL's input events into the layer's, the dirty rectangles, the pacing of
 // presents and the sound.
 //
-// Presenting copies only the invalidated rectangles, at most once per display refresh, placed
+// Presenting shows only the invalidated rectangles, at most once per display refresh, placed
 // by the time the pixels were drawn for (see PresentPacer): what a wait that ended at its
 // deadline is followed by was drawn for that deadline, anything else for the time it was drawn.
 // A present that comes too early is kept: the next timer's wake carries it when that comes
 // within a refresh, else waitEvent wakes for it when the refresh is due, so the last frame always
 // reaches the screen and a steady animation wakes the host once per step, never for a present
-// of its own.
+// of its own. Where the screen is shown one to one, the layer draws straight into the window's
+// surface (lendScreen), so a present copies nothing; otherwise it converts the rectangles into
+// the surface first.
 #pragma once
 
 #include <chrono>
@@ -59,6 +61,9 @@ public:
 
     std::string_view name() const override { return "sdl"; }
     Size screenSize() const override { return size_; }
+    // The window's own surface, when the screen is shown one to one in a window whose surface
+    // has the screen's size and format: the layer draws straight into what is presented.
+    std::uint32_t* lendScreen(Size size) override;
     void attach(const Framebuffer& screen) override;
     std::uint32_t now() override;
     // The system's own clock (CLOCK_BOOTTIME): a saver seeding its generator with it gets a new
@@ -156,6 +161,8 @@ private:
     std::uint64_t startTicks_ = 0;
     const Framebuffer* screen_ = nullptr;
     PresentPacer pacer_{0};
+    std::uint32_t* lent_ = nullptr;  // window()'s surface pixels, when the screen's are them
+    int lends_ = 0;                  // how often lendScreen was asked
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
