@@ -15,8 +15,6 @@
 // the place is replaced, never followed.
 #include "app/import.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -32,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/archive_library.h"
 #include "app/pack_names.h"
 #include "app/tool_session.h"
 #include "common/cp932.h"
@@ -113,30 +112,35 @@ bool ReadArchive(const fs::path& file, std::vector<Member>& members, std::string
         *error = "the C.UTF-8 locale is missing, which reading the archive's names needs";
         return false;
     }
+    const ArchiveLibrary* lib = LoadArchiveLibrary(error);
+    if (!lib) {
+        freelocale(utf8);
+        return false;
+    }
     locale_t before = uselocale(utf8);
-    archive* a = archive_read_new();
-    archive_read_support_format_lha(a);
-    archive_read_support_format_zip(a);
-    archive_read_set_options(a, "hdrcharset=ISO-8859-1");
+    archive* a = lib->read_new();
+    lib->read_support_format_lha(a);
+    lib->read_support_format_zip(a);
+    lib->read_set_options(a, "hdrcharset=ISO-8859-1");
     bool ok = true;
     std::size_t total = 0;
-    if (archive_read_open_filename(a, file.c_str(), 16384) != ARCHIVE_OK) {
-        *error = "not an LZH or ZIP archive: " + std::string(archive_error_string(a) ? archive_error_string(a) : "");
+    if (lib->read_open_filename(a, file.c_str(), 16384) != ARCHIVE_OK) {
+        *error = "not an LZH or ZIP archive: " + std::string(lib->error_string(a) ? lib->error_string(a) : "");
         ok = false;
     }
     archive_entry* entry = nullptr;
     while (ok) {
-        int r = archive_read_next_header(a, &entry);
+        int r = lib->read_next_header(a, &entry);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN) {
             *error = "the archive cannot be read on: " +
-                     std::string(archive_error_string(a) ? archive_error_string(a) : "damaged");
+                     std::string(lib->error_string(a) ? lib->error_string(a) : "damaged");
             ok = false;
             break;
         }
-        if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+        if (lib->entry_filetype(entry) == AE_IFDIR) continue;
         Member m;
-        const wchar_t* wide = archive_entry_pathname_w(entry);
+        const wchar_t* wide = lib->entry_pathname_w(entry);
         if (!wide) {
             m.name = "(a member without a readable name)";
             m.problem = "its name cannot be read";
@@ -153,17 +157,17 @@ bool ReadArchive(const fs::path& file, std::vector<Member>& members, std::string
                 NameMember(m, raw, NameCoding::Cp932);
         }
         if (m.problem.empty()) {
-            if (archive_entry_hardlink(entry))
+            if (lib->entry_hardlink(entry))
                 m.problem = "a link to another member: links are not imported";
-            else if (archive_entry_filetype(entry) == AE_IFLNK)
+            else if (lib->entry_filetype(entry) == AE_IFLNK)
                 m.problem = "a symbolic link: links are not imported";
-            else if (archive_entry_filetype(entry) != AE_IFREG)
+            else if (lib->entry_filetype(entry) != AE_IFREG)
                 m.problem = "not a plain file";
         }
         if (m.problem.empty()) {
             char buffer[16384];
             la_ssize_t n;
-            while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0) {
+            while ((n = lib->read_data(a, buffer, sizeof buffer)) > 0) {
                 if (m.bytes.size() + static_cast<std::size_t>(n) > kMaxMember ||
                     total + static_cast<std::size_t>(n) > kMaxPack) {
                     m.problem = "larger than a formation pack's file can be (16 MB, 64 MB in all)";
@@ -173,7 +177,7 @@ bool ReadArchive(const fs::path& file, std::vector<Member>& members, std::string
                 total += static_cast<std::size_t>(n);
             }
             if (n < 0) {
-                m.problem = archive_error_string(a) ? archive_error_string(a) : "its data cannot be read";
+                m.problem = lib->error_string(a) ? lib->error_string(a) : "its data cannot be read";
                 if (m.problem.find("compression method") != std::string::npos)
                     m.problem += " (the archive library unpacks -lh0- and -lh5- to -lh7-: unpack the archive with "
                                  "an archiver that knows the method, such as lhasa's `lha x`, and import the folder)";
@@ -185,7 +189,7 @@ bool ReadArchive(const fs::path& file, std::vector<Member>& members, std::string
         }
         members.push_back(std::move(m));
     }
-    archive_read_free(a);
+    lib->read_free(a);
     uselocale(before);
     freelocale(utf8);
     return ok;
