@@ -26,11 +26,15 @@ namespace sdl = win16::host::sdl;
 
 class SdlDesktopWindowsTest : public ::testing::Test {
 protected:
+    // The pixel scale the backend is made with.
+    virtual int scale() const { return 1; }
+
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         win16::host::BackendOptions options;
         options.desktopWindows = true;
+        options.scale = scale();
         std::string error;
         auto created = win16::host::kSdlBootstrap.create(options, &error);
         ASSERT_TRUE(created) << error;
@@ -49,6 +53,32 @@ protected:
         return std::nullopt;
     }
     const sdl::DesktopWindows::View& view(std::size_t i) { return backend_->desktopWindows()->views().at(i); }
+    // Pushes a mouse event of `type` at `local` in SDL's window `id`.
+    static void PushMouse(Uint32 type, std::uint32_t id, Point local) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = id;
+            event.motion.x = local.x;
+            event.motion.y = local.y;
+        } else if (type == SDL_MOUSEWHEEL) {
+            event.wheel.windowID = id;
+            event.wheel.y = 1;
+            event.wheel.mouseX = local.x;
+            event.wheel.mouseY = local.y;
+        } else {
+            event.button.windowID = id;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = local.x;
+            event.button.y = local.y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    // Runs the backend's loop for `ms` of its clock, presenting what is due.
+    void run(std::uint32_t ms) {
+        const std::uint32_t deadline = backend_->now() + ms;
+        while (backend_->now() < deadline) backend_->waitEvent(deadline);
+    }
 
     win16::host::Framebuffer screen_;
 
@@ -81,6 +111,29 @@ std::pair<std::string, std::string> Property(SDL_Window* window, const char* nam
     std::string typeText = typeName ? typeName : "";
     if (typeName) XFree(typeName);
     return {bytes, typeText};
+}
+
+// The pixel at `x`, `y` of `surface` as 0x00RRGGBB.
+std::uint32_t PixelOf(SDL_Surface* surface, int x, int y) {
+    Uint32 pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
+                    x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+}
+
+// Where the pointer is on the display, relative to SDL's window `window` and to the root.
+std::pair<Point, Point> PointerOver(SDL_Window* window) {
+    auto [display, xwindow] = XWindowOf(window);
+    if (!display) return {};
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {Point{x, y}, Point{rootX, rootY}};
 }
 
 const TopLevel kSettings{0x10, 0, {60, 50, 460, 410}, "ＺＡＮＴＯの設定", true};
@@ -152,17 +205,8 @@ TEST_F(SdlDesktopWindowsTest, TheScreenIsCopiedIntoTheWindowsOverIt) {
     while (backend().now() < deadline) backend().waitEvent(deadline);
     SDL_Surface* surface = SDL_GetWindowSurface(view(0).sdl);
     ASSERT_NE(surface, nullptr);
-    auto at = [&](int x, int y) {
-        Uint32 pixel = 0;
-        std::memcpy(&pixel, static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch +
-                                x * surface->format->BytesPerPixel,
-                    surface->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-    };
-    EXPECT_EQ(at(3, 2), 0x00FF0000u);
-    EXPECT_EQ(at(0, 0), 0x00C0C0C0u);
+    EXPECT_EQ(PixelOf(surface, 3, 2), 0x00FF0000u);
+    EXPECT_EQ(PixelOf(surface, 0, 0), 0x00C0C0C0u);
 }
 
 // Every window is titled in UTF-8 on both of the window manager's names, and a window with an
@@ -211,6 +255,149 @@ TEST_F(SdlDesktopWindowsTest, PopupsAreMenuWindowsThatLeaveTheFocusWithTheOwner)
     auto [ownerDisplay, ownerWindow] = XWindowOf(view(1).sdl);
     ASSERT_NE(XGetWindowAttributes(ownerDisplay, ownerWindow, &attributes), 0);
     EXPECT_FALSE(attributes.override_redirect);
+}
+
+// Configure mode at a pixel scale of 2: the screen is the desktop halved, each view twice its
+// window's size at twice its place, showing 2 x 2 blocks, and its points halved on their way in
+// and doubled on their way out.
+class SdlScaledDesktopWindowsTest : public SdlDesktopWindowsTest {
+protected:
+    int scale() const override { return 2; }
+};
+
+const TopLevel kScaledDialog{0x10, 0, {30, 20, 230, 170}, "ＺＡＮＴＯの設定", true, false, {34, 24, 226, 43}, {34, 24, 53, 43}};
+
+TEST_F(SdlScaledDesktopWindowsTest, AViewIsTwiceItsWindowAtTwiceItsPlace) {
+    ASSERT_EQ(backend().pixelScale(), 2);
+    int displayWidth = 0, displayHeight = 0;
+    {
+        SDL_Rect bounds;
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        displayWidth = bounds.w;
+        displayHeight = bounds.h;
+    }
+    EXPECT_EQ(backend().screenSize().width, displayWidth / 2);
+    EXPECT_EQ(backend().screenSize().height, displayHeight / 2);
+
+    backend().topLevelsChanged({kScaledDialog});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 1u);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(view(0).sdl, &x, &y);
+    SDL_GetWindowSize(view(0).sdl, &w, &h);
+    EXPECT_EQ((Point{x, y}), (Point{60, 40}));
+    EXPECT_EQ((Point{w, h}), (Point{400, 300}));
+    // Its caption drags it and its system-menu box takes presses, in the view's own pixels.
+    EXPECT_EQ(view(0).hits->caption, (win16::host::Rect{8, 8, 392, 46}));
+    EXPECT_EQ(view(0).hits->systemMenu, (win16::host::Rect{8, 8, 46, 46}));
+
+    // The layer moves and widens the window: the view follows at the scale.
+    TopLevel wider = kScaledDialog;
+    wider.rect = {40, 25, 250, 175};
+    wider.caption = {44, 29, 246, 48};
+    wider.systemMenu = {44, 29, 63, 48};
+    backend().topLevelsChanged({wider});
+    SDL_GetWindowPosition(view(0).sdl, &x, &y);
+    SDL_GetWindowSize(view(0).sdl, &w, &h);
+    EXPECT_EQ((Point{x, y}), (Point{80, 50}));
+    EXPECT_EQ((Point{w, h}), (Point{420, 300}));
+    EXPECT_EQ(view(0).hits->caption, (win16::host::Rect{8, 8, 412, 46}));
+}
+
+TEST_F(SdlScaledDesktopWindowsTest, PointsInAViewAreHalvedOnTheirWayIn) {
+    backend().topLevelsChanged({kScaledDialog});
+    const std::uint32_t id = view(0).id;
+    struct Case {
+        Uint32 type;
+        Kind kind;
+        Point local;
+        Point want;
+    } cases[] = {
+        {SDL_MOUSEMOTION, Kind::MouseMove, {5, 7}, {32, 23}},
+        {SDL_MOUSEMOTION, Kind::MouseMove, {4, 6}, {32, 23}},
+        {SDL_MOUSEBUTTONDOWN, Kind::ButtonDown, {399, 299}, {229, 169}},
+        {SDL_MOUSEBUTTONUP, Kind::ButtonUp, {0, 1}, {30, 20}},
+        {SDL_MOUSEWHEEL, Kind::Wheel, {21, 40}, {40, 40}},
+    };
+    for (const Case& c : cases) {
+        PushMouse(c.type, id, c.local);
+        const auto event = next(c.kind);
+        ASSERT_TRUE(event) << "local " << c.local.x << "," << c.local.y;
+        EXPECT_EQ(event->position, c.want) << "local " << c.local.x << "," << c.local.y;
+    }
+}
+
+TEST_F(SdlScaledDesktopWindowsTest, TheWindowManagersMoveIsTheScreenPixelOfItsBlock) {
+    backend().topLevelsChanged({kScaledDialog});
+    const std::uint32_t id = view(0).id;
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.windowID = id;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    // Dropped between two blocks (the display's origin is 0,0 under Xvfb).
+    moved.window.data1 = 101;
+    moved.window.data2 = 61;
+    ASSERT_EQ(SDL_PushEvent(&moved), 1);
+    const auto event = next(Kind::Moved);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->window, 0x10);
+    EXPECT_EQ(event->position, (Point{50, 30}));
+    EXPECT_EQ(view(0).window.rect, (win16::host::Rect{50, 30, 250, 180}));
+    // Points in it are taken from its new place.
+    PushMouse(SDL_MOUSEMOTION, id, {3, 3});
+    const auto motion = next(Kind::MouseMove);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->position, (Point{51, 31}));
+}
+
+TEST_F(SdlScaledDesktopWindowsTest, ThePointerIsPutOnTheTopLeftPixelOfItsBlock) {
+    backend().topLevelsChanged({kScaledDialog});
+    run(100);  // the window is shown
+    // Over the view: into it, at the block's top-left pixel.
+    backend().setCursorPos({40, 30});
+    EXPECT_EQ(PointerOver(view(0).sdl).first, (Point{20, 20}));
+    // The pointer's report from the display comes back as the same screen point.
+    const auto motion = next(Kind::MouseMove);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->position, (Point{40, 30}));
+    // Once reported, the pointer is read from SDL's place in the view.
+    EXPECT_EQ(backend().cursorPos(), (Point{40, 30}));
+    // Off every view: onto the desktop, at twice the point.
+    backend().setCursorPos({300, 150});
+    EXPECT_EQ(PointerOver(view(0).sdl).second, (Point{600, 300}));
+}
+
+TEST_F(SdlScaledDesktopWindowsTest, EachPixelIsShownAsATwoByTwoBlock) {
+    backend().topLevelsChanged({kScaledDialog});
+    for (int y = 20; y < 170; ++y)
+        for (int x = 30; x < 230; ++x) screen_.row(y)[x] = 0x00C0C0C0;
+    screen_.row(22)[33] = 0x00FF0000;
+    screen_.row(169)[229] = 0x000000FF;
+    backend().invalidate({0, 0, screen_.width, screen_.height});
+    run(200);
+    SDL_Surface* surface = SDL_GetWindowSurface(view(0).sdl);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 400);
+    ASSERT_EQ(surface->h, 300);
+    struct Case {
+        int x, y;
+        std::uint32_t want;
+    } cases[] = {
+        {6, 4, 0x00FF0000}, {7, 4, 0x00FF0000}, {6, 5, 0x00FF0000}, {7, 5, 0x00FF0000},
+        {5, 4, 0x00C0C0C0}, {8, 4, 0x00C0C0C0}, {6, 3, 0x00C0C0C0}, {6, 6, 0x00C0C0C0},
+        {0, 0, 0x00C0C0C0}, {398, 298, 0x000000FF}, {399, 299, 0x000000FF}, {397, 299, 0x00C0C0C0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PixelOf(surface, c.x, c.y), c.want) << c.x << "," << c.y;
+
+    // Only what changed is drawn again: a pixel of the screen outside the dirty rectangle that
+    // changed is left as it was shown.
+    screen_.row(100)[100] = 0x0000FF00;
+    screen_.row(100)[101] = 0x0000FF00;
+    backend().invalidate({101, 100, 102, 101});
+    run(100);
+    surface = SDL_GetWindowSurface(view(0).sdl);
+    EXPECT_EQ(PixelOf(surface, 142, 160), 0x0000FF00u);
+    EXPECT_EQ(PixelOf(surface, 143, 161), 0x0000FF00u);
+    EXPECT_EQ(PixelOf(surface, 140, 160), 0x00C0C0C0u);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Open(std::unique_ptr<SdlSubsyste
     std::unique_ptr<DesktopBackend> backend(new DesktopBackend(std::move(video)));
     const Rect span = DisplaySpan(error);
     if (span.empty()) return nullptr;
-    backend->desktop_ = std::make_unique<DesktopWindows>(Point{span.left, span.top});
+    backend->origin_ = {span.left, span.top};
     backend->showOnDesktop({span.width(), span.height()});
     return backend;
 }
 
 DesktopBackend::~DesktopBackend() = default;
+
+void DesktopBackend::scaleChosen() { desktop_ = std::make_unique<DesktopWindows>(DesktopGeometry(origin_, scale_)); }
 
 void DesktopBackend::copyToHost() {
     desktop_->present(dirty_.rects(), *screen());
@@ -61,7 +63,7 @@ std::optional<InputEvent> DesktopBackend::windowEvent(const SDL_Event& event) {
 std::optional<Point> DesktopBackend::onScreen(std::uint32_t windowId, Point local) const {
     const DesktopWindows::View* view = desktop_->find(windowId);
     if (!view) return std::nullopt;
-    return Point{view->window.rect.left + local.x, view->window.rect.top + local.y};
+    return desktop_->geometry().fromView(view->window.rect, local);
 }
 
 void DesktopBackend::topLevelsChanged(const std::vector<TopLevel>& windows) { desktop_->update(windows, dirty_); }
@@ -71,16 +73,19 @@ Point DesktopBackend::cursorPos() const {
     if (const DesktopWindows::View* view = desktop_->find(SDL_GetMouseFocus())) {
         Point local;
         SDL_GetMouseState(&local.x, &local.y);
-        return {view->window.rect.left + local.x, view->window.rect.top + local.y};
+        return desktop_->geometry().fromView(view->window.rect, local);
     }
     return lastMouse_;
 }
 
 void DesktopBackend::setCursorPos(Point point) {
-    if (const DesktopWindows::View* view = desktop_->at(point))
-        SDL_WarpMouseInWindow(view->sdl, point.x - view->window.rect.left, point.y - view->window.rect.top);
-    else
-        SDL_WarpMouseGlobal(desktop_->origin().x + point.x, desktop_->origin().y + point.y);
+    if (const DesktopWindows::View* view = desktop_->at(point)) {
+        const Point local = desktop_->geometry().toView(view->window.rect, point);
+        SDL_WarpMouseInWindow(view->sdl, local.x, local.y);
+    } else {
+        const Point at = desktop_->geometry().toDesktop(point);
+        SDL_WarpMouseGlobal(at.x, at.y);
+    }
     lastMouse_ = point;
     warped(point);
 }

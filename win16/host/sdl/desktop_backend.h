@@ -1,8 +1,8 @@
 // Configure mode of the sdl host: there is no window for the screen; each visible top-level
 // window of the layer is a window of its own on the desktop (see DesktopWindows), the screen is
-// as large as the desktop, and mouse positions in a window are the screen's (the window's place
-// plus the point inside it). Closing one of them asks its top-level window to close; giving one
-// the focus activates it.
+// the desktop divided by the pixel scale, and mouse positions in a window are the screen's (the
+// window's place plus the point inside it, divided by the scale). Closing one of them asks its
+// top-level window to close; giving one the focus activates it.
 #pragma once
 
 #include <memory>
@@ -30,8 +30,10 @@ private:
     std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
     std::optional<Point> onScreen(std::uint32_t windowId, Point local) const override;
     void copyToHost() override;
+    void scaleChosen() override;
 
-    std::unique_ptr<DesktopWindows> desktop_;
+    Point origin_;  // the desktop's top-left corner
+    std::unique_ptr<DesktopWindows> desktop_;  // made once the scale is chosen
 };
 
 }  // namespace win16::host::sdl

@@ -49,21 +49,10 @@ bool InsideOrEmptyFalse(Point p, const Rect& r) { return !r.empty() && Inside(p,
 // A press on the caption bar drags the window, as on the platform; the system-menu box and the
 // rest of the window take presses as ever.
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
-    const auto& hits = *static_cast<const DesktopWindows::HitAreas*>(data);
+    const auto& hits = *static_cast<const HitAreas*>(data);
     const Point p{point->x, point->y};
     if (InsideOrEmptyFalse(p, hits.caption) && !InsideOrEmptyFalse(p, hits.systemMenu)) return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
-}
-
-// `r` (screen coordinates) in the coordinates of the window at `rect`; empty stays empty.
-Rect Within(const Rect& r, const Rect& rect) {
-    if (r.empty()) return {};
-    return {r.left - rect.left, r.top - rect.top, r.right - rect.left, r.bottom - rect.top};
-}
-
-void SetHits(DesktopWindows::HitAreas& hits, const TopLevel& window) {
-    hits.caption = Within(window.caption, window.rect);
-    hits.systemMenu = Within(window.systemMenu, window.rect);
 }
 
 }  // namespace
@@ -84,15 +73,13 @@ DesktopWindows::View DesktopWindows::make(const TopLevel& window) {
                                             SDL_WINDOW_SKIP_TASKBAR
                          : ownCaption ? SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS
                                       : SDL_WINDOW_SHOWN;
-    // SDL has no window of no size.
-    v.sdl = SDL_CreateWindow(window.title.empty() ? kUntitled : window.title.c_str(), origin_.x + window.rect.left,
-                             origin_.y + window.rect.top, std::max(window.rect.width(), 1),
-                             std::max(window.rect.height(), 1), flags);
+    const Rect place = geometry_.place(window.rect);
+    v.sdl = SDL_CreateWindow(window.title.empty() ? kUntitled : window.title.c_str(), place.left, place.top,
+                             place.width(), place.height(), flags);
     v.id = v.sdl ? SDL_GetWindowID(v.sdl) : 0;
     if (!v.sdl) return v;
     SetTitle(v.sdl, window.title);
-    v.hits = std::make_shared<HitAreas>();
-    SetHits(*v.hits, window);
+    v.hits = std::make_shared<HitAreas>(geometry_.hits(window));
     if (ownCaption) SDL_SetWindowHitTest(v.sdl, &HitTest, v.hits.get());
     return v;
 }
@@ -128,13 +115,14 @@ void DesktopWindows::update(const std::vector<TopLevel>& windows, DirtyRegion& d
         } else {
             v = *old;
             if (w.rect != v.window.rect) {
-                SDL_SetWindowPosition(v.sdl, origin_.x + w.rect.left, origin_.y + w.rect.top);
+                const Rect place = geometry_.place(w.rect);
+                SDL_SetWindowPosition(v.sdl, place.left, place.top);
                 if (w.rect.width() != v.window.rect.width() || w.rect.height() != v.window.rect.height())
-                    SDL_SetWindowSize(v.sdl, std::max(w.rect.width(), 1), std::max(w.rect.height(), 1));
+                    SDL_SetWindowSize(v.sdl, place.width(), place.height());
                 dirty.add(w.rect);
             }
             if (w.title != v.window.title) SetTitle(v.sdl, w.title);
-            SetHits(*v.hits, w);
+            *v.hits = geometry_.hits(w);
         }
         const bool newOwner = old == views_.end() || w.owner != v.window.owner;
         v.window = w;
@@ -175,8 +163,8 @@ void DesktopWindows::present(const std::vector<Rect>& dirty, const Framebuffer& 
         for (const Rect& d : dirty) {
             const Rect r = Intersect(d, v.window.rect);
             if (r.empty()) continue;
-            const Rect done = CopyToSurface(screen, r, surface,
-                                            {r.left - v.window.rect.left, r.top - v.window.rect.top});
+            const Rect done = CopyScaledToSurface(screen, r, geometry_.scale(), surface,
+                                                  geometry_.toView(v.window.rect, {r.left, r.top}));
             if (!done.empty()) updated.push_back({done.left, done.top, done.width(), done.height()});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -188,7 +176,7 @@ void DesktopWindows::present(const std::vector<Rect>& dirty, const Framebuffer& 
 const DesktopWindows::View* DesktopWindows::moved(std::uint32_t id, Point at) {
     for (View& v : views_) {
         if (v.id != id) continue;
-        const Point to{at.x - origin_.x, at.y - origin_.y};
+        const Point to = geometry_.fromDesktop(at);
         v.window.rect = {to.x, to.y, to.x + v.window.rect.width(), to.y + v.window.rect.height()};
         return &v;
     }

@@ -182,8 +182,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         if (error) *error = "bad pixel scale " + std::to_string(options.scale);
         return nullptr;
     }
-    // Configure mode's windows on the desktop show the screen one to one.
-    backend->useScale(options.desktopWindows ? 1 : options.scale);
+    backend->useScale(options.scale);
     backend->startTicks_ = SDL_GetTicks64();
     return backend;
 }
@@ -194,6 +193,7 @@ void SdlBackend::useScale(int requested) {
     scale_ = PixelScale(requested == kAutoScale ? AutoScale(SdlScaleClues(window_, surface_)) : requested);
     size_ = scale_.toScreen(surface_);
     dirty_ = DirtyRegion(size_);
+    scaleChosen();
 }
 
 void SdlBackend::showIn(SDL_Window* window) {

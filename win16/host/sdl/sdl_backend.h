@@ -112,6 +112,9 @@ protected:
     virtual void systemEvent(const SDL_Event& /*event*/) {}
     // Copies the dirty rectangles to the host; by default into window().
     virtual void copyToHost();
+    // The pixel scale was chosen (scale_ and the screen's size are set), once the mode has its
+    // surface: a mode whose windows follow the scale takes it here.
+    virtual void scaleChosen() {}
 
     // --- For the modes ---------------------------------------------------------------------------
 

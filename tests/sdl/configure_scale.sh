@@ -1,0 +1,171 @@
+#!/bin/sh
+# Configure mode at a pixel scale, under a window manager (openbox, on a 1920 x 1080 display of
+# its own). The settings dialog is 402 x 363 screen pixels, at 68,64 on the screen; its client
+# area starts 4 pixels in and 23 down.
+#
+# - `zanto /c --scale=2` (the option over a Scale=3 setting): the settings window is 804 x 726
+#   and its pixels are 2 x 2 blocks; a drag of the caption at a point that only the scaled
+#   caption holds moves the window by the drag; the About box then opens 8,46 from the settings
+#   (its place 4,23 from them, doubled) at 788 x 742 (394 x 371 doubled); a click on the sound
+#   check box and one on OK, each at its doubled place, save the sound off to control.ini.
+# - Auto, with the desktop's Xft.dpi at 192: the settings window is 804 x 726 again, and a click
+#   on Cancel at its doubled place ends the dialog without saving.
+# - Auto at 192 dpi under a Scale=1 setting: the settings window is 402 x 363.
+#
+#   tests/sdl/configure_scale.sh PATH/TO/zanto
+#
+# Needs Xvfb, openbox, xdotool, xwininfo, xprop, iconv and ImageMagick's import, convert and
+# compare. Exit code 2: something missing (skipped).
+set -u
+
+zanto=${1:?usage: configure_scale.sh PATH/TO/zanto}
+for tool in Xvfb openbox xdotool xwininfo xprop iconv import convert compare; do
+    command -v "$tool" >/dev/null || { echo "configure_scale.sh: $tool is missing" >&2; exit 2; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-configure-scale.XXXXXX") || exit 2
+server_pid=""
+wm_pid=""
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
+server_pid=$!
+read -r number <"$work/displayfd" || { echo "configure_scale.sh: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$number"
+cat >"$work/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/><mouse/></openbox_config>
+EOF
+openbox --config-file "$work/rc.xml" >"$work/openbox.txt" 2>&1 &
+wm_pid=$!
+sleep 1
+
+settings="ＺＡＮＴＯの設定"
+about="ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて"
+: >"$work/out.txt"
+
+fail() {
+    echo "configure_scale.sh: $*" >&2
+    echo "--- windows:" >&2
+    xwininfo -root -tree >&2
+    echo "--- zanto's output:" >&2
+    cat "$work/out.txt" >&2
+    exit 1
+}
+
+window_indent=' *'
+. "$(dirname "$0")/desktop.sh"
+# X Y of window $1's top-left corner, and its W H.
+place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
+size() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+# A fresh drive C: in $work/$1, its control.ini the lines that follow (none: no file).
+drive() {
+    root="$work/$1"
+    shift
+    mkdir -p "$root/windows" || exit 2
+    [ $# -gt 0 ] && printf '%s\r\n' "$@" >"$root/windows/control.ini"
+    echo "$root"
+}
+# Starts zanto /c on drive $1 with the options that follow; sets pid and dialog.
+start() {
+    root=$1
+    shift
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$root" "$@" /c >"$work/out.txt" 2>&1 &
+    pid=$!
+    dialog=$(await "$settings")
+    [ -n "$dialog" ] || fail "no window titled $settings"
+    sleep 0.5  # its first frame
+}
+# Waits up to five seconds for zanto to end.
+ended() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && return 1
+    wait "$pid"
+    pid=""
+}
+# Clicks at screen point $2,$3 of the settings dialog $1 at scale $4 (the host pixel of the
+# point's block).
+click_at() {
+    set -- "$1" "$2" "$3" "$4" $(place "$1")
+    xdotool mousemove $(($5 + $4 * $2)) $(($6 + $4 * $3)) click 1
+}
+# The sound setting stored in control.ini of drive $1 (the key is CP932 there).
+sound() { iconv -f CP932 -t UTF-8 "$1/windows/control.ini" 2>/dev/null | tr -d '\r' | sed -n 's/^サウンド=//p'; }
+
+# --- --scale=2 over Scale=3 ---------------------------------------------------------------------
+c=$(drive option '[ScreenSaver.Zanto]' 'Scale=3')
+start "$c" --scale=2
+[ "$(size "$dialog")" = "804 726" ] || fail "at --scale=2 the settings window is $(size "$dialog"), not 804 726"
+
+# Window $1 shows the dialog (light, not the black desktop) in 2 x 2 blocks; $2 names the shot.
+in_blocks() {
+    import -window "$1" "$work/$2.png" 2>"$work/import.txt" || fail "no screenshot: $(cat "$work/import.txt")"
+    light=$(convert "$work/$2.png" -colorspace Gray -format '%[fx:mean>0.5]' info:)
+    [ "$light" -eq 1 ] || fail "the settings window is dark ($2): the dialog is not drawn in it"
+    # Nearest-neighbour down to half and back: a picture of 2 x 2 blocks comes back the same.
+    convert "$work/$2.png" -sample 50% -sample '804x726!' "$work/$2-blocks.png"
+    differ=$(compare -metric AE "$work/$2.png" "$work/$2-blocks.png" null: 2>&1)
+    [ "$differ" = "0" ] || fail "$differ pixels of the settings window are not in 2 x 2 blocks ($2)"
+}
+in_blocks "$dialog" first
+
+# Screen row 15 of the caption (rows 4 to 22) is host row 30: outside the caption unscaled.
+set -- $(place "$dialog")
+x=$1 y=$2
+xdotool mousemove $((x + 300)) $((y + 30)) mousedown 1 sleep 0.2 mousemove $((x + 350)) $((y + 55)) sleep 0.2 \
+    mousemove $((x + 400)) $((y + 80)) sleep 0.3 mouseup 1
+sleep 0.5
+set -- $(place "$dialog")
+[ "$1 $2" = "$((x + 100)) $((y + 50))" ] || fail "a drag of the caption by 100,50 left the dialog at $1,$2 (from $x,$y)"
+x=$1 y=$2
+
+type_into "$dialog" alt+a || fail "the settings window does not have the keyboard focus"
+box=$(await "$about")
+[ -n "$box" ] || fail "Alt+A opened no window titled $about"
+sleep 0.3
+set -- $(place "$box")
+[ "$(($1 - x)) $(($2 - y))" = "8 46" ] || fail "the About box is $(($1 - x)),$(($2 - y)) from the settings, not 8,46"
+[ "$(size "$box")" = "788 742" ] || fail "the About box is $(size "$box"), not 788 742"
+type_into "$box" Escape || fail "the About box does not have the keyboard focus"
+gone "$about" || fail "Esc left the About box open"
+
+# The sound check box (client 16,202, 234 x 22) and OK (client 276,66, 90 x 22).
+click_at "$dialog" 60 236 2
+sleep 0.3
+# What the click changed was drawn again in place: the check box's rectangle alone.
+in_blocks "$dialog" toggled
+compare -metric AE "$work/first.png" "$work/toggled.png" null: 2>/dev/null &&
+    fail "the check box looks the same after the click"
+click_at "$dialog" 325 100 2
+ended || fail "a click on OK at its doubled place did not end the settings"
+[ "$(sound "$c")" = "0" ] ||
+    fail "the sound saved is \"$(sound "$c")\", not 0: the click on the check box missed it ($(cat "$c/windows/control.ini" 2>&1))"
+echo "configure_scale.sh: --scale=2: 804 x 726 in 2 x 2 blocks, the caption drags, the About box in place, the clicks reach their controls"
+
+# --- auto at the desktop's 192 dpi --------------------------------------------------------------
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')" || exit 2
+c=$(drive auto)
+start "$c"
+[ "$(size "$dialog")" = "804 726" ] || fail "at Xft.dpi 192 the settings window is $(size "$dialog"), not 804 726"
+# Cancel (client 276,38, 90 x 22).
+click_at "$dialog" 325 72 2
+ended || fail "a click on Cancel at its doubled place did not end the settings"
+[ -z "$(sound "$c")" ] || fail "Cancel saved the settings"
+
+c=$(drive setting '[ScreenSaver.Zanto]' 'Scale=1')
+start "$c"
+[ "$(size "$dialog")" = "402 363" ] || fail "under Scale=1 the settings window is $(size "$dialog"), not 402 363"
+type_into "$dialog" Escape || fail "the settings window does not have the keyboard focus"
+ended || fail "Esc did not end the settings"
+echo "configure_scale.sh: auto follows the desktop's 192 dpi (Cancel at its doubled place), and Scale=1 over it"
