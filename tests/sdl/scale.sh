@@ -1,11 +1,16 @@
 #!/bin/sh
-# The sdl host at a pixel scale of 2: runs the saver full screen with --scale=2, takes a
-# screenshot of the display, and checks that every pixel of the screen is a 2 x 2 block of one
-# colour (scaled down by 2 and up again, the picture is unchanged) and that the cars are there.
+# The sdl host at a pixel scale of 2: runs the saver full screen, takes a screenshot of the
+# display, and checks that every pixel of the screen is a 2 x 2 block of one colour (scaled down
+# by 2 and up again, the picture is unchanged) and that the cars are there.
+#
+# - `--scale=2` on the display the test runs under;
+# - auto on a 1920 x 1080 display of its own whose X screen is 192 dpi by its physical size (and
+#   nothing else tells the scale: no Xft.dpi, and RandR's outputs have no size), which makes 2
+#   where the rows alone would make 1.
 #
 #   tests/sdl/scale.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
 #
-# Needs ImageMagick's import, convert and compare.
+# Needs ImageMagick's import, convert and compare, and Xvfb for the second part.
 set -u
 
 zanto=${1:?usage: scale.sh PATH/TO/zanto}
@@ -13,45 +18,74 @@ zanto=${1:?usage: scale.sh PATH/TO/zanto}
 [ -x "$zanto" ] || { echo "scale.sh: $zanto is not a program" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-scale.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT INT TERM
-shot="$work/screen.png"
-
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --scale=2 --root="$work/drive_c" --run-for=2500 /s \
-    >"$work/out.txt" 2>&1 &
-pid=$!
-sleep 0.8
-import -window root "$shot" 2>"$work/import.txt"
-shot_status=$?
-wait "$pid"
-status=$?
-
+server_pid=""
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
 fail=0
-if [ "$status" -ne 0 ]; then
-    echo "scale.sh: zanto exited with $status" >&2
-    fail=1
-fi
-if [ "$shot_status" -ne 0 ] || [ ! -s "$shot" ]; then
-    echo "scale.sh: no screenshot: $(cat "$work/import.txt")" >&2
-    fail=1
+
+# Runs the saver with the options given, on $DISPLAY, and checks its screen for 2 x 2 blocks.
+check_blocks() {
+    what=$1
+    shift
+    shot="$work/screen.png"
+    rm -f "$shot"
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl "$@" --root="$work/drive_c" --run-for=2500 /s \
+        >"$work/out.txt" 2>&1 &
+    pid=$!
+    sleep 0.8
+    import -window root "$shot" 2>"$work/import.txt"
+    shot_status=$?
+    wait "$pid"
+    status=$?
+    failed=0
+    if [ "$status" -ne 0 ]; then
+        echo "scale.sh: $what: zanto exited with $status" >&2
+        failed=1
+    fi
+    if [ "$shot_status" -ne 0 ] || [ ! -s "$shot" ]; then
+        echo "scale.sh: $what: no screenshot: $(cat "$work/import.txt")" >&2
+        failed=1
+    else
+        size=$(convert "$shot" -format '%wx%h' info:)
+        lit=$(convert "$shot" -fill white +opaque black -colorspace Gray -precision 12 \
+              -format '%[fx:round(mean*w*h)]' info:)
+        # Nearest-neighbour down to half and back: a picture of 2 x 2 blocks comes back the same.
+        convert "$shot" -sample 50% -sample "$size!" "$work/blocks.png"
+        differ=$(compare -metric AE "$shot" "$work/blocks.png" null: 2>&1)
+        echo "scale.sh: $what: $size, $lit pixels lit, $differ not in 2 x 2 blocks"
+        if [ "$lit" -lt 400 ]; then
+            echo "scale.sh: $what: too few lit pixels for the cars" >&2
+            failed=1
+        fi
+        if [ "$differ" != "0" ]; then
+            echo "scale.sh: $what: the screen is not made of 2 x 2 blocks" >&2
+            failed=1
+        fi
+    fi
+    if [ "$failed" -ne 0 ]; then
+        echo "--- zanto's output:" >&2
+        cat "$work/out.txt" >&2
+        fail=1
+    fi
+}
+
+check_blocks "--scale=2" --scale=2
+
+if command -v Xvfb >/dev/null; then
+    mkfifo "$work/displayfd"
+    Xvfb -displayfd 3 -nolisten tcp -dpi 192 -screen 0 1920x1080x24 3>"$work/displayfd" \
+        >"$work/xvfb.txt" 2>&1 &
+    server_pid=$!
+    if read -r number <"$work/displayfd"; then
+        DISPLAY=":$number" check_blocks "auto at 192 dpi"
+    else
+        echo "scale.sh: Xvfb did not start: $(cat "$work/xvfb.txt")" >&2
+        fail=1
+    fi
 else
-    size=$(convert "$shot" -format '%wx%h' info:)
-    lit=$(convert "$shot" -fill white +opaque black -colorspace Gray -precision 12 \
-          -format '%[fx:round(mean*w*h)]' info:)
-    # Nearest-neighbour down to half and back: a picture of 2 x 2 blocks comes back the same.
-    convert "$shot" -sample 50% -sample "$size!" "$work/blocks.png"
-    differ=$(compare -metric AE "$shot" "$work/blocks.png" null: 2>&1)
-    echo "scale.sh: $size, $lit pixels lit, $differ not in 2 x 2 blocks"
-    if [ "$lit" -lt 400 ]; then
-        echo "scale.sh: too few lit pixels for the cars" >&2
-        fail=1
-    fi
-    if [ "$differ" != "0" ]; then
-        echo "scale.sh: the screen is not made of 2 x 2 blocks" >&2
-        fail=1
-    fi
-fi
-if [ "$fail" -ne 0 ]; then
-    echo "--- zanto's output:" >&2
-    cat "$work/out.txt" >&2
+    echo "scale.sh: Xvfb is missing: auto at 192 dpi not checked"
 fi
 exit "$fail"

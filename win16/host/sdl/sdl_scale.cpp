@@ -17,8 +17,10 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// The desktop's Xft.dpi on X11: from the display of `window`, or from a connection of its own.
-std::optional<double> DesktopDpi(SDL_Window* window) {
+// What `read` learns from the X display of `window`, or from a connection of its own; nothing
+// off X11.
+template <typename Read>
+std::optional<double> FromX11(SDL_Window* window, Read read) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::string_view(driver) != "x11") return std::nullopt;
     Display* display = nullptr;
@@ -33,7 +35,13 @@ std::optional<double> DesktopDpi(SDL_Window* window) {
         own = display != nullptr;
     }
     if (!display) return std::nullopt;
-    // The property as the server has it now, not as it was when the connection was made.
+    const std::optional<double> value = read(display);
+    if (own) XCloseDisplay(display);
+    return value;
+}
+
+// The desktop's Xft.dpi, as the server has it now, not as it was when the connection was made.
+std::optional<double> DesktopDpi(Display* display) {
     std::optional<double> dpi;
     Atom type = None;
     int format = 0;
@@ -46,8 +54,15 @@ std::optional<double> DesktopDpi(SDL_Window* window) {
         data && format == 8)
         dpi = XftDpiOf(std::string_view(reinterpret_cast<const char*>(data), count));
     if (data) XFree(data);
-    if (own) XCloseDisplay(display);
     return dpi;
+}
+
+// The X screen's resolution from the physical width the server gives it; nothing for none.
+std::optional<double> ScreenDpi(Display* display) {
+    const int screen = DefaultScreen(display);
+    const int millimetres = DisplayWidthMM(display, screen);
+    if (millimetres <= 0) return std::nullopt;
+    return DisplayWidth(display, screen) * 25.4 / millimetres;
 }
 
 }  // namespace
@@ -79,10 +94,13 @@ ScaleClues SdlScaleClues(SDL_Window* window, Size surface) {
         if (w > 0) clues.pixelDensity = static_cast<double>(surface.width) / w;
         display = std::max(SDL_GetWindowDisplayIndex(window), 0);
     }
-    clues.desktopDpi = DesktopDpi(window);
+    clues.desktopDpi = FromX11(window, DesktopDpi);
+    // SDL reads the output's size (RandR on X11); where it has none, the X screen's own counts.
     float diagonal = 0, horizontal = 0, vertical = 0;
     if (SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0)
         clues.displayDpi = horizontal;
+    else
+        clues.displayDpi = FromX11(window, ScreenDpi);
     return clues;
 }
 
