@@ -44,7 +44,8 @@ read -r number <"$work/displayfd" || { echo "resize.sh: Xephyr did not start" >&
 nested=":$number"
 outer_window=""
 for _ in $(seq 50); do
-    outer_window=$(xdotool search --name "^Xephyr on $nested" 2>/dev/null | head -n 1)
+    # Its title names the display it first tried, which is not always the one it took.
+    outer_window=$(xdotool search --name "^Xephyr on " 2>/dev/null | head -n 1)
     [ -n "$outer_window" ] && break
     sleep 0.1
 done
