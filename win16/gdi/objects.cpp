@@ -1,5 +1,6 @@
 // GDI objects (bitmaps, brushes, pens, fonts, palettes), the stock objects, and device contexts.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -58,6 +59,18 @@ BITMAP BitmapRecord(const BitmapObject& o) {
     bm.bmPlanes = 1;
     bm.bmBitsPixel = static_cast<BYTE>(o.bitsPixel);
     return bm;
+}
+
+// What GetObject tells of a font.
+LOGFONT FontRecord(const FontObject& o) {
+    LOGFONT lf{};
+    lf.lfHeight = o.height;
+    lf.lfWidth = o.width;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strcpy(lf.lfFaceName, "System");
+    return lf;
 }
 
 host::ResetHook reset([] { TheState() = State(); });
@@ -238,32 +251,35 @@ BOOL DeleteObject(HGDIOBJ object) {
 SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
     gdi::Entry* entry = gdi::TheState().objects.get(object);
     if (!entry || !buffer || size <= 0) return 0;
-    auto copy = [&](const auto& record) -> SHORT {
+    // The record that `make` returns, whole or its first `size` bytes.
+    auto copy = [&](auto make) -> SHORT {
+        using Record = decltype(make());
+        // A whole record is made straight in a buffer aligned for it: one made aside and copied
+        // would have the processor wait for its narrow writes before the copy's wide reads.
+        if (static_cast<std::size_t>(size) >= sizeof(Record) &&
+            reinterpret_cast<std::uintptr_t>(buffer) % alignof(Record) == 0) {
+            *static_cast<Record*>(buffer) = make();
+            return static_cast<SHORT>(sizeof(Record));
+        }
+        const Record record = make();
         std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof record);
         std::memcpy(buffer, &record, n);
         return static_cast<SHORT>(n);
     };
     // A bitmap, the saver's question for every car of every step, goes the short way.
-    if (const auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object)) return copy(gdi::BitmapRecord(*bitmap));
+    if (const auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object))
+        return copy([&] { return gdi::BitmapRecord(*bitmap); });
     return std::visit(
         [&](const auto& o) -> SHORT {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, gdi::BitmapObject>) {
-                return copy(gdi::BitmapRecord(o));
+                return copy([&] { return gdi::BitmapRecord(o); });
             } else if constexpr (std::is_same_v<T, gdi::BrushObject>) {
-                return copy(LOGBRUSH{o.style, o.color, 0});
+                return copy([&] { return LOGBRUSH{o.style, o.color, 0}; });
             } else if constexpr (std::is_same_v<T, gdi::FontObject>) {
-                LOGFONT lf{};
-                lf.lfHeight = o.height;
-                lf.lfWidth = o.width;
-                lf.lfWeight = FW_NORMAL;
-                lf.lfCharSet = SHIFTJIS_CHARSET;
-                lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-                std::strcpy(lf.lfFaceName, "System");
-                return copy(lf);
+                return copy([&] { return gdi::FontRecord(o); });
             } else if constexpr (std::is_same_v<T, gdi::PaletteObject>) {
-                WORD count = static_cast<WORD>(o.entries.size());
-                return copy(count);
+                return copy([&] { return static_cast<WORD>(o.entries.size()); });
             } else {
                 return 0;
             }
