@@ -21,8 +21,8 @@ constexpr int kStockCount = 17;
 
 struct State {
     State();  // with the stock objects made
-    HandleTable<HGDIOBJ, Entry> objects{0x0200, 4};
-    HandleTable<HDC, DeviceContext> dcs{0x1000, 8};
+    HandleTable<HGDIOBJ, Entry, 0x0200, 4> objects;
+    HandleTable<HDC, DeviceContext, 0x1000, 8> dcs;
     HGDIOBJ stock[kStockCount];
     HBITMAP stockBitmap;  // the 1 x 1 monochrome bitmap of a new memory context
     int displayDcs = 0;
