@@ -1,9 +1,11 @@
 // One animation step of the saver on a 1920 x 1080 screen of the headless host: the drawing into
 // the framebuffer, since the headless present only counts (what showing costs is measured by
-// present_load.cpp on the sdl host). The built-in formation, and a long one of 100 cars 30
-// pixels wide in 10 units: 30,000 pixels, as long as a formation can be and still have its
-// passes start (positions are 16-bit), so most of its 1,000 cars are off the screen at any
-// step, as they are in a long formation that runs.
+// present_load.cpp on the sdl host). Each case first steps until a pass starts, so that what is
+// timed is the formation crossing the screen, pass after pass. The built-in formation, and a
+// long one of 100 cars 30 pixels wide in 10 units: 30,000 pixels, near the longest whose passes
+// still start (a pass ends once the position, a 16-bit value, is more than the formation's
+// length and 500 pixels left of the screen), so that at most 65 of its 1,000 cars are on the
+// screen at any step, as in a long formation that runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -50,8 +52,19 @@ void Step(HWND window) {
     host::CurrentBackend().present();
 }
 
+// Steps until a pass starts at the right edge; false when none does within `steps`.
+bool StartPass(HWND window, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        Step(window);
+        if (zanto::xPos == 1920) return true;
+    }
+    return false;
+}
+
 void BM_StepBuiltInFormation(benchmark::State& state) {
     SaverSession session;
+    // The first step ends the pass that the saver starts in.
+    if (!StartPass(session.window(), 1)) state.SkipWithError("no pass started");
     for (auto _ : state) Step(session.window());
 }
 BENCHMARK(BM_StepBuiltInFormation);
@@ -67,10 +80,11 @@ void BM_StepHundredCarsTenUnits(benchmark::State& state) {
     zanto::xCar_Num = 100;
     zanto::xUnit_Num = 10;
     zanto::totalwidth = zanto::FormationLength(100 * 30, 10);
-    // On to the first pass: it starts at the right edge.
-    for (int i = 0; i < 100 && zanto::xPos != 1920; ++i) Step(session.window());
-    if (zanto::xPos != 1920) state.SkipWithError("no pass started");
+    // The position the saver starts at is 500 pixels short of this formation's pass end.
+    if (!StartPass(session.window(), 100)) state.SkipWithError("no pass started");
     for (auto _ : state) Step(session.window());
+    // The step's CPU time over its 1,000 cars: what the step does once (the contexts, the fill
+    // behind the tail, the present) is shared among them.
     state.counters["ns_per_car"] =
         benchmark::Counter(1000.0 * static_cast<double>(state.iterations()) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (int i = 0; i < 100; ++i) DeleteObject(zanto::hbmImage[i]);

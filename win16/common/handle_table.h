@@ -4,7 +4,8 @@
 // handle finds nothing rather than someone else's object.
 //
 // The objects sit in a flat array indexed by the handle's value, so looking one up is an index,
-// not a hash: GDI looks up several handles for every car of every step.
+// not a hash: GDI looks up several handles for every car of every step. The values' shape is a
+// constant of the table's kind, so the index is made with a subtraction, a mask and a shift.
 #pragma once
 
 #include <bit>
@@ -17,14 +18,13 @@
 
 namespace win16 {
 
-template <class HandleType, class Object>
+// `First` and `Step` shape the values (GDI handles of the platform were multiples of 4, say).
+template <class HandleType, class Object, WORD First = 1, WORD Step = 1>
 class HandleTable {
-public:
-    // `first` and `step` shape the values (GDI handles of the platform were multiples of 4, say);
-    // `step` is a power of two.
-    explicit HandleTable(WORD first = 1, WORD step = 1)
-        : first_(first), step_(step), shift_(static_cast<unsigned>(std::countr_zero(step))), next_(first) {}
+    static_assert(First != 0, "0 is the null handle");
+    static_assert(std::has_single_bit(Step), "the step is a power of two");
 
+public:
     // Takes ownership of `object` and returns its new handle; null when the range is full.
     HandleType add(std::unique_ptr<Object> object) {
         if (count_ >= capacity()) return HandleType();
@@ -55,22 +55,23 @@ public:
     void clear() {
         slots_.clear();
         count_ = 0;
-        next_ = first_;
+        next_ = First;
     }
 
     // Visits the objects in the order of their handles.
     template <class Visit>
     void forEach(Visit visit) const {
         for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i]) visit(HandleType(static_cast<WORD>(first_ + (i << shift_))), *slots_[i]);
+            if (slots_[i]) visit(HandleType(static_cast<WORD>(First + i * Step)), *slots_[i]);
     }
 
 private:
-    std::size_t capacity() const { return (0x10000u - first_) / step_; }
-    std::size_t indexOf(WORD value) const { return static_cast<std::size_t>(value - first_) >> shift_; }
+    static constexpr std::size_t capacity() { return (0x10000u - First) / Step; }
+    static std::size_t indexOf(WORD value) { return (static_cast<unsigned>(value) - First) / Step; }
     // The occupied slot of `value`; null for a value this table never issues or holds nothing at.
+    // Below `First` the unsigned offset wraps far past the end of the slots.
     const std::unique_ptr<Object>* slot(WORD value) const {
-        if (value < first_ || ((value - first_) & (step_ - 1)) != 0) return nullptr;
+        if ((static_cast<unsigned>(value) - First) % Step != 0) return nullptr;
         const std::size_t index = indexOf(value);
         return index < slots_.size() && slots_[index] ? &slots_[index] : nullptr;
     }
@@ -78,14 +79,11 @@ private:
         return const_cast<std::unique_ptr<Object>*>(std::as_const(*this).slot(value));
     }
     void advance() {
-        unsigned candidate = static_cast<unsigned>(next_) + step_;
-        next_ = candidate > 0xFFFF ? first_ : static_cast<WORD>(candidate);
+        unsigned candidate = static_cast<unsigned>(next_) + Step;
+        next_ = candidate > 0xFFFF ? First : static_cast<WORD>(candidate);
     }
 
-    WORD first_;
-    WORD step_;
-    unsigned shift_;
-    WORD next_;
+    WORD next_ = First;
     std::size_t count_ = 0;
     std::vector<std::unique_ptr<Object>> slots_;
 };

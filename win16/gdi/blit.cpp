@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/dc.h"
+#include "gdi/state.h"
 #include "win16/user.h"
 
 namespace win16::gdi {
@@ -43,20 +43,21 @@ using gdi::Surface;
 
 BOOL BitBlt(HDC destHandle, SHORT x, SHORT y, SHORT width, SHORT height, HDC sourceHandle,
             SHORT xSource, SHORT ySource, DWORD rop) {
-    DeviceContext* dest = gdi::FindDC(destHandle);
+    gdi::State& s = gdi::TheState();
+    DeviceContext* dest = s.dcs.get(destHandle);
     if (!dest) return FALSE;
     if (rop == BLACKNESS || rop == WHITENESS || rop == PATCOPY)
         return PatBlt(destHandle, x, y, width, height, rop);
     if (rop != SRCCOPY) return FALSE;
-    DeviceContext* source = gdi::FindDC(sourceHandle);
+    DeviceContext* source = s.dcs.get(sourceHandle);
     if (!source) return FALSE;
     if (width <= 0 || height <= 0) return TRUE;
     // A destination that misses its surface (a car of the formation off the screen) is done
     // before the source's pixels are looked for.
-    Surface to = gdi::SurfaceOf(*dest);
+    Surface to = gdi::SurfaceOf(s, *dest);
     Rect target = gdi::LogicalToSurface(*dest, x, y, width, height);
     if (!to.pixels || Intersect(target, {0, 0, to.width, to.height}).empty()) return TRUE;
-    Surface from = gdi::SurfaceOf(*source);
+    Surface from = gdi::SurfaceOf(s, *source);
     if (!from.pixels) return TRUE;
 
     // The destination rectangle, cut to where the source has pixels and the destination may draw.

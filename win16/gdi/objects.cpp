@@ -1,37 +1,19 @@
 // GDI objects (bitmaps, brushes, pens, fonts, palettes), the stock objects, and device contexts.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <variant>
 
-#include "common/handle_table.h"
-#include "gdi/dc.h"
+#include "gdi/state.h"
 #include "host/platform.h"
 #include "host/reset.h"
 
 namespace win16::gdi {
 namespace {
 
-using Object = std::variant<BitmapObject, BrushObject, PenObject, FontObject, PaletteObject>;
-
-struct Entry {
-    Object object;
-    bool stock = false;
-};
-
-constexpr int kStockCount = 17;
 constexpr int kCommonDcLimit = 5;
-
-struct State {
-    State();  // with the stock objects made
-    HandleTable<HGDIOBJ, Entry> objects{0x0200, 4};
-    HandleTable<HDC, DeviceContext> dcs{0x1000, 8};
-    HGDIOBJ stock[kStockCount];
-    HBITMAP stockBitmap;  // the 1 x 1 monochrome bitmap of a new memory context
-    int displayDcs = 0;
-    std::size_t bitmapBytes = 0;  // the pixels of the bitmaps alive, but the stock one
-};
 
 std::size_t PixelBytes(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0) return 0;
@@ -41,6 +23,8 @@ std::size_t PixelBytes(std::int64_t width, std::int64_t height) {
 HGDIOBJ AddObject(State& s, Object object, bool stock = false) {
     return s.objects.add(std::make_unique<Entry>(Entry{std::move(object), stock}));
 }
+
+}  // namespace
 
 State::State() {
     State& s = *this;
@@ -62,12 +46,7 @@ State::State() {
     s.stockBitmap = HBITMAP(AddObject(s, BitmapObject{1, 1, 1, {0}, HDC()}, true));
 }
 
-// GDI's state, asked for several times per car of every animation step: one guard and no
-// call once it is made.
-inline State& TheState() {
-    static State state;
-    return state;
-}
+namespace {
 
 HGDIOBJ AddObject(Object object, bool stock = false) { return AddObject(TheState(), std::move(object), stock); }
 
@@ -82,14 +61,28 @@ BITMAP BitmapRecord(const BitmapObject& o) {
     return bm;
 }
 
+// What GetObject tells of a font.
+LOGFONT FontRecord(const FontObject& o) {
+    LOGFONT lf{};
+    lf.lfHeight = o.height;
+    lf.lfWidth = o.width;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strcpy(lf.lfFaceName, "System");
+    return lf;
+}
+
 host::ResetHook reset([] { TheState() = State(); });
 
-Entry* FindEntry(HGDIOBJ object) { return TheState().objects.get(object); }
-
-template <class T>
-T* FindAs(HGDIOBJ object) {
-    Entry* entry = FindEntry(object);
-    return entry ? std::get_if<T>(&entry->object) : nullptr;
+// Puts a brush, pen, font or palette (a T) into the context's `slot`; returns the one it held,
+// or 0 for a bad context or an object that is no T.
+template <class T, class Handle>
+Handle SelectInto(HDC handle, Handle object, Handle DeviceContext::*slot) {
+    State& s = TheState();
+    DeviceContext* dc = s.dcs.get(handle);
+    if (!dc || !FindAs<T>(s, object)) return Handle();
+    return std::exchange(dc->*slot, object);
 }
 
 DeviceContext NewContext(DeviceContext::Kind kind) {
@@ -107,9 +100,9 @@ DeviceContext NewContext(DeviceContext::Kind kind) {
 
 DeviceContext* FindDC(HDC dc) { return TheState().dcs.get(dc); }
 
-BitmapObject* FindBitmap(HBITMAP bitmap) { return FindAs<BitmapObject>(bitmap); }
+BitmapObject* FindBitmap(HBITMAP bitmap) { return FindAs<BitmapObject>(TheState(), bitmap); }
 
-const BrushObject* FindBrush(HBRUSH brush) { return FindAs<BrushObject>(brush); }
+const BrushObject* FindBrush(HBRUSH brush) { return FindAs<BrushObject>(TheState(), brush); }
 
 HFONT NewFont(FontObject font) { return HFONT(AddObject(font)); }
 
@@ -129,15 +122,7 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_
     return bitmap;
 }
 
-Surface SurfaceOf(const DeviceContext& dc) {
-    if (dc.kind == DeviceContext::Kind::Display) {
-        host::Framebuffer& screen = host::Screen();
-        return {screen.data(), screen.width, screen.height, true};
-    }
-    BitmapObject* bitmap = FindBitmap(dc.bitmap);
-    if (!bitmap) return {};
-    return {bitmap->pixels.data(), bitmap->width, bitmap->height, false};
-}
+Surface SurfaceOf(const DeviceContext& dc) { return SurfaceOf(TheState(), dc); }
 
 void ScreenChanged(const Rect& rect) {
     if (!rect.empty()) host::CurrentBackend().invalidate(rect);
@@ -202,39 +187,36 @@ BOOL DeleteDC(HDC handle) {
 }
 
 HBITMAP SelectObject(HDC handle, HBITMAP bitmap) {
-    DeviceContext* dc = gdi::FindDC(handle);
-    gdi::BitmapObject* object = gdi::FindBitmap(bitmap);
+    gdi::State& s = gdi::TheState();
+    DeviceContext* dc = s.dcs.get(handle);
+    gdi::BitmapObject* object = gdi::FindAs<gdi::BitmapObject>(s, bitmap);
     // Bitmaps go into memory contexts only, and into one context at a time.
     if (!dc || !object || dc->kind != DeviceContext::Kind::Memory) return HBITMAP();
     if (object->selectedInto && object->selectedInto != handle) return HBITMAP();
     HBITMAP previous = dc->bitmap;
-    if (gdi::BitmapObject* old = gdi::FindBitmap(previous); old && previous != gdi::TheState().stockBitmap)
-        old->selectedInto = HDC();
-    if (bitmap != gdi::TheState().stockBitmap) object->selectedInto = handle;
+    if (previous != s.stockBitmap) {
+        if (gdi::BitmapObject* old = gdi::FindAs<gdi::BitmapObject>(s, previous))
+            old->selectedInto = HDC();
+    }
+    if (bitmap != s.stockBitmap) object->selectedInto = handle;
     dc->bitmap = bitmap;
     return previous;
 }
 
 HBRUSH SelectObject(HDC handle, HBRUSH brush) {
-    DeviceContext* dc = gdi::FindDC(handle);
-    if (!dc || !gdi::FindAs<gdi::BrushObject>(brush)) return HBRUSH();
-    return std::exchange(dc->brush, brush);
+    return gdi::SelectInto<gdi::BrushObject>(handle, brush, &DeviceContext::brush);
 }
 
 HPEN SelectObject(HDC handle, HPEN pen) {
-    DeviceContext* dc = gdi::FindDC(handle);
-    if (!dc || !gdi::FindAs<gdi::PenObject>(pen)) return HPEN();
-    return std::exchange(dc->pen, pen);
+    return gdi::SelectInto<gdi::PenObject>(handle, pen, &DeviceContext::pen);
 }
 
 HFONT SelectObject(HDC handle, HFONT font) {
-    DeviceContext* dc = gdi::FindDC(handle);
-    if (!dc || !gdi::FindAs<gdi::FontObject>(font)) return HFONT();
-    return std::exchange(dc->font, font);
+    return gdi::SelectInto<gdi::FontObject>(handle, font, &DeviceContext::font);
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
-    gdi::Entry* entry = gdi::FindEntry(object);
+    gdi::Entry* entry = gdi::TheState().objects.get(object);
     if (!entry) return HGDIOBJ();
     return std::visit(
         [&](auto& o) -> HGDIOBJ {
@@ -267,34 +249,37 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
-    gdi::Entry* entry = gdi::FindEntry(object);
+    gdi::Entry* entry = gdi::TheState().objects.get(object);
     if (!entry || !buffer || size <= 0) return 0;
-    auto copy = [&](const auto& record) -> SHORT {
+    // The record that `make` returns, whole or its first `size` bytes.
+    auto copy = [&](auto make) -> SHORT {
+        using Record = decltype(make());
+        // A whole record is made straight in a buffer aligned for it: one made aside and copied
+        // would have the processor wait for its narrow writes before the copy's wide reads.
+        if (static_cast<std::size_t>(size) >= sizeof(Record) &&
+            reinterpret_cast<std::uintptr_t>(buffer) % alignof(Record) == 0) {
+            *static_cast<Record*>(buffer) = make();
+            return static_cast<SHORT>(sizeof(Record));
+        }
+        const Record record = make();
         std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), sizeof record);
         std::memcpy(buffer, &record, n);
         return static_cast<SHORT>(n);
     };
     // A bitmap, the saver's question for every car of every step, goes the short way.
-    if (const auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object)) return copy(gdi::BitmapRecord(*bitmap));
+    if (const auto* bitmap = std::get_if<gdi::BitmapObject>(&entry->object))
+        return copy([&] { return gdi::BitmapRecord(*bitmap); });
     return std::visit(
         [&](const auto& o) -> SHORT {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, gdi::BitmapObject>) {
-                return copy(gdi::BitmapRecord(o));
+                return copy([&] { return gdi::BitmapRecord(o); });
             } else if constexpr (std::is_same_v<T, gdi::BrushObject>) {
-                return copy(LOGBRUSH{o.style, o.color, 0});
+                return copy([&] { return LOGBRUSH{o.style, o.color, 0}; });
             } else if constexpr (std::is_same_v<T, gdi::FontObject>) {
-                LOGFONT lf{};
-                lf.lfHeight = o.height;
-                lf.lfWidth = o.width;
-                lf.lfWeight = FW_NORMAL;
-                lf.lfCharSet = SHIFTJIS_CHARSET;
-                lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-                std::strcpy(lf.lfFaceName, "System");
-                return copy(lf);
+                return copy([&] { return gdi::FontRecord(o); });
             } else if constexpr (std::is_same_v<T, gdi::PaletteObject>) {
-                WORD count = static_cast<WORD>(o.entries.size());
-                return copy(count);
+                return copy([&] { return static_cast<WORD>(o.entries.size()); });
             } else {
                 return 0;
             }
@@ -338,9 +323,7 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
 }
 
 HPALETTE SelectPalette(HDC handle, HPALETTE palette, BOOL) {
-    DeviceContext* dc = gdi::FindDC(handle);
-    if (!dc || !gdi::FindAs<gdi::PaletteObject>(palette)) return HPALETTE();
-    return std::exchange(dc->palette, palette);
+    return gdi::SelectInto<gdi::PaletteObject>(handle, palette, &DeviceContext::palette);
 }
 
 // A true-colour screen has no hardware palette: nothing needs mapping.

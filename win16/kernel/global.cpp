@@ -28,7 +28,7 @@ struct Block {
 };
 
 struct Heap {
-    HandleTable<HGLOBAL, Block> blocks{0x0106, 8};  // handles look like the platform's: xxx6/xxxE
+    HandleTable<HGLOBAL, Block, 0x0106, 8> blocks;  // handles look like the platform's: xxx6/xxxE
     std::map<const std::uint8_t*, HGLOBAL> byAddress;
     std::size_t total = 0;
 };

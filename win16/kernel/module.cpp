@@ -27,7 +27,7 @@ struct LoadedResource {
 
 struct Modules {
     std::vector<const host::ModuleDefinition*> modules;  // instance handle = (index + 1) * 16
-    HandleTable<HRSRC, FoundResource> found{0x0020, 4};
+    HandleTable<HRSRC, FoundResource, 0x0020, 4> found;
     std::map<const host::ResourceEntry*, HRSRC> foundHandles;  // one handle per resource
     std::map<const host::ResourceEntry*, LoadedResource> loaded;
     std::map<FARPROC, unsigned> procInstances;

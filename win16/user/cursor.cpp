@@ -21,7 +21,7 @@ namespace {
 
 struct State {
     HCURSOR current = HCURSOR(static_cast<WORD>(1));  // the arrow
-    HandleTable<HICON, Icon> icons{0x0400, 4};
+    HandleTable<HICON, Icon, 0x0400, 4> icons;
     std::map<std::pair<WORD, WORD>, HICON> loadedIcons;  // (instance, id) -> icon
 };
 

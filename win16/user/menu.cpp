@@ -27,7 +27,7 @@ struct Menu {
 };
 
 struct State {
-    HandleTable<HMENU, Menu> menus{0x0100, 4};
+    HandleTable<HMENU, Menu, 0x0100, 4> menus;
 };
 
 State& M() {

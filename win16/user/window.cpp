@@ -18,7 +18,7 @@ namespace {
 
 struct State {
     std::list<WindowClass> classes;  // a list keeps class addresses stable
-    HandleTable<HWND, Window> windows{0x2000, 4};
+    HandleTable<HWND, Window, 0x2000, 4> windows;
     std::vector<HWND> topLevel;  // topmost first
     HWND active;
     HWND focus;

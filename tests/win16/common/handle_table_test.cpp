@@ -16,7 +16,7 @@ struct Tag {};
 using H = win16::Handle<Tag>;
 
 TEST(HandleTable, IssuesValuesByTheStepAndFindsOnlyThose) {
-    HandleTable<H, int> table(0x0200, 4);
+    HandleTable<H, int, 0x0200, 4> table;
     const H a = table.add(std::make_unique<int>(1));
     const H b = table.add(std::make_unique<int>(2));
     EXPECT_EQ(a.value(), 0x0200);
@@ -31,7 +31,7 @@ TEST(HandleTable, IssuesValuesByTheStepAndFindsOnlyThose) {
 
 TEST(HandleTable, AFreedValueStaysStaleUntilTheRangeIsUsedUp) {
     // Room for four: 0xFF00, 0xFF40, 0xFF80, 0xFFC0.
-    HandleTable<H, int> table(0xFF00, 0x40);
+    HandleTable<H, int, 0xFF00, 0x40> table;
     std::vector<WORD> values;
     for (int i = 0; i < 4; ++i) values.push_back(table.add(std::make_unique<int>(i)).value());
     EXPECT_EQ(values, (std::vector<WORD>{0xFF00, 0xFF40, 0xFF80, 0xFFC0}));
@@ -48,7 +48,7 @@ TEST(HandleTable, AFreedValueStaysStaleUntilTheRangeIsUsedUp) {
 }
 
 TEST(HandleTable, AFreedValueIsNotTheNextOneIssued) {
-    HandleTable<H, int> table(0x1000, 8);
+    HandleTable<H, int, 0x1000, 8> table;
     const H a = table.add(std::make_unique<int>(1));
     table.take(a);
     EXPECT_EQ(table.add(std::make_unique<int>(2)).value(), 0x1008);
@@ -56,7 +56,7 @@ TEST(HandleTable, AFreedValueIsNotTheNextOneIssued) {
 }
 
 TEST(HandleTable, VisitsInHandleOrderAndClearsToTheFirstValue) {
-    HandleTable<H, int> table(0x0100, 4);
+    HandleTable<H, int, 0x0100, 4> table;
     for (int i = 0; i < 4; ++i) table.add(std::make_unique<int>(i * 10));
     table.take(H(0x0104));
     std::vector<std::pair<WORD, int>> seen;

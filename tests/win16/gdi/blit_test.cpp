@@ -129,6 +129,74 @@ TEST_F(BlitTest, BitBltStopsAtTheScreenEdges) {
     EXPECT_EQ(picture(0, 477, 4, 3), (Picture{"....", "....", "...."}));  // nor to the left
 }
 
+// A destination one pixel over an edge of the screen draws that pixel's row or column; one that
+// only touches the edge from outside, or lies far beyond it, draws nothing and still succeeds.
+TEST_F(BlitTest, BitBltDrawsWhatOfTheDestinationIsOnTheScreen) {
+    struct Case {
+        const char* what;
+        SHORT x, y;        // the 4 x 4 destination
+        int left, top;     // the picture, 6 x 6
+        Picture expected;
+    };
+    const Case cases[] = {
+        {"one column over the left edge", -3, 10, 0, 9,
+         {"......", "d.....", "h.....", "l.....", "p.....", "......"}},
+        {"left of the left edge", -4, 10, 0, 9,
+         {"......", "......", "......", "......", "......", "......"}},
+        {"one column over the right edge", 639, 10, 634, 9,
+         {"......", ".....a", ".....e", ".....i", ".....m", "......"}},
+        {"right of the right edge", 640, 10, 634, 9,
+         {"......", "......", "......", "......", "......", "......"}},
+        {"one row over the top edge", 10, -3, 9, 0,
+         {".mnop.", "......", "......", "......", "......", "......"}},
+        {"above the top edge", 10, -4, 9, 0,
+         {"......", "......", "......", "......", "......", "......"}},
+        {"one row over the bottom edge", 10, 479, 9, 474,
+         {"......", "......", "......", "......", "......", ".abcd."}},
+        {"below the bottom edge", 10, 480, 9, 474,
+         {"......", "......", "......", "......", "......", "......"}},
+        {"one pixel over the top left corner", -3, -3, 0, 0,
+         {"p.....", "......", "......", "......", "......", "......"}},
+        {"one pixel over the bottom right corner", 639, 479, 634, 474,
+         {"......", "......", "......", "......", "......", ".....a"}},
+        {"far to the left", -30000, 10, 0, 9,
+         {"......", "......", "......", "......", "......", "......"}},
+    };
+    for (const Case& c : cases) {
+        whiten();
+        EXPECT_TRUE(BitBlt(screen_, c.x, c.y, 4, 4, source_, 0, 0, SRCCOPY)) << c.what;
+        EXPECT_EQ(picture(c.left, c.top, 6, 6), c.expected) << c.what;
+    }
+}
+
+// A bitmap as the destination is cut at its own edges alike.
+TEST_F(BlitTest, BitBltIntoABitmapDrawsWhatOfTheDestinationIsInIt) {
+    HDC dest = CreateCompatibleDC(screen_);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen_, 4, 4);
+    SelectObject(dest, bitmap);
+    struct Case {
+        const char* what;
+        SHORT x, y;
+        Picture expected;  // the bitmap
+    };
+    const Case cases[] = {
+        {"one pixel over its top left corner", -3, -3, {"p...", "....", "....", "...."}},
+        {"one pixel over its bottom right corner", 3, 3, {"....", "....", "....", "...a"}},
+        {"left of it", -4, 0, {"....", "....", "....", "...."}},
+        {"below it", 0, 4, {"....", "....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        PatBlt(dest, 0, 0, 4, 4, WHITENESS);
+        EXPECT_TRUE(BitBlt(dest, c.x, c.y, 4, 4, source_, 0, 0, SRCCOPY)) << c.what;
+        // Shown on the screen to be read as a picture.
+        whiten();
+        BitBlt(screen_, 0, 0, 4, 4, dest, 0, 0, SRCCOPY);
+        EXPECT_EQ(picture(0, 0, 4, 4), c.expected) << c.what;
+    }
+    DeleteDC(dest);
+    DeleteObject(bitmap);
+}
+
 // A window's context draws only inside its client area and where no window above covers it.
 TEST_F(BlitTest, FillRectInAWindowStopsAtItsEdgesAndAtTheWindowAbove) {
     HWND below = window(2, 2, 6, 6);
