@@ -49,15 +49,16 @@
 
 namespace {
 
-// The children alive now, for the handler that ends them when the tool itself is ended.
+// The children alive now, for the handler that ends them when the tool itself is ended; the
+// run then stops at its next wait, removes its folder and the tool ends.
 volatile pid_t gClient = 0;
 volatile pid_t gServer = 0;
+volatile sig_atomic_t gStopped = 0;
 
 void EndChildren(int signal) {
     if (gClient > 0) kill(gClient, SIGKILL);
     if (gServer > 0) kill(gServer, SIGKILL);
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+    gStopped = signal;
 }
 
 double NowMs() {
@@ -69,7 +70,7 @@ double NowMs() {
 void SleepMs(double ms) {
     if (ms <= 0) return;
     timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(std::fmod(ms, 1000.0) * 1e6)};
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    while (!gStopped && nanosleep(&t, &t) != 0 && errno == EINTR) {
     }
 }
 
@@ -257,9 +258,9 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
     // busy machine is not taken for the steady state.
     const double start = NowMs();
     bool shown = false;
-    while (x && NowMs() - start < 10000 && Alive(client) && !(shown = WindowShown(x))) SleepMs(5);
+    while (x && !gStopped && NowMs() - start < 10000 && Alive(client) && !(shown = WindowShown(x))) SleepMs(5);
     if (x) XCloseDisplay(x);  // no requests of the tool's own during the window
-    if (!shown) std::fprintf(stderr, "zanto_steady_cpu: no window within 10 s; timing from the start\n");
+    if (!shown && !gStopped) std::fprintf(stderr, "zanto_steady_cpu: no window within 10 s; timing from the start\n");
     SleepMs(warmupMs);
 
     const Sample c0 = Take(client), s0 = Take(server);
@@ -267,7 +268,7 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
     SleepMs(windowMs);
     const Sample c1 = Take(client), s1 = Take(server);
     const double t1 = NowMs();
-    const bool ran = Alive(client);
+    const bool ran = Alive(client) && !gStopped;
 
     End(client, SIGTERM, 3000);
     gClient = 0;
@@ -275,6 +276,7 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
     gServer = 0;
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
 
+    if (gStopped) return figures;
     if (!ran || !c0.ok || !c1.ok || !s0.ok || !s1.ok) {
         std::fprintf(stderr, "zanto_steady_cpu: %s ended before the window did\n", command[0].c_str());
         return figures;
@@ -361,6 +363,7 @@ int main(int argc, char** argv) {
     std::vector<double> ratioClient, ratioMain, ratioSum;
     for (int i = 0; i < runs; ++i) {
         char name[32];
+        if (gStopped) break;
         const Figures fa = Once(a, screen, warmupMs, windowMs);
         std::snprintf(name, sizeof name, "run %d A:", i + 1);
         if (fa.ok) {
@@ -368,7 +371,7 @@ int main(int argc, char** argv) {
             Line(name, fa);
         }
         std::fflush(stdout);
-        if (b.empty()) continue;
+        if (b.empty() || gStopped) continue;
         const Figures fb = Once(b, screen, warmupMs, windowMs);
         std::snprintf(name, sizeof name, "run %d B:", i + 1);
         if (fb.ok) {
@@ -381,6 +384,10 @@ int main(int argc, char** argv) {
             if (fb.clientMain > 0) ratioMain.push_back(fa.clientMain / fb.clientMain);
             ratioSum.push_back((fa.client + fa.server) / (fb.client + fb.server));
         }
+    }
+    if (gStopped) {
+        signal(gStopped, SIG_DFL);
+        raise(gStopped);
     }
     Summary("A", runsA);
     if (!b.empty()) {
