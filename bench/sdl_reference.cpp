@@ -6,9 +6,12 @@
 //   zanto_sdl_reference [--animate=SECONDS]
 //
 // bench/first_frame.cpp times it side by side with the saver. With --animate it is the hand-made
-// program that the saver's steady state is measured against: on a black window, a 240 x 25
-// strip (a formation of eight cars) runs from right to left, 10 pixels every 10 ms, the changed
-// rectangle alone presented after each step, for SECONDS seconds.
+// program that the saver's steady state is measured against (bench/steady_cpu.cpp): on a black
+// window the saver's built-in formation, eight cars of 100 x 25 pixels, runs from right to left,
+// 10 pixels every 10 ms, for SECONDS seconds. Each step copies the 800 x 25 strip to its new
+// place, blackens a car's width behind its tail, as the saver's step does, and presents the
+// changed rectangle alone; the next pass starts at the right edge when the tail is more than
+// 500 pixels past the left one.
 #include <algorithm>
 #include <string_view>
 #include <SDL.h>
@@ -20,27 +23,41 @@
 namespace {
 
 void Animate(SDL_Window* window, SDL_Surface* surface, int seconds) {
+    constexpr int kCars = 8, kCarWidth = 100, kHeight = 25, kStep = 10, kTickMs = 10, kPassEndMargin = 500;
+    constexpr int kWidth = kCars * kCarWidth;
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    const Uint32 car = SDL_MapRGB(surface->format, 0xC0, 0x40, 0x20);
+    // The formation, drawn once in the window's own format so that a step is a plain copy.
+    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, surface->format->BitsPerPixel,
+                                                        surface->format->format);
+    if (!strip) return;
+    for (int i = 0; i < kCars; ++i) {
+        SDL_Rect car{i * kCarWidth, 0, kCarWidth, kHeight};
+        SDL_FillRect(strip, &car, SDL_MapRGB(strip->format, 0xC0, static_cast<Uint8>(0x40 + i * 0x10), 0x20));
+    }
     SDL_FillRect(surface, nullptr, black);
     SDL_UpdateWindowSurface(window);
-    constexpr int kWidth = 240, kHeight = 25, kStep = 10, kTickMs = 10;
     const int top = surface->h / 2;
     int left = surface->w;
     const Uint64 start = SDL_GetTicks64();
     for (Uint64 due = start + kTickMs; due < start + static_cast<Uint64>(seconds) * 1000; due += kTickMs) {
         for (Uint64 now = SDL_GetTicks64(); now < due; now = SDL_GetTicks64()) {
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) && event.type == SDL_QUIT) return;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)) && event.type == SDL_QUIT) {
+                SDL_FreeSurface(strip);
+                return;
+            }
         }
-        left = left + kWidth < 0 ? surface->w : left - kStep;
-        SDL_Rect strip{left, top, kWidth, kHeight};
-        SDL_Rect tail{left + kWidth, top, kStep, kHeight};
-        SDL_FillRect(surface, &strip, car);
+        left -= kStep;
+        if (left < -kWidth - kPassEndMargin) left = surface->w;
+        SDL_Rect to{left, top, kWidth, kHeight};
+        SDL_BlitSurface(strip, nullptr, surface, &to);
+        SDL_Rect tail{left + kWidth, top, kCarWidth, kHeight};
         SDL_FillRect(surface, &tail, black);
-        SDL_Rect changed{std::max(left, 0), top, std::min(left + kWidth + kStep, surface->w) - std::max(left, 0), kHeight};
+        SDL_Rect changed{std::max(left, 0), top,
+                         std::min(left + kWidth + kCarWidth, surface->w) - std::max(left, 0), kHeight};
         if (changed.w > 0) SDL_UpdateWindowSurfaceRects(window, &changed, 1);
     }
+    SDL_FreeSurface(strip);
 }
 
 }  // namespace

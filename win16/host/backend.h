@@ -125,6 +125,11 @@ public:
     virtual void invalidate(const Rect& dirty) = 0;
     // Shows everything invalidated so far, if a refresh is due; called before waiting.
     virtual void present() = 0;
+    // Whether what is drawn for time `at` would wait for a later refresh anyway: nothing waits
+    // to be shown now, and `at` falls in a refresh that has had its present. The layer then
+    // lets a fast timer's tick due at `at` wait for the tick after it, so that one wake draws
+    // both for the frame that shows them.
+    virtual bool presentHeldAt(std::uint32_t /*at*/) const { return false; }
 
     // Plays `sound` from its start, cutting off any sound playing; null stops the sound.
     virtual void playSound(std::shared_ptr<const Pcm> sound) = 0;

@@ -337,6 +337,18 @@ std::optional<DWORD> NextTimerDue(HWND window) {
     return due;
 }
 
+// The first time after `at` that a timer of `window` falls due, counting the tick after the
+// one due at `at`.
+std::optional<DWORD> DueAfter(HWND window, DWORD at) {
+    std::optional<DWORD> due;
+    for (const Timer& t : Q().timers) {
+        if (window && t.window != window) continue;
+        const DWORD next = t.due <= at ? t.due + t.elapse : t.due;
+        if (!due || next < *due) due = next;
+    }
+    return due;
+}
+
 // Runs the end of the session once: every window is destroyed, so the module's teardown runs.
 void EndIfRequested() {
     State& q = Q();
@@ -387,6 +399,12 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
         ReportTopLevels();
         backend.present();
         std::optional<DWORD> deadline = NextTimerDue(window);
+        // A tick whose drawing the display would not show before a later refresh is taken
+        // with the tick after it, on one wake, when that comes soon enough for the timer to
+        // keep its cadence (both are then handed out in turn): a timer faster than the
+        // refresh wakes the host about once per frame, and every step still comes.
+        if (deadline && backend.presentHeldAt(*deadline))
+            if (auto later = DueAfter(window, *deadline); later && *later - *deadline < kCatchUpMs) deadline = *later;
         if (auto end = host::EndTime(); end && !q.endDone)
             deadline = deadline ? std::min<DWORD>(*deadline, *end) : *end;
         if (auto e = backend.waitEvent(deadline))

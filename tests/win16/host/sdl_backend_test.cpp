@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -468,6 +469,23 @@ TEST_F(SdlWindowTest, EarlyPresentWaitsForTheNextRefresh) {
     // Waiting (for no event in particular) lets the held frame out at the refresh.
     drainUntil(backend().now() + 40);
     EXPECT_EQ(shown(25, 25), 0x0000FFu);
+}
+
+// What is drawn for a time in a refresh that has had its present waits for a later refresh; so
+// does nothing while something invalidated is still to be shown, nor a time in the next refresh.
+TEST_F(SdlWindowTest, ATimeInAPresentedRefreshIsHeld) {
+    const std::uint32_t at = backend().now() + 40;
+    drainUntil(at);  // what follows is drawn for `at`
+    fill({0, 0, 10, 10}, 0xFF0000);
+    backend().invalidate({0, 0, 10, 10});
+    backend().present();
+    ASSERT_EQ(shown(5, 5), 0xFF0000u);
+    const auto refresh = static_cast<std::uint32_t>(std::ceil(backend().refreshInterval().count()));
+    EXPECT_TRUE(backend().presentHeldAt(at));
+    EXPECT_TRUE(backend().presentHeldAt(at + 1));
+    EXPECT_FALSE(backend().presentHeldAt(at + refresh));
+    backend().invalidate({20, 20, 30, 30});
+    EXPECT_FALSE(backend().presentHeldAt(at + 1));
 }
 
 TEST_F(SdlWindowTest, ExposureRepaintsTheWholeWindow) {

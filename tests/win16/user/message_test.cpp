@@ -236,6 +236,38 @@ TEST_F(MessageTest, EachTimerStepWaitsOnce) {
     EXPECT_EQ(backend().presents() - presents, 20);
 }
 
+// A tick whose drawing the host would hold for a later refresh is waited for together with the
+// tick after it when that keeps the timer's cadence: GetMessage's wait runs on to the later
+// tick and both WM_TIMERs follow in turn. A timer as slow as a refresh keeps a wait per tick.
+struct HeldCase {
+    const char* what;
+    UINT elapse;
+    std::uint32_t heldBefore;
+    std::vector<std::uint32_t> clockAtEachTick;
+};
+
+class HeldTickTest : public MessageTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldTickTest, WaitsOnForTheTickAfter) {
+    const HeldCase& c = GetParam();
+    HWND w = make("w", WS_POPUP, 0, 0, 50, 50);
+    SetTimer(w, 1, c.elapse, nullptr);
+    backend().holdPresentsBefore(c.heldBefore);
+    for (std::uint32_t expected : c.clockAtEachTick) {
+        EXPECT_EQ(pump(1), Lines{"dispatched w WM_TIMER 1"});
+        EXPECT_EQ(backend().now(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldTickTest,
+    ::testing::Values(HeldCase{"nothing_held", 10, 0, {10, 20, 30}},
+                      HeldCase{"ten_ms_held_at_ten_and_twenty", 10, 25, {20, 20, 30, 40}},
+                      HeldCase{"one_ms_held_at_the_first", 1, 2, {2, 2, 3}},
+                      HeldCase{"as_slow_as_a_refresh", 16, 20, {16, 32, 48}},
+                      HeldCase{"slower_than_a_refresh", 20, 45, {20, 40, 60}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // GetMessage with nothing else to do waits for the timer: the virtual clock moves to its due time.
 TEST_F(MessageTest, GetMessageWaitsForTheNextDueTimer) {
     HWND w = make("w", WS_POPUP, 0, 0, 50, 50);

@@ -38,6 +38,7 @@ public:
     std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
     void invalidate(const Rect& dirty) override;
     void present() override { ++presents_; }
+    bool presentHeldAt(std::uint32_t at) const override { return at < heldBefore_; }
     void playSound(std::shared_ptr<const Pcm> sound) override;
     Point cursorPos() const override { return scale_.toScreen(cursor_); }
     void setCursorPos(Point point) override { cursor_ = scale_.toHost(point); }
@@ -53,6 +54,9 @@ public:
     // entries due by then run at the next wait, at that time.
     void advanceTo(std::uint32_t ms) { clock_ = std::max(clock_, ms); }
     void advanceBy(std::uint32_t ms) { advanceTo(clock_ + ms); }
+    // Answers presentHeldAt as a display's pacing would while a refresh lasts: what is drawn
+    // for a time before `ms` is not shown before a later refresh (0, the start: nothing is held).
+    void holdPresentsBefore(std::uint32_t ms) { heldBefore_ = ms; }
 
     // What the layer has asked of the host so far.
     bool cursorVisible() const { return cursorVisible_; }
@@ -92,6 +96,7 @@ private:
     std::size_t nextEntry_ = 0;
     std::deque<InputEvent> pending_;  // made by an entry already run, due now
     std::uint32_t clock_ = 0;
+    std::uint32_t heldBefore_ = 0;
     const Framebuffer* framebuffer_ = nullptr;
 
     Point cursor_;  // host pixels

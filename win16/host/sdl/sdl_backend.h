@@ -72,6 +72,9 @@ public:
     std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
     void invalidate(const Rect& dirty) override { dirty_.add(dirty); }
     void present() override;
+    bool presentHeldAt(std::uint32_t at) const override {
+        return screen_ && dirty_.empty() && pacer_.started() && !pacer_.due(at);
+    }
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override;

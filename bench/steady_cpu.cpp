@@ -1,0 +1,409 @@
+// Measures the steady state of two programs side by side: the CPU that each takes, and the X
+// server's share of drawing it, once start-up is over.
+//
+//   zanto_steady_cpu [--runs=N] [--screen=WxHxD] [--warmup=MS] [--window=MS] COMMAND [ARG...]
+//                    [--vs COMMAND [ARG...]]
+//
+// Every run starts an Xvfb of its own at the given screen (1920x1080x24 by default) and the
+// command on it, waits until the command has mapped a window, lets it run for the warm-up (2 s),
+// then reads the CPU time of the command's process and of the X server at the start and at the
+// end of the window (10 s) and ends both. With --vs the two commands run in turn, A B A B ...
+// Each run prints a line: per cent of one core taken by the client (and by its main thread
+// alone), by the server and by both, and wake-ups a second (context switches) of each; the end, the median and the range of each
+// figure and the median of the pair-by-pair ratios A/B.
+//
+// An argument holding {dir} gets, in its place, a new empty folder for each run (removed after
+// it), so that e.g. the saver starts on a drive of its own each time. SDL_AUDIODRIVER is set to
+// "dummy" unless the environment names a driver, so that the sound device opens under Xvfb as on
+// a desktop. The CPU time is the kernel's runtime of every thread of the process
+// (/proc/PID/task/*/schedstat, in nanoseconds); the utime and stime of /proc/PID/stat, in
+// clock ticks, are shown beside it as "ticks" and also count threads that ended in the window.
+//
+// The saver at its default 10 ms tick against the same animation made by hand, e.g.
+//   build-release/bench/zanto_steady_cpu --runs=5 build-release/app/zanto --root={dir}/c /s
+//       --vs build-release/bench/zanto_sdl_reference --animate=60
+// (one command line). The command is ended with SIGTERM at the end of the window, so give the
+// reference an animation longer than the warm-up and the window together.
+#include <X11/Xlib.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The children alive now, for the handler that ends them when the tool itself is ended; the
+// run then stops at its next wait, removes its folder and the tool ends.
+volatile pid_t gClient = 0;
+volatile pid_t gServer = 0;
+volatile sig_atomic_t gStopped = 0;
+
+void EndChildren(int signal) {
+    if (gClient > 0) kill(gClient, SIGKILL);
+    if (gServer > 0) kill(gServer, SIGKILL);
+    gStopped = signal;
+}
+
+double NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void SleepMs(double ms) {
+    if (ms <= 0) return;
+    timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(std::fmod(ms, 1000.0) * 1e6)};
+    while (!gStopped && nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+// What the kernel counts for one process at one moment.
+struct Sample {
+    double runNs = 0;       // runtime of the threads alive now
+    double mainNs = 0;      // runtime of the main thread alone
+    double tickMs = 0;      // utime + stime of /proc/PID/stat, ended threads included
+    double switches = 0;    // voluntary and involuntary context switches of the threads alive now
+    int threads = 0;
+    bool ok = false;
+};
+
+std::optional<std::string> ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Sample Take(pid_t pid) {
+    Sample s;
+    const std::string base = "/proc/" + std::to_string(pid);
+    const auto stat = ReadAll(base + "/stat");
+    if (!stat) return s;
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const std::size_t close = stat->rfind(')');
+    if (close == std::string::npos) return s;
+    std::istringstream fields(stat->substr(close + 2));
+    std::vector<std::string> f;
+    for (std::string word; fields >> word;) f.push_back(word);
+    if (f.size() < 13) return s;
+    const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+    s.tickMs = (std::stod(f[11]) + std::stod(f[12])) * 1000.0 / hz;  // fields 14 and 15
+
+    DIR* tasks = opendir((base + "/task").c_str());
+    if (!tasks) return s;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string task = base + "/task/" + entry->d_name;
+        if (const auto sched = ReadAll(task + "/schedstat")) {
+            const double ns = std::strtod(sched->c_str(), nullptr);
+            s.runNs += ns;
+            if (std::to_string(pid) == entry->d_name) s.mainNs = ns;
+            ++s.threads;
+        }
+        if (const auto status = ReadAll(task + "/status")) {
+            std::istringstream lines(*status);
+            for (std::string line; std::getline(lines, line);)
+                if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+                    s.switches += std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+        }
+    }
+    closedir(tasks);
+    s.ok = true;
+    return s;
+}
+
+struct Figures {
+    double client = 0, server = 0;            // per cent of one core, from the runtime
+    double clientMain = 0;                    // the client's main thread alone
+    double clientTicks = 0, serverTicks = 0;  // the same from utime + stime
+    double clientWakes = 0, serverWakes = 0;  // context switches a second
+    int clientThreads = 0;
+    bool ok = false;
+};
+
+// Starts Xvfb on a display number of its choosing; its number once it accepts connections.
+std::optional<std::string> StartServer(const std::string& screen, pid_t* pid) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int fd = dup(pipeFds[1]);  // without close-on-exec
+        const std::string fdText = std::to_string(fd);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (child < 0) {
+        close(pipeFds[0]);
+        return std::nullopt;
+    }
+    *pid = child;
+    gServer = child;
+    std::string number;
+    char c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    if (number.empty()) return std::nullopt;
+    return ":" + number;
+}
+
+// Ends `pid` with `signal`, then with SIGKILL when it has not ended within `graceMs`.
+void End(pid_t pid, int signal, double graceMs) {
+    if (pid <= 0) return;
+    kill(pid, signal);
+    const double start = NowMs();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (NowMs() - start > graceMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return;
+        }
+        SleepMs(5);
+    }
+}
+
+// Whether a window of the screen's root is mapped: the client has shown itself.
+bool WindowShown(Display* display) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes))
+            shown = attributes.map_state == IsViewable;
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
+bool Alive(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+Figures Once(const std::vector<std::string>& command, const std::string& screen, double warmupMs, double windowMs) {
+    Figures figures;
+    pid_t server = 0;
+    const auto display = StartServer(screen, &server);
+    if (!display) {
+        std::fprintf(stderr, "zanto_steady_cpu: Xvfb did not start\n");
+        End(server, SIGTERM, 2000);
+        gServer = 0;
+        return figures;
+    }
+
+    std::error_code ignored;
+    std::string dir;
+    std::vector<std::string> words = command;
+    for (std::string& word : words) {
+        const std::size_t at = word.find("{dir}");
+        if (at == std::string::npos) continue;
+        if (dir.empty()) {
+            char pattern[] = "/tmp/zanto-steady.XXXXXX";
+            if (!mkdtemp(pattern)) {
+                std::fprintf(stderr, "zanto_steady_cpu: no folder for {dir}\n");
+                End(server, SIGTERM, 2000);
+                gServer = 0;
+                return figures;
+            }
+            dir = pattern;
+        }
+        word.replace(at, 5, dir);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    Display* x = XOpenDisplay(display->c_str());
+    const pid_t client = fork();
+    if (client == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("DISPLAY", display->c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDOUT_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    gClient = client;
+
+    // The warm-up counts from the window's appearance (within 10 s), so that a slow start on a
+    // busy machine is not taken for the steady state.
+    const double start = NowMs();
+    bool shown = false;
+    while (x && !gStopped && NowMs() - start < 10000 && Alive(client) && !(shown = WindowShown(x))) SleepMs(5);
+    if (x) XCloseDisplay(x);  // no requests of the tool's own during the window
+    if (!shown && !gStopped) std::fprintf(stderr, "zanto_steady_cpu: no window within 10 s; timing from the start\n");
+    SleepMs(warmupMs);
+
+    const Sample c0 = Take(client), s0 = Take(server);
+    const double t0 = NowMs();
+    SleepMs(windowMs);
+    const Sample c1 = Take(client), s1 = Take(server);
+    const double t1 = NowMs();
+    const bool ran = Alive(client) && !gStopped;
+
+    End(client, SIGTERM, 3000);
+    gClient = 0;
+    End(server, SIGTERM, 3000);
+    gServer = 0;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+
+    if (gStopped) return figures;
+    if (!ran || !c0.ok || !c1.ok || !s0.ok || !s1.ok) {
+        std::fprintf(stderr, "zanto_steady_cpu: %s ended before the window did\n", command[0].c_str());
+        return figures;
+    }
+    if (c1.threads != c0.threads)
+        std::fprintf(stderr, "zanto_steady_cpu: the client's threads went from %d to %d in the window\n", c0.threads,
+                     c1.threads);
+    const double seconds = (t1 - t0) / 1000.0;
+    figures.client = (c1.runNs - c0.runNs) / 1e7 / seconds;
+    figures.server = (s1.runNs - s0.runNs) / 1e7 / seconds;
+    figures.clientMain = (c1.mainNs - c0.mainNs) / 1e7 / seconds;
+    figures.clientTicks = (c1.tickMs - c0.tickMs) / 10.0 / seconds;
+    figures.serverTicks = (s1.tickMs - s0.tickMs) / 10.0 / seconds;
+    figures.clientWakes = (c1.switches - c0.switches) / seconds;
+    figures.serverWakes = (s1.switches - s0.switches) / seconds;
+    figures.clientThreads = c1.threads;
+    figures.ok = true;
+    return figures;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Line(const char* name, const Figures& f) {
+    std::printf("%s client %5.2f %% (ticks %5.2f; main thread %5.2f), server %5.2f %% (ticks %5.2f), sum %5.2f %%; "
+                "wake-ups %4.0f/s client (%d threads), %4.0f/s server\n",
+                name, f.client, f.clientTicks, f.clientMain, f.server, f.serverTicks, f.client + f.server,
+                f.clientWakes, f.clientThreads, f.serverWakes);
+}
+
+void Summary(const char* name, const std::vector<Figures>& runs) {
+    auto row = [&](const char* what, auto field) {
+        std::vector<double> v;
+        for (const Figures& f : runs) v.push_back(field(f));
+        if (v.empty()) return;
+        std::printf("%s %-16s median %6.2f  min %6.2f  max %6.2f\n", name, what, Median(v),
+                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    row("client %", [](const Figures& f) { return f.client; });
+    row("client main %", [](const Figures& f) { return f.clientMain; });
+    row("server %", [](const Figures& f) { return f.server; });
+    row("sum %", [](const Figures& f) { return f.client + f.server; });
+    row("client wakes/s", [](const Figures& f) { return f.clientWakes; });
+    row("server wakes/s", [](const Figures& f) { return f.serverWakes; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    double warmupMs = 2000, windowMs = 10000;
+    std::string screen = "1920x1080x24";
+    std::vector<std::string> a, b;
+    std::vector<std::string>* into = &a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (a.empty() && arg.starts_with("--runs=")) {
+            runs = std::max(1, std::atoi(argv[i] + 7));
+        } else if (a.empty() && arg.starts_with("--screen=")) {
+            screen = argv[i] + 9;
+        } else if (a.empty() && arg.starts_with("--warmup=")) {
+            warmupMs = std::max(0, std::atoi(argv[i] + 9));
+        } else if (a.empty() && arg.starts_with("--window=")) {
+            windowMs = std::max(100, std::atoi(argv[i] + 9));
+        } else if (arg == "--vs" && into == &a) {
+            into = &b;
+        } else {
+            into->push_back(argv[i]);
+        }
+    }
+    if (a.empty() || (into == &b && b.empty())) {
+        std::fprintf(stderr,
+                     "usage: zanto_steady_cpu [--runs=N] [--screen=WxHxD] [--warmup=MS] [--window=MS] "
+                     "COMMAND [ARG...] [--vs COMMAND [ARG...]]\n");
+        return 2;
+    }
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, &EndChildren);
+
+    std::vector<Figures> runsA, runsB;
+    std::vector<double> ratioClient, ratioMain, ratioSum;
+    for (int i = 0; i < runs; ++i) {
+        char name[32];
+        if (gStopped) break;
+        const Figures fa = Once(a, screen, warmupMs, windowMs);
+        std::snprintf(name, sizeof name, "run %d A:", i + 1);
+        if (fa.ok) {
+            runsA.push_back(fa);
+            Line(name, fa);
+        }
+        std::fflush(stdout);
+        if (b.empty() || gStopped) continue;
+        const Figures fb = Once(b, screen, warmupMs, windowMs);
+        std::snprintf(name, sizeof name, "run %d B:", i + 1);
+        if (fb.ok) {
+            runsB.push_back(fb);
+            Line(name, fb);
+        }
+        std::fflush(stdout);
+        if (fa.ok && fb.ok && fb.client > 0) {
+            ratioClient.push_back(fa.client / fb.client);
+            if (fb.clientMain > 0) ratioMain.push_back(fa.clientMain / fb.clientMain);
+            ratioSum.push_back((fa.client + fa.server) / (fb.client + fb.server));
+        }
+    }
+    if (gStopped) {
+        signal(gStopped, SIG_DFL);
+        raise(gStopped);
+    }
+    Summary("A", runsA);
+    if (!b.empty()) {
+        Summary("B", runsB);
+        auto range = [](const std::vector<double>& v) {
+            return v.empty() ? std::pair{0.0, 0.0}
+                             : std::pair{*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
+        };
+        const auto [cLow, cHigh] = range(ratioClient);
+        const auto [mLow, mHigh] = range(ratioMain);
+        const auto [sLow, sHigh] = range(ratioSum);
+        std::printf("A/B median of pairs: client %.2f (%.2f-%.2f), main thread %.2f (%.2f-%.2f), "
+                    "client + server %.2f (%.2f-%.2f)\n",
+                    Median(ratioClient), cLow, cHigh, Median(ratioMain), mLow, mHigh, Median(ratioSum), sLow, sHigh);
+    }
+    return runsA.size() == static_cast<std::size_t>(runs) && (b.empty() || runsB.size() == static_cast<std::size_t>(runs))
+               ? 0
+               : 1;
+}
