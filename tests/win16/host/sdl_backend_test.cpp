@@ -60,8 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DirtyRegionTest,
     ::testing::Values(
         DirtyCase{"apart", {{0, 0, 10, 10}, {20, 0, 30, 10}}, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
-        // Touching edges do not overlap: the rectangles stay apart, nothing is copied twice.
-        DirtyCase{"touching", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+        // Meeting along a whole side (cars side by side): one rectangle, exactly the two.
+        DirtyCase{"side by side", {{0, 0, 10, 10}, {10, 0, 20, 10}, {30, 0, 40, 10}, {20, 0, 30, 10}},
+                  {{0, 0, 40, 10}}},
+        DirtyCase{"one above the other", {{0, 10, 10, 20}, {0, 0, 10, 10}}, {{0, 0, 10, 20}}},
+        // Meeting along part of a side, or at a corner: their union would take in pixels that
+        // neither holds, so they stay apart.
+        DirtyCase{"touching in part", {{0, 0, 10, 10}, {10, 5, 20, 15}}, {{0, 0, 10, 10}, {10, 5, 20, 15}}},
+        DirtyCase{"corner to corner", {{0, 0, 10, 10}, {10, 10, 20, 20}}, {{0, 0, 10, 10}, {10, 10, 20, 20}}},
         DirtyCase{"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}}, {{0, 0, 15, 15}}},
         // The union of the last two reaches the first, which neither touched alone.
         DirtyCase{"chain",

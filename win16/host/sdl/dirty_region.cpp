@@ -9,6 +9,15 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether `a` and `b` meet along the whole of one side, so that their union is exactly the two
+// (a formation's cars side by side, one rectangle a car): one rectangle to present, not several.
+bool Adjoin(const Rect& a, const Rect& b) {
+    const bool sameRows = a.top == b.top && a.bottom == b.bottom;
+    const bool sameColumns = a.left == b.left && a.right == b.right;
+    return (sameRows && (a.right == b.left || b.right == a.left)) ||
+           (sameColumns && (a.bottom == b.top || b.bottom == a.top));
+}
+
 Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
@@ -22,11 +31,11 @@ void DirtyRegion::add(const Rect& rect) {
     if (grown.empty()) return;
 
     // A union can reach rectangles that the original did not touch, so keep absorbing until
-    // nothing left in the list overlaps it.
+    // nothing left in the list overlaps or adjoins it.
     for (bool absorbed = true; absorbed;) {
         absorbed = false;
         for (auto it = rects_.begin(); it != rects_.end();) {
-            if (Overlap(*it, grown)) {
+            if (Overlap(*it, grown) || Adjoin(*it, grown)) {
                 grown = Union(*it, grown);
                 it = rects_.erase(it);
                 absorbed = true;

@@ -16,7 +16,8 @@ public:
 
     explicit DirtyRegion(Size bounds) : bounds_(bounds) {}
 
-    // Adds `rect`, held to the bounds; overlapping rectangles are merged into their union.
+    // Adds `rect`, held to the bounds; overlapping rectangles, and rectangles that meet along
+    // a whole side, are merged into their union.
     void add(const Rect& rect);
     void addAll() { add({0, 0, bounds_.width, bounds_.height}); }
     void clear() { rects_.clear(); }
