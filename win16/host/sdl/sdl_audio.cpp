@@ -14,9 +14,12 @@
 namespace win16::host::sdl {
 namespace {
 
-// Sounds from the formation files are short clips at 11, 22 or 44 kHz; a block of about 23 ms
-// (1024 frames at 44.1 kHz) starts them soon after they are asked for.
-constexpr int kBlockMs = 23;
+// Sounds from the formation files are clips at 11, 22 or 44 kHz, started at each pass and
+// playing on into the next (the built-in one is longer than a pass), so the device's thread
+// wakes once a block for as long as the saver runs. A block of about 46 ms (2048 frames at
+// 44.1 kHz) halves those wakes against 23 ms, and still starts a sound within a blink of being
+// asked for.
+constexpr int kBlockMs = 46;
 
 // A PCM the converter can take: SDL streams handle 1 to 8 channels.
 bool Playable(const Pcm& sound) {
