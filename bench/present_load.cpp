@@ -63,10 +63,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zanto_present_load: %s\n", error.c_str());
         return 1;
     }
+    // The screen as a session makes it: in the window's own surface where the backend lends it.
     win16::host::Framebuffer screen;
     screen.width = backend->screenSize().width;
     screen.height = backend->screenSize().height;
-    screen.pixels.assign(static_cast<std::size_t>(screen.width) * screen.height, 0);
+    const std::size_t count = static_cast<std::size_t>(screen.width) * screen.height;
+    screen.lent = backend->lendScreen(backend->screenSize());
+    if (screen.lent)
+        std::fill_n(screen.lent, count, 0u);
+    else
+        screen.pixels.assign(count, 0);
     backend->attach(screen);
 
     constexpr int kStepMs = 10;
@@ -95,8 +101,9 @@ int main(int argc, char** argv) {
     }
     const double cpu = CpuSeconds() - cpuBefore;
     const double wall = (backend->now() - start) / 1000.0;
-    std::printf("%dx%d at scale %d %s: %d steps in %.2f s, CPU %.3f s = %.1f %% of one core\n", screen.width,
-                screen.height, backend->pixelScale(), options.window ? "window" : "full screen", steps, wall, cpu,
+    std::printf("%dx%d at scale %d %s%s: %d steps in %.2f s, CPU %.3f s = %.1f %% of one core\n", screen.width,
+                screen.height, backend->pixelScale(), options.window ? "window" : "full screen",
+                screen.lent ? ", drawn in the window's surface" : ", copied", steps, wall, cpu,
                 100.0 * cpu / wall);
     return 0;
 }
