@@ -35,18 +35,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
-server_pid=$!
-read -r number <"$work/displayfd" || { echo "configure_scale.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$number"
-cat >"$work/rc.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/><mouse/></openbox_config>
-EOF
-openbox --config-file "$work/rc.xml" >"$work/openbox.txt" 2>&1 &
-wm_pid=$!
-sleep 1
+window_indent=' *'
+. "$(dirname "$0")/desktop.sh"
+own_display configure_scale.sh 1920x1080x24
+own_window_manager
 
 settings="ＺＡＮＴＯの設定"
 about="ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて"
@@ -61,8 +53,6 @@ fail() {
     exit 1
 }
 
-window_indent=' *'
-. "$(dirname "$0")/desktop.sh"
 # X Y of window $1's top-left corner, and its W H.
 place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
 size() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }

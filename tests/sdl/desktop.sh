@@ -1,9 +1,31 @@
 # Helpers for the tests of configure mode's desktop windows, sourced by them:
 #   . "$(dirname "$0")/desktop.sh"
-# Each waits up to five seconds. With a window manager, top-level windows sit deeper in the
-# tree: such a test sets window_indent to ' *' before calling them.
+# The window helpers wait up to five seconds each. With a window manager, top-level windows sit
+# deeper in the tree: such a test sets window_indent to ' *' before calling them.
 
 window_indent=${window_indent:-'     '}
+
+# Starts an X server of the test's own, Xvfb with screen $2 (WxHxD), and makes it the display:
+# DISPLAY is set and server_pid is the server, for the test's clean-up. $1 names the test in
+# messages; the test's folder is $work. Exit code 2 (skipped) when the server does not start.
+own_display() {
+    mkfifo "$work/displayfd"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$2" 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
+    server_pid=$!
+    read -r number <"$work/displayfd" || { echo "$1: Xvfb did not start" >&2; exit 2; }
+    export DISPLAY=":$number"
+}
+# Starts openbox on the display, with no key or mouse bindings of its own (its default Alt+Space
+# would open its own menu instead of the dialog's); wm_pid is its process.
+own_window_manager() {
+    cat >"$work/rc.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/><mouse/></openbox_config>
+EOF
+    openbox --config-file "$work/rc.xml" >"$work/openbox.txt" 2>&1 &
+    wm_pid=$!
+    sleep 1
+}
 
 # The top-level windows, topmost first: "ID TITLE".
 windows() {

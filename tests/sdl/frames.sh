@@ -33,20 +33,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
-server_pid=$!
-read -r number <"$work/displayfd" || { echo "frames.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$number"
-# The window manager with no key or mouse bindings of its own (its default Alt+Space would
-# open its own menu instead of the dialog's).
-cat >"$work/rc.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard/><mouse/></openbox_config>
-EOF
-openbox --config-file "$work/rc.xml" >"$work/openbox.txt" 2>&1 &
-wm_pid=$!
-sleep 1
+window_indent=' *'
+. "$(dirname "$0")/desktop.sh"
+own_display frames.sh 1024x768x24
+own_window_manager
 
 settings="ＺＡＮＴＯの設定"
 open_title="ファイルを開く"
@@ -61,8 +51,6 @@ fail() {
 }
 
 # openbox puts each top-level window in a frame of its own.
-window_indent=' *'
-. "$(dirname "$0")/desktop.sh"
 # How many windows are titled exactly "ZANTO": the pop-ups (their caption is empty).
 popups() { windows | grep -c ' ZANTO$'; }
 # Waits up to two seconds for $1 pop-ups.
