@@ -32,7 +32,11 @@
 #include <string_view>
 #include <vector>
 
+#include "side_by_side.h"
+
 namespace {
+
+using zanto::bench::Median;
 
 double NowMs() {
     timespec t{};
@@ -130,13 +134,6 @@ Run Once(Display* display, std::vector<char*> command, int hackWidth, int hackHe
     return run;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void Summary(const char* name, const std::vector<Run>& runs) {
     std::vector<double> first, cpu, exit, peak;
     for (const Run& r : runs) {
@@ -153,26 +150,28 @@ void Summary(const char* name, const std::vector<Run>& runs) {
 
 int main(int argc, char** argv) {
     int runs = 5, hackWidth = 0, hackHeight = 0, strip = 64;
-    std::vector<char*> a, b;
-    std::vector<char*>* into = &a;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (a.empty() && arg.starts_with("--runs=")) {
-            runs = std::max(1, std::atoi(argv[i] + 7));
-        } else if (a.empty() && arg.starts_with("--hack=")) {
-            if (std::sscanf(argv[i] + 7, "%dx%d", &hackWidth, &hackHeight) != 2 || hackWidth <= 0 || hackHeight <= 0) {
-                std::fprintf(stderr, "zanto_first_frame: --hack=WIDTHxHEIGHT\n");
-                return 2;
-            }
-        } else if (a.empty() && arg.starts_with("--strip=")) {
-            strip = std::max(1, std::atoi(argv[i] + 8));
-        } else if (arg == "--vs" && into == &a) {
-            into = &b;
+    bool badHack = false;
+    zanto::bench::Commands commands;
+    const bool split = zanto::bench::SplitCommands(argc, argv, [&](std::string_view arg) {
+        if (arg.starts_with("--runs=")) {
+            runs = std::max(1, std::atoi(arg.data() + 7));
+        } else if (arg.starts_with("--hack=")) {
+            badHack = std::sscanf(arg.data() + 7, "%dx%d", &hackWidth, &hackHeight) != 2 || hackWidth <= 0 ||
+                      hackHeight <= 0;
+        } else if (arg.starts_with("--strip=")) {
+            strip = std::max(1, std::atoi(arg.data() + 8));
         } else {
-            into->push_back(argv[i]);
+            return false;
         }
+        return true;
+    }, commands);
+    if (badHack) {
+        std::fprintf(stderr, "zanto_first_frame: --hack=WIDTHxHEIGHT\n");
+        return 2;
     }
-    if (a.empty() || (into == &b && b.empty())) {
+    const std::vector<char*>& a = commands.a;
+    const std::vector<char*>& b = commands.b;
+    if (!split) {
         std::fprintf(stderr,
                      "usage: zanto_first_frame [--runs=N] [--hack=WxH] [--strip=PIXELS] COMMAND [ARG...] "
                      "[--vs COMMAND [ARG...]]\n");

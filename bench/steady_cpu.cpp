@@ -47,7 +47,11 @@
 #include <string_view>
 #include <vector>
 
+#include "side_by_side.h"
+
 namespace {
+
+using zanto::bench::Median;
 
 // The children alive now, for the handler that ends them when the tool itself is ended; the
 // run then stops at its next wait, removes its folder and the tool ends.
@@ -297,13 +301,6 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
     return figures;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void Line(const char* name, const Figures& f) {
     std::printf("%s client %5.2f %% (ticks %5.2f; main thread %5.2f), server %5.2f %% (ticks %5.2f), sum %5.2f %%; "
                 "wake-ups %4.0f/s client (%d threads), %4.0f/s server\n",
@@ -333,25 +330,24 @@ int main(int argc, char** argv) {
     int runs = 5;
     double warmupMs = 2000, windowMs = 10000;
     std::string screen = "1920x1080x24";
-    std::vector<std::string> a, b;
-    std::vector<std::string>* into = &a;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (a.empty() && arg.starts_with("--runs=")) {
-            runs = std::max(1, std::atoi(argv[i] + 7));
-        } else if (a.empty() && arg.starts_with("--screen=")) {
-            screen = argv[i] + 9;
-        } else if (a.empty() && arg.starts_with("--warmup=")) {
-            warmupMs = std::max(0, std::atoi(argv[i] + 9));
-        } else if (a.empty() && arg.starts_with("--window=")) {
-            windowMs = std::max(100, std::atoi(argv[i] + 9));
-        } else if (arg == "--vs" && into == &a) {
-            into = &b;
+    zanto::bench::Commands commands;
+    const bool split = zanto::bench::SplitCommands(argc, argv, [&](std::string_view arg) {
+        if (arg.starts_with("--runs=")) {
+            runs = std::max(1, std::atoi(arg.data() + 7));
+        } else if (arg.starts_with("--screen=")) {
+            screen = arg.substr(9);
+        } else if (arg.starts_with("--warmup=")) {
+            warmupMs = std::max(0, std::atoi(arg.data() + 9));
+        } else if (arg.starts_with("--window=")) {
+            windowMs = std::max(100, std::atoi(arg.data() + 9));
         } else {
-            into->push_back(argv[i]);
+            return false;
         }
-    }
-    if (a.empty() || (into == &b && b.empty())) {
+        return true;
+    }, commands);
+    const std::vector<std::string> a(commands.a.begin(), commands.a.end());
+    const std::vector<std::string> b(commands.b.begin(), commands.b.end());
+    if (!split) {
         std::fprintf(stderr,
                      "usage: zanto_steady_cpu [--runs=N] [--screen=WxHxD] [--warmup=MS] [--window=MS] "
                      "COMMAND [ARG...] [--vs COMMAND [ARG...]]\n");
