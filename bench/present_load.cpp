@@ -65,14 +65,7 @@ int main(int argc, char** argv) {
     }
     // The screen as a session makes it: in the window's own surface where the backend lends it.
     win16::host::Framebuffer screen;
-    screen.width = backend->screenSize().width;
-    screen.height = backend->screenSize().height;
-    const std::size_t count = static_cast<std::size_t>(screen.width) * screen.height;
-    screen.lent = backend->lendScreen(backend->screenSize());
-    if (screen.lent)
-        std::fill_n(screen.lent, count, 0u);
-    else
-        screen.pixels.assign(count, 0);
+    win16::host::MakeScreen(screen, *backend, backend->screenSize());
     backend->attach(screen);
 
     constexpr int kStepMs = 10;

@@ -164,6 +164,10 @@ private:
     std::function<void(Size)> resizeHandler_;
 };
 
+// Gives `screen` the size `size` and new pixels, all black: `backend`'s when it lends them
+// (Backend::lendScreen), else the screen's own.
+void MakeScreen(Framebuffer& screen, Backend& backend, Size size);
+
 // BackendOptions::scale for a scale that follows the output's.
 inline constexpr int kAutoScale = 0;
 

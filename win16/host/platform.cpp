@@ -78,6 +78,8 @@ std::FILE* OpenTrace(const std::filesystem::path& path, std::string* error) {
     return file;
 }
 
+}  // namespace
+
 void MakeScreen(Framebuffer& screen, Backend& backend, Size size) {
     const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
     screen.width = size.width;
@@ -90,8 +92,6 @@ void MakeScreen(Framebuffer& screen, Backend& backend, Size size) {
         screen.pixels.assign(count, 0);
     }
 }
-
-}  // namespace
 
 ResetHook::ResetHook(void (*reset)()) { ResetHooks().push_back(reset); }
 

@@ -328,22 +328,13 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
     return m;
 }
 
-std::optional<DWORD> NextTimerDue(HWND window) {
+// The first time a timer of `window` falls due; with `after`, the first time after it, a timer
+// due by then counting with the tick after that.
+std::optional<DWORD> NextTimerDue(HWND window, std::optional<DWORD> after = std::nullopt) {
     std::optional<DWORD> due;
     for (const Timer& t : Q().timers) {
         if (window && t.window != window) continue;
-        if (!due || t.due < *due) due = t.due;
-    }
-    return due;
-}
-
-// The first time after `at` that a timer of `window` falls due, counting the tick after the
-// one due at `at`.
-std::optional<DWORD> DueAfter(HWND window, DWORD at) {
-    std::optional<DWORD> due;
-    for (const Timer& t : Q().timers) {
-        if (window && t.window != window) continue;
-        const DWORD next = t.due <= at ? t.due + t.elapse : t.due;
+        const DWORD next = after && t.due <= *after ? t.due + t.elapse : t.due;
         if (!due || next < *due) due = next;
     }
     return due;
@@ -404,7 +395,7 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
         // keep its cadence (both are then handed out in turn): a timer faster than the
         // refresh wakes the host about once per frame, and every step still comes.
         if (deadline && backend.presentHeldAt(*deadline))
-            if (auto later = DueAfter(window, *deadline); later && *later - *deadline < kCatchUpMs) deadline = *later;
+            if (auto later = NextTimerDue(window, *deadline); later && *later - *deadline < kCatchUpMs) deadline = *later;
         if (auto end = host::EndTime(); end && !q.endDone)
             deadline = deadline ? std::min<DWORD>(*deadline, *end) : *end;
         if (auto e = backend.waitEvent(deadline))

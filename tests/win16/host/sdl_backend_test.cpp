@@ -721,11 +721,7 @@ protected:
         auto created = win16::host::kSdlBootstrap.create(options, &error);
         ASSERT_TRUE(created) << error;
         backend_.reset(static_cast<sdl::SdlBackend*>(created.release()));
-        const Size size = backend_->screenSize();
-        screen_.width = size.width;
-        screen_.height = size.height;
-        screen_.lent = backend_->lendScreen(size);
-        if (!screen_.lent) screen_.pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+        win16::host::MakeScreen(screen_, *backend_, backend_->screenSize());
         backend_->attach(screen_);
         drainUntil(backend_->now() + 100);
     }
@@ -783,11 +779,7 @@ TEST_F(SdlLentScreenTest, AtScaleTwoTheLayerKeepsItsOwnPixels) {
 TEST_F(SdlLentScreenTest, ANewSizeIsFollowedByNewPixelsOrTheRunEnds) {
     open(1);
     ASSERT_NE(screen_.lent, nullptr);
-    backend_->onScreenResize([this](Size size) {
-        screen_.width = size.width;
-        screen_.height = size.height;
-        screen_.lent = backend_->lendScreen(size);
-    });
+    backend_->onScreenResize([this](Size size) { win16::host::MakeScreen(screen_, *backend_, size); });
     SDL_SetWindowSize(backend_->window(), 640, 480);
     drainUntil(backend_->now() + 300);
     ASSERT_EQ(backend_->screenSize().width, 640);

@@ -191,37 +191,37 @@ SdlBackend::~SdlBackend() { audio_.reset(); }
 
 void SdlBackend::useScale(int requested) {
     scale_ = PixelScale(requested == kAutoScale ? AutoScale(SdlScaleClues(window_, surface_)) : requested);
-    size_ = scale_.toScreen(surface_);
-    dirty_ = DirtyRegion(size_);
+    fitScreen();
     scaleChosen();
 }
 
 void SdlBackend::showIn(SDL_Window* window) {
     window_ = window;
     SDL_GetWindowSizeInPixels(window_, &surface_.width, &surface_.height);
-    size_ = scale_.toScreen(surface_);
-    dirty_ = DirtyRegion(size_);
+    fitScreen();
     pacer_ = PresentPacer(RefreshRate(SDL_GetWindowDisplayIndex(window_)));
 }
 
 void SdlBackend::showOnDesktop(Size size) {
     surface_ = size;
+    fitScreen();
+    pacer_ = PresentPacer(RefreshRate(0));
+}
+
+void SdlBackend::fitScreen() {
     size_ = scale_.toScreen(surface_);
     dirty_ = DirtyRegion(size_);
-    pacer_ = PresentPacer(RefreshRate(0));
 }
 
 std::uint32_t* SdlBackend::lendScreen(Size size) {
     ++lends_;
-    lent_ = nullptr;
     if (!window_ || scale_.factor() != 1) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
         surface->w != size.width || surface->h != size.height ||
         surface->pitch != size.width * static_cast<int>(sizeof(std::uint32_t)))
         return nullptr;
-    lent_ = static_cast<std::uint32_t*>(surface->pixels);
-    return lent_;
+    return static_cast<std::uint32_t*>(surface->pixels);
 }
 
 void SdlBackend::attach(const Framebuffer& screen) {
@@ -267,19 +267,18 @@ void SdlBackend::copyToHost() {
 
     std::vector<SDL_Rect> updated;
     updated.reserve(dirty_.rects().size());
-    if (lent_ && surface->pixels == lent_) {
+    if (screen_->lent && surface->pixels == screen_->lent) {
         // The layer drew into the surface itself: the rectangles go out as they are.
         for (const Rect& r : dirty_.rects()) updated.push_back({r.left, r.top, r.width(), r.height()});
-        SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
-        dirty_.clear();
-        return;
+    } else {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        for (const Rect& rect : dirty_.rects()) {
+            const Rect r =
+                CopyScaledToSurface(*screen_, rect, scale_, surface, scale_.toHost(Point{rect.left, rect.top}));
+            if (!r.empty()) updated.push_back({r.left, r.top, r.width(), r.height()});
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (const Rect& rect : dirty_.rects()) {
-        const Rect r = CopyScaledToSurface(*screen_, rect, scale_, surface, scale_.toHost(Point{rect.left, rect.top}));
-        if (!r.empty()) updated.push_back({r.left, r.top, r.width(), r.height()});
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!updated.empty())
         SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
     dirty_.clear();
@@ -311,11 +310,10 @@ void SdlBackend::followWindowSize() {
         dirty_.addAll();  // the same screen on a surface with a new rest to clear
         return;
     }
-    size_ = size;
-    dirty_ = DirtyRegion(size_);
+    fitScreen();
     const int lendsBefore = lends_;
     screenResized(size_);
-    if (lent_ && lends_ == lendsBefore) {
+    if (screen_ && screen_->lent && lends_ == lendsBefore) {
         // The layer kept the old size (one it cannot take) and still draws into the old
         // surface, which SDL frees when it is next asked for the window's surface. Nothing may
         // ask: the run ends here.

@@ -150,6 +150,8 @@ protected:
 private:
     // Takes the pixel scale `requested` (1 to 8, or kAutoScale), once the mode has its surface.
     void useScale(int requested);
+    // The screen is the surface divided by the scale, with nothing dirty yet.
+    void fitScreen();
     std::optional<InputEvent> translate(const SDL_Event& event);
     // Presents what was drawn for time `at`, if its refresh has had no present yet.
     void presentIfDue(std::uint32_t at);
@@ -167,8 +169,7 @@ private:
     std::uint64_t startTicks_ = 0;
     const Framebuffer* screen_ = nullptr;
     PresentPacer pacer_{0};
-    std::uint32_t* lent_ = nullptr;  // window()'s surface pixels, when the screen's are them
-    int lends_ = 0;                  // how often lendScreen was asked
+    int lends_ = 0;  // how often lendScreen was asked
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;

@@ -20,9 +20,9 @@ std::string_view Trimmed(std::string_view s) {
 // What `read` learns from the X display of `window`, or from a connection of its own; nothing
 // off X11.
 template <typename Read>
-std::optional<double> FromX11(SDL_Window* window, Read read) {
+void FromX11(SDL_Window* window, Read read) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string_view(driver) != "x11") return std::nullopt;
+    if (!driver || std::string_view(driver) != "x11") return;
     Display* display = nullptr;
     bool own = false;
     if (window) {
@@ -34,10 +34,9 @@ std::optional<double> FromX11(SDL_Window* window, Read read) {
         display = XOpenDisplay(nullptr);
         own = display != nullptr;
     }
-    if (!display) return std::nullopt;
-    const std::optional<double> value = read(display);
+    if (!display) return;
+    read(display);
     if (own) XCloseDisplay(display);
-    return value;
 }
 
 // The desktop's Xft.dpi, as the server has it now, not as it was when the connection was made.
@@ -94,13 +93,17 @@ ScaleClues SdlScaleClues(SDL_Window* window, Size surface) {
         if (w > 0) clues.pixelDensity = static_cast<double>(surface.width) / w;
         display = std::max(SDL_GetWindowDisplayIndex(window), 0);
     }
-    clues.desktopDpi = FromX11(window, DesktopDpi);
+    std::optional<double> screenDpi;
+    FromX11(window, [&](Display* x) {
+        clues.desktopDpi = DesktopDpi(x);
+        screenDpi = ScreenDpi(x);
+    });
     // SDL reads the output's size (RandR on X11); where it has none, the X screen's own counts.
     float diagonal = 0, horizontal = 0, vertical = 0;
     if (SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) == 0 && horizontal > 0)
         clues.displayDpi = horizontal;
     else
-        clues.displayDpi = FromX11(window, ScreenDpi);
+        clues.displayDpi = screenDpi;
     return clues;
 }
 
