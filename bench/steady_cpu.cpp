@@ -357,24 +357,23 @@ int main(int argc, char** argv) {
 
     std::vector<Figures> runsA, runsB;
     std::vector<double> ratioClient, ratioMain, ratioSum;
-    for (int i = 0; i < runs; ++i) {
+    // One run of `command`, printed and kept when it measured.
+    auto measure = [&](const std::vector<std::string>& command, int run, char which, std::vector<Figures>& kept) {
+        const Figures f = Once(command, screen, warmupMs, windowMs);
         char name[32];
+        std::snprintf(name, sizeof name, "run %d %c:", run, which);
+        if (f.ok) {
+            kept.push_back(f);
+            Line(name, f);
+        }
+        std::fflush(stdout);
+        return f;
+    };
+    for (int i = 0; i < runs; ++i) {
         if (gStopped) break;
-        const Figures fa = Once(a, screen, warmupMs, windowMs);
-        std::snprintf(name, sizeof name, "run %d A:", i + 1);
-        if (fa.ok) {
-            runsA.push_back(fa);
-            Line(name, fa);
-        }
-        std::fflush(stdout);
+        const Figures fa = measure(a, i + 1, 'A', runsA);
         if (b.empty() || gStopped) continue;
-        const Figures fb = Once(b, screen, warmupMs, windowMs);
-        std::snprintf(name, sizeof name, "run %d B:", i + 1);
-        if (fb.ok) {
-            runsB.push_back(fb);
-            Line(name, fb);
-        }
-        std::fflush(stdout);
+        const Figures fb = measure(b, i + 1, 'B', runsB);
         if (fa.ok && fb.ok && fb.client > 0) {
             ratioClient.push_back(fa.client / fb.client);
             if (fb.clientMain > 0) ratioMain.push_back(fa.clientMain / fb.clientMain);
