@@ -154,8 +154,10 @@ public:
     // The layer's answer to a new screen size (the window the screen is drawn into was
     // resized): it resizes its framebuffer and the windows that covered the screen.
     void onScreenResize(std::function<void(Size)> handler) { resizeHandler_ = std::move(handler); }
-    // Tells the layer that the screen now has `size`. A backend calls it from inside waitEvent,
-    // never while the layer is drawing; the framebuffer has the new size when it returns.
+    // Tells the layer that the screen now has `size`, or, at the size it has, that the pixels
+    // the backend lent it went with their surface. A backend calls it from inside waitEvent,
+    // never while the layer is drawing; the framebuffer has the new size, and new pixels where
+    // they were lent, when it returns.
     void screenResized(Size size) const {
         if (resizeHandler_) resizeHandler_(size);
     }

@@ -14,9 +14,11 @@ void ResizeScreen(Size size) {
         return;
     Framebuffer& screen = Screen();
     const Size before{screen.width, screen.height};
-    if (before.width == size.width && before.height == size.height) return;
+    const bool sameSize = before.width == size.width && before.height == size.height;
+    // At the same size only lent pixels are made anew: the host's surface that held them was.
+    if (sameSize && !screen.lent) return;
     RemakeScreen(size);
-    Trace(TraceEvent::ScreenResize, std::to_string(size.width) + "x" + std::to_string(size.height));
+    if (!sameSize) Trace(TraceEvent::ScreenResize, std::to_string(size.width) + "x" + std::to_string(size.height));
     user::FollowScreenSize(before, size);
     CurrentBackend().invalidate({0, 0, size.width, size.height});
 }

@@ -21,7 +21,8 @@ void FollowScreenSize(host::Size before, host::Size after) {
     const int dy = after.height - before.height;
     for (HWND handle : std::vector<HWND>(TopLevelWindows())) {
         Window* w = Find(handle);
-        if (!w || !Covers(w->rect, before)) continue;
+        // At the same size (the screen made anew on new pixels) no window changes.
+        if (!w || (dx == 0 && dy == 0) || !Covers(w->rect, before)) continue;
         // The edges beyond the screen (borders of a window larger than it) stay beyond it.
         w->rect.right += dx;
         w->rect.bottom += dy;

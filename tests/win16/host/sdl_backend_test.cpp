@@ -794,6 +794,48 @@ TEST_F(SdlLentScreenTest, ANewSizeIsFollowedByNewPixelsOrTheRunEnds) {
     EXPECT_EQ(backend_->waitEvent(backend_->now() + 10)->kind, Kind::Quit);
 }
 
+// SDL drops the window's surface as soon as it reads a new size from the window system, before
+// the layer hears of it; the pixels lent to the screen go with it at the next ask for the
+// surface. A present in between must not ask, and following the change gives the layer new
+// pixels even when the window came back to the size it had.
+TEST_F(SdlLentScreenTest, ASizeChangeIsFollowedBeforeTheSurfaceIsAskedForAgain) {
+    open(1);
+    ASSERT_NE(screen_.lent, nullptr);
+    int told = 0;
+    backend_->onScreenResize([&](Size size) {
+        ++told;
+        win16::host::MakeScreen(screen_, *backend_, size);
+    });
+    drainUntil(backend_->now() + 40);
+    fill({10, 10, 20, 20}, 0xFF0000);
+    backend_->invalidate({10, 10, 20, 20});
+
+    SDL_SetWindowSize(backend_->window(), 640, 480);
+    SDL_SetWindowSize(backend_->window(), 800, 600);
+    // SDL reads the window system until it has queued the change back to 800 x 600 (its queue
+    // keeps only the last size change of a window).
+    bool queued = false;
+    for (int i = 0; i < 100 && !queued; ++i) {
+        SDL_PumpEvents();
+        SDL_Event events[32];
+        const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        for (int e = 0; e < n; ++e)
+            queued = queued || (events[e].window.event == SDL_WINDOWEVENT_SIZE_CHANGED && events[e].window.data1 == 800);
+        if (!queued) SDL_Delay(10);
+    }
+    ASSERT_TRUE(queued);
+    backend_->present();
+    EXPECT_EQ(screen_.row(15)[15], 0xFF0000u);  // the lent pixels are still there to draw into
+
+    drainUntil(backend_->now() + 300);
+    EXPECT_EQ(told, 1);  // once, at the size the window came back to
+    EXPECT_EQ(backend_->failure(), "");
+    EXPECT_EQ(backend_->screenSize().width, 800);
+    ASSERT_NE(screen_.lent, nullptr);
+    EXPECT_EQ(static_cast<void*>(screen_.lent), SDL_GetWindowSurface(backend_->window())->pixels);
+    EXPECT_EQ(screen_.row(15)[15], 0u);  // new pixels, black
+}
+
 TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
     std::string error;

@@ -187,7 +187,24 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     return backend;
 }
 
-SdlBackend::~SdlBackend() { audio_.reset(); }
+SdlBackend::SdlBackend(std::unique_ptr<SdlSubsystem> video) : video_(std::move(video)) {
+    SDL_AddEventWatch(&SdlBackend::WatchEvent, this);
+}
+
+SdlBackend::~SdlBackend() {
+    SDL_DelEventWatch(&SdlBackend::WatchEvent, this);
+    audio_.reset();
+}
+
+int SdlBackend::WatchEvent(void* self, SDL_Event* event) {
+    // SDL drops a window's surface where it queues the window's size change, before that event
+    // is read: the mark is made here, not when the event comes out of the queue.
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        backend->window_ && event->window.windowID == SDL_GetWindowID(backend->window_))
+        backend->surfaceStale_ = true;
+    return 0;
+}
 
 void SdlBackend::useScale(int requested) {
     scale_ = PixelScale(requested == kAutoScale ? AutoScale(SdlScaleClues(window_, surface_)) : requested);
@@ -262,6 +279,8 @@ std::optional<InputEvent> SdlBackend::readFirstEvents() {
 }
 
 void SdlBackend::copyToHost() {
+    // Asking now would free the pixels the layer draws into; the size change comes first.
+    if (screen_->lent && surfaceStale_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;  // kept dirty; tried again at the next refresh
 
@@ -303,10 +322,14 @@ int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline) {
 void SdlBackend::followWindowSize() {
     Size surface;
     SDL_GetWindowSizeInPixels(window_, &surface.width, &surface.height);
-    if (surface.width == surface_.width && surface.height == surface_.height) return;
+    // Lent pixels go with the surface SDL dropped, even when the new one has the old size (the
+    // window resized and back): the layer takes new ones at any size.
+    const bool relend = surfaceStale_ && screen_ && screen_->lent;
+    surfaceStale_ = false;
+    if (surface.width == surface_.width && surface.height == surface_.height && !relend) return;
     surface_ = surface;
     const Size size = scale_.toScreen(surface_);
-    if (size.width == size_.width && size.height == size_.height) {
+    if (size.width == size_.width && size.height == size_.height && !relend) {
         dirty_.addAll();  // the same screen on a surface with a new rest to clear
         return;
     }

@@ -95,7 +95,7 @@ public:
     std::chrono::duration<double, std::milli> refreshInterval() const { return pacer_.interval(); }
 
 protected:
-    explicit SdlBackend(std::unique_ptr<SdlSubsystem> video) : video_(std::move(video)) {}
+    explicit SdlBackend(std::unique_ptr<SdlSubsystem> video);
 
     // --- What a mode decides -------------------------------------------------------------------
 
@@ -170,6 +170,11 @@ private:
     const Framebuffer* screen_ = nullptr;
     PresentPacer pacer_{0};
     int lends_ = 0;  // how often lendScreen was asked
+    // SDL has learnt of a new size of window() and dropped its surface: the pixels lent to the
+    // screen go at the next ask for the surface, so none is made until the size is followed.
+    bool surfaceStale_ = false;
+    // Sees each event as SDL queues it, while it reads the window system.
+    static int WatchEvent(void* self, SDL_Event* event);
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
