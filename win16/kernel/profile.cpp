@@ -15,6 +15,7 @@
 #include "kernel/dospath.h"
 #include "kernel/profile_file.h"
 #include "kernel/profile_override.h"
+#include "kernel/window_calls.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -498,8 +499,9 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
                     TraceField(section) + " " + TraceField(key) + " " +
                         host::TraceText(win16::Utf8ToCp932(reason).value_or("?")));
     }
-    if (!host::SessionActive() || g_telling) return FALSE;
-    const HWND owner = GetActiveWindow();
+    const kernel::WindowCalls& user = kernel::CurrentWindowCalls();
+    if (!host::SessionActive() || g_telling || !user.activeWindow || !user.messageBox) return FALSE;
+    const HWND owner = user.activeWindow();
     if (!owner || owner == g_toldWindow) return FALSE;
     g_toldWindow = owner;
 
@@ -511,7 +513,7 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
         win16::Utf8ToCp932("\n\n変更は保存されず、パスワードとパスワードによる保護も前のままです。")
             .value_or("");
     g_telling = true;
-    MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    user.messageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     g_telling = false;
     return FALSE;
 }
