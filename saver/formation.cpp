@@ -2,6 +2,7 @@
 // cars made from them and the sound read whole into memory.
 #include "dib/dib.h"
 #include "saver/zanto.h"
+#include "win16/little_endian.h"
 
 namespace zanto {
 
@@ -64,11 +65,6 @@ void LoadFormationFile() {
     while (xCar_Num < MAX_CARS && hbmImage[xCar_Num]) ++xCar_Num;
 }
 
-static DWORD ReadLe32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-
 // The format tags of the sounds whose silence is no zero byte.
 static constexpr WORD kFormatPcm = 1;
 static constexpr WORD kFormatALaw = 6;
@@ -85,8 +81,8 @@ static BYTE SilenceByte(const BYTE* lpImage, DWORD dwHave) {
         DWORD dwLen = ReadLe32(lpChunk + 4);
         if (lpChunk[0] == 'f' && lpChunk[1] == 'm' && lpChunk[2] == 't' && lpChunk[3] == ' ') {
             if (dwLen < 16 || dwHave - dwAt - 8 < 16) return 0;
-            WORD wFormatTag = static_cast<WORD>(lpChunk[8] | (lpChunk[9] << 8));
-            WORD wBitsPerSample = static_cast<WORD>(lpChunk[22] | (lpChunk[23] << 8));
+            WORD wFormatTag = ReadLe16(lpChunk + 8);
+            WORD wBitsPerSample = ReadLe16(lpChunk + 22);
             if (wBitsPerSample != 8) return 0;
             switch (wFormatTag) {
                 case kFormatPcm:
