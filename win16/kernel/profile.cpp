@@ -580,7 +580,11 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
             return static_cast<SHORT>(CopyText(*value, out));
         }
     }
-    const std::size_t length = CopyText(defaultText != nullptr ? defaultText : "", out);
+    // The default comes back without its trailing blanks, as the platform gives it.
+    std::string_view fallback = defaultText != nullptr ? std::string_view(defaultText) : "";
+    while (!fallback.empty() && fallback.back() != 0x1A && IsTrimByte(static_cast<unsigned char>(fallback.back())))
+        fallback.remove_suffix(1);
+    const std::size_t length = CopyText(fallback, out);
     // Asked for a list, the caller walks names up to an empty one: end the default as a list.
     if ((section == nullptr || key == nullptr) && length + 1 < out.size()) out[length + 1] = '\0';
     return static_cast<SHORT>(length);

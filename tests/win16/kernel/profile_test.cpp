@@ -412,6 +412,32 @@ TEST_F(ProfileFiles, GivesTheDefaultCutToTheBuffer) {
     EXPECT_STREQ(buffer, "abc");
 }
 
+// The default text loses its trailing blanks (and only those) on its way to the caller.
+TEST_F(ProfileFiles, TheDefaultComesBackWithoutTrailingBlanks) {
+    writeFile("windows/control.ini", "[s]\r\nthere=  kept  \r\n");
+    struct Case {
+        const char* key;
+        const char* defaultText;
+        const char* text;
+        win16::SHORT length;
+    } cases[] = {
+        {"k", "default  ", "default", 7},
+        {"k", "one two  ", "one two", 7},
+        {"k", "  lead", "  lead", 6},
+        {"k", "tab\t \t", "tab", 3},
+        {"k", "   ", "", 0},
+        {"k", "\x83\x5C ", "\x83\x5C", 2},
+        {"there", "default  ", "kept", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defaultText);
+        char buffer[32] = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+        EXPECT_EQ(win16::GetPrivateProfileString("s", c.key, c.defaultText, buffer, sizeof buffer, "control.ini"),
+                  c.length);
+        EXPECT_STREQ(buffer, c.text);
+    }
+}
+
 TEST_F(ProfileFiles, ListsKeysAndSections) {
     writeFile("windows/control.ini", "[a]\r\nx=1\r\ny=2\r\n[b]\r\n");
     char buffer[16];
