@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = zanto::app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) return Fail(error);
+    // The X display given is the one SDL and Xlib open, as they read it, and no other.
+    if (options->display) {
+        setenv("DISPLAY", options->display->c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
     if (options->help) {
         std::cout << zanto::app::HelpText();
         return 0;
