@@ -37,11 +37,12 @@ static void LoadBuiltInFormation() {
     xCar_Num = 8;
 }
 
-static void CreateSaver(HWND hWnd) {
+// The formation of the settings read: the file's cars or the built-in unit, its length, and the
+// file's sound or the built-in one. What it came to is in frLoaded.
+void LoadFormation() {
     BITMAP bm;
-    GetIniEntries();
-    GetIniSettings();
     LoadFormationFile();
+    frLoaded.fBuiltInCars = !hbmImage[0];
     if (!hbmImage[0]) LoadBuiltInFormation();
 
     totalwidth = 0;
@@ -50,27 +51,28 @@ static void CreateSaver(HWND hWnd) {
         GetObject(hbmImage[i], sizeof(BITMAP), &bm);
         totalwidth += static_cast<LONG>(bm.bmWidth);
     }
+    frLoaded.nUnitCars = xCar_Num;
+    frLoaded.lUnitWidth = totalwidth;
+    frLoaded.nUnits = xUnit_Num;
     totalwidth = FormationLength(totalwidth, xUnit_Num);
+    frLoaded.lLength = totalwidth;
 
     lpWave = nullptr;
     LoadFormationSound();
+    frLoaded.fBuiltInSound = !lpWave;
+    frLoaded.fSoundOn = bSOUNDOK != 0;
     if (!lpWave) {
         HRSRC hResInfo = FindResource(hMainInstance, "Sound", "WAVE");
         if (hResInfo) hresWave = LoadResource(hMainInstance, hResInfo);
         if (hresWave) lpWave = static_cast<LPSTR>(LockResource(hresWave));
     }
-    wTimer = SetTimer(hWnd, ID_TIMER, wElapse, nullptr);
-    // The platform's own generator, named with its layer: the C library's srand and rand have
-    // the same names and other values.
-    win16::srand(LOWORD(GetTickCount()));
-    xPos = kStartX;
 }
 
-static void DestroySaver(HWND hWnd) {
+// Every car bitmap and the sound's memory go; the sound must no longer play.
+void ReleaseFormation() {
     DeleteCars(0, MAX_CARS);
     for (SHORT i = 0; i < MAX_CARS; ++i) hbmImage[i] = HBITMAP();
-    if (wTimer) KillTimer(hWnd, ID_TIMER);
-    sndPlaySound(nullptr, 0);  // before the image goes
+    xCar_Num = 0;
     if (hWave) {
         GlobalUnlock(hWave);
         GlobalFree(hWave);
@@ -81,6 +83,23 @@ static void DestroySaver(HWND hWnd) {
         hresWave = HGLOBAL();
     }
     lpWave = nullptr;
+}
+
+static void CreateSaver(HWND hWnd) {
+    GetIniEntries();
+    GetIniSettings();
+    LoadFormation();
+    wTimer = SetTimer(hWnd, ID_TIMER, wElapse, nullptr);
+    // The platform's own generator, named with its layer: the C library's srand and rand have
+    // the same names and other values.
+    win16::srand(LOWORD(GetTickCount()));
+    xPos = kStartX;
+}
+
+static void DestroySaver(HWND hWnd) {
+    if (wTimer) KillTimer(hWnd, ID_TIMER);
+    sndPlaySound(nullptr, 0);  // before the image goes
+    ReleaseFormation();
 }
 
 // The longest formation that the pass-end test can compare: -totalwidth - 500 must still be a

@@ -2,6 +2,7 @@
 // settings dialog and the About box.
 #pragma once
 
+#include "saver/report.h"
 #include "shell/skeleton.h"
 
 namespace zanto {
@@ -36,7 +37,6 @@ extern char szNoHelpMemory[255];
 
 // The animation.
 constexpr win16::UINT ID_TIMER = 101;
-constexpr win16::SHORT MAX_CARS = 102;
 extern win16::HBITMAP hbmImage[MAX_CARS];
 extern win16::SHORT xCar_Num;
 extern win16::LONG totalwidth;
@@ -56,7 +56,6 @@ extern const char szDIBName4[10];
 extern const char szDIBName5[10];
 
 // The formation file: its lines, their count, and the packed DIB of the car being made.
-constexpr win16::SHORT MAX_LINES = 102;
 extern char sz_fn[MAX_LINES][260];
 extern win16::SHORT znd_num;
 extern win16::HGLOBAL hDIB;
@@ -79,6 +78,10 @@ void WriteProfileInt(win16::LPCSTR szSection, win16::LPCSTR szKey, win16::SHORT 
 
 // ---- The animation ------------------------------------------------------------------------
 
+// The formation of the settings read, as the saver window loads it at its creation (report in
+// frLoaded), and its release.
+void LoadFormation();
+void ReleaseFormation();
 win16::LRESULT CALLBACK ScreenSaverProc(win16::HWND hWnd, win16::UINT msg, win16::WPARAM wParam, win16::LPARAM lParam);
 void MoveImage(win16::HWND hWnd);
 win16::SHORT FoldHeight(win16::SHORT r, win16::SHORT D);
