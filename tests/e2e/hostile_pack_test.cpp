@@ -4,6 +4,7 @@
 // named, with the control bytes of their names escaped; two imports at once never mix.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,18 +109,45 @@ TEST_F(HostilePackTest, ARefusedPackLeavesDriveCByteIdentical) {
     }
 }
 
-// A formation folder that is a link out of drive C: gets no folder made through it.
+// Members refused at the member limit hold no memory after: 20 of them, 16 MB and a byte each,
+// fit an address space of 200 MB (the program needs about 100 MB of it). The sanitizers
+// reserve far more address space than that, so the bound means nothing under them.
+TEST_F(HostilePackTest, MemoryStaysBoundedWhateverTheMemberCount) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space";
+#endif
+#endif
+    Python("with zipfile.ZipFile('pack.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+           "    z.writestr('P/P.ZND', FORMATION)\n"
+           "    for i in range(20): z.writestr('P/B%d.BMP' % i, bytes(16 * 1024 * 1024 + 1))\n");
+    const std::string command = std::string("cd '") + folder.string() + "' && (ulimit -v 200000; exec '" +
+                                ZANTO_BINARY + "' --root=drive_c --import pack.zip) >out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string out = ReadText(folder / "out.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << out;
+    std::size_t refused = 0;
+    for (std::size_t at = 0; (at = out.find("(16 MB, 64 MB in all)\n", at)) != std::string::npos; ++at) ++refused;
+    EXPECT_EQ(refused, 20u) << out;
+}
+
+// A folder that is a link out of drive C: gets no folder made through it, and the folders made
+// for the pack's other files before that was found are removed again.
 TEST_F(HostilePackTest, NoFolderIsMadeThroughALinkOutOfDriveC) {
     fs::create_directories(folder / "outside");
-    fs::remove_all(folder / "drive_c/windows/zanto");
-    fs::create_directory_symlink(folder / "outside", folder / "drive_c/windows/zanto");
+    fs::create_directory_symlink(folder / "outside", folder / "drive_c/windows/zanto/q");
     Python("with zipfile.ZipFile('pack.zip', 'w') as z:\n"
-           "    z.writestr('P/P.ZND', FORMATION)\n"
-           "    z.writestr('P/A.BMP', 'BM')\n");
+           "    z.writestr('P.ZND', 'T\\r\\nC:\\\\WINDOWS\\\\ZANTO\\\\P\\\\S.WAV\\r\\n'\n"
+           "                        'C:\\\\WINDOWS\\\\ZANTO\\\\Q\\\\R\\\\A.BMP\\r\\n')\n"
+           "    z.writestr('S.WAV', 'RIFF')\n"
+           "    z.writestr('A.BMP', 'BM')\n");
     const std::map<std::string, std::string> before = Listing();
     ProgramRun run = RunZanto(folder, "--root=drive_c --import pack.zip");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("the folder C:\\WINDOWS\\ZANTO\\P cannot be made inside drive C: ("), std::string::npos)
+    EXPECT_NE(run.output.find("zanto: --import: the folder C:\\WINDOWS\\ZANTO\\Q\\R cannot be made inside drive C: ("),
+              std::string::npos)
         << run.output;
     EXPECT_TRUE(fs::is_empty(folder / "outside"));
     EXPECT_EQ(Listing(), before);
