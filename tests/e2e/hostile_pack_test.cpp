@@ -24,8 +24,35 @@ using zanto::test::ProgramRun;
 using zanto::test::ReadText;
 using zanto::test::RunZanto;
 
-// A formation whose files are all in C:\WINDOWS\ZANTO\P.
-constexpr const char* kFormation = R"(FORMATION = "T\r\nC:\\WINDOWS\\ZANTO\\P\\S.WAV\r\nC:\\WINDOWS\\ZANTO\\P\\A.BMP\r\n")";
+// What every pack script starts with: a formation whose files are all in C:\WINDOWS\ZANTO\P,
+// and an LZH writer (level-2 headers, members stored with -lh0-, a Unix mode in each).
+constexpr const char* kPrelude = R"PY(import zipfile, stat, os, struct
+FORMATION = "T\r\nC:\\WINDOWS\\ZANTO\\P\\S.WAV\r\nC:\\WINDOWS\\ZANTO\\P\\A.BMP\r\n"
+
+def crc16(data):
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+def lzh_member(name, data, mode=0o100644):
+    """name: bytes, '/' between folders; data: bytes."""
+    folder, _, base = name.rpartition(b'/')
+    exts = [b'\x00\0\0', b'\x01' + base]  # the header's CRC first, filled in below
+    if folder:
+        exts.append(b'\x02' + folder.replace(b'/', b'\xff') + b'\xff')
+    exts.append(b'\x50' + struct.pack('<H', mode & 0xffff))
+    ext = b''.join(struct.pack('<H', len(e) + 2) + e for e in exts) + b'\0\0'
+    size = 24 + len(ext)
+    if size % 256 == 0:
+        ext, size = ext + b'\0', size + 1
+    header = bytearray(struct.pack('<H5sIIIBBHB', size, b'-lh0-', len(data), len(data), 828316800, 0x20, 2,
+                                   crc16(data), ord('U')) + ext)
+    header[27:29] = struct.pack('<H', crc16(bytes(header)))
+    return bytes(header) + data
+)PY";
 
 class HostilePackTest : public zanto::test::ProgramTest {
 protected:
@@ -40,7 +67,7 @@ protected:
 
     // Runs python3 with `script` in the test's folder, zipfile and stat imported.
     void Python(const std::string& script) const {
-        std::ofstream(folder / "make.py") << "import zipfile, stat, os\n" << kFormation << "\n" << script;
+        std::ofstream(folder / "make.py") << kPrelude << script;
         ASSERT_EQ(std::system(("cd '" + folder.string() + "' && python3 make.py").c_str()), 0) << script;
     }
 
@@ -153,27 +180,25 @@ TEST_F(HostilePackTest, NoFolderIsMadeThroughALinkOutOfDriveC) {
     EXPECT_EQ(Listing(), before);
 }
 
-// Members that are not plain files, or whose names are no names, are named and left out; the
-// rest of the pack is imported.
+// Members that are not plain files, or whose names are no names, are named and left out of
+// either kind of archive; the rest of the pack is imported.
 TEST_F(HostilePackTest, SpecialMembersAndBadNamesAreRefusedByName) {
-    Python("def special(z, name, kind):\n"
-           "    i = zipfile.ZipInfo(name)\n"
-           "    i.create_system = 3\n"
-           "    i.external_attr = (kind | 0o644) << 16\n"
-           "    z.writestr(i, '')\n"
+    Python("members = [(b'P/P.ZND', FORMATION.encode(), 0o100644), (b'P/A.BMP', b'BM', 0o100644),\n"
+           "           (b'P/S.WAV', b'', stat.S_IFIFO | 0o644), (b'P/TTY.BMP', b'', stat.S_IFCHR | 0o644),\n"
+           "           (b'P/DISK.BMP', b'', stat.S_IFBLK | 0o644), (b'P/NUL\\0TAIL.BMP', b'cut', 0o100644),\n"
+           "           (b'P/\\x1b[2J\\n.BMP', b'esc', 0o100644)]\n"
+           "with open('pack.lzh', 'wb') as f:\n"
+           "    for name, data, mode in members: f.write(lzh_member(name, data, mode))\n"
+           "    f.write(b'\\0')\n"
            "with zipfile.ZipFile('pack.zip', 'w') as z:\n"
-           "    z.writestr('P/P.ZND', FORMATION)\n"
-           "    z.writestr('P/A.BMP', 'BM')\n"
-           "    special(z, 'P/S.WAV', stat.S_IFIFO)\n"
-           "    special(z, 'P/TTY.BMP', stat.S_IFCHR)\n"
-           "    special(z, 'P/DISK.BMP', stat.S_IFBLK)\n"
-           "    z.writestr('P/NUL#TAIL.BMP', 'cut')\n"
-           "    z.writestr('P/\\x1b[2J\\n.BMP', 'esc')\n"
+           "    for name, data, mode in members:\n"
            // zipfile cuts a name at NUL: the byte goes in afterwards, in both headers.
+           "        i = zipfile.ZipInfo(name.replace(b'\\0', b'#').decode())\n"
+           "        i.create_system = 3\n"
+           "        i.external_attr = mode << 16\n"
+           "        z.writestr(i, data)\n"
            "data = open('pack.zip', 'rb').read().replace(b'NUL#TAIL', b'NUL\\0TAIL')\n"
            "open('pack.zip', 'wb').write(data)\n");
-    ProgramRun run = RunZanto(folder, "--root=drive_c --import pack.zip");
-    EXPECT_EQ(run.exitCode, 1);
     const std::vector<std::string> expected = {
         "not imported: P/S.WAV: a named pipe (FIFO): special files are not imported",
         "not imported: P/TTY.BMP: a character device: special files are not imported",
@@ -182,11 +207,17 @@ TEST_F(HostilePackTest, SpecialMembersAndBadNamesAreRefusedByName) {
         "not imported: P/\\x1b[2J\\x0a.BMP: its name holds a control character",
         "missing: line 2 of P.ZND names C:\\WINDOWS\\ZANTO\\P\\S.WAV, which is neither in the pack nor on drive C:",
     };
-    for (const std::string& line : expected) EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
-    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
-    EXPECT_EQ(ReadText(folder / "drive_c/windows/zanto/p/a.bmp"), "BM");
-    EXPECT_FALSE(fs::exists(folder / "drive_c/windows/zanto/p/s.wav"));
-    EXPECT_FALSE(fs::exists(folder / "drive_c/windows/zanto/p/nul"));
+    for (const char* pack : {"pack.lzh", "pack.zip"}) {
+        SCOPED_TRACE(pack);
+        fs::remove_all(folder / "drive_c/windows/zanto/p");
+        ProgramRun run = RunZanto(folder, std::string("--root=drive_c --import ") + pack);
+        EXPECT_EQ(run.exitCode, 1);
+        for (const std::string& line : expected)
+            EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+        EXPECT_EQ(ReadText(folder / "drive_c/windows/zanto/p/a.bmp"), "BM");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder / "drive_c/windows/zanto/p"), {}), 2);  // P.ZND and A.BMP
+    }
 }
 
 // A line takes the member whose folders are the line's, whichever comes first in the pack, and
