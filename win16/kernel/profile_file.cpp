@@ -97,25 +97,25 @@ struct State {
     std::uint64_t diskReads = 0;
 };
 
-State& S() {
+State& ProfileCacheState() {
     static State state;
     return state;
 }
 
 host::ResetHook reset([] {
-    S().cache.clear();
-    S().told.clear();
+    ProfileCacheState().cache.clear();
+    ProfileCacheState().told.clear();
 });
 
 void Remember(const fs::path& path, const Version& version, bool settled,
               std::shared_ptr<const std::string> bytes) {
-    auto& cache = S().cache;
+    auto& cache = ProfileCacheState().cache;
     if (cache.size() >= kCachedFiles && !cache.contains(path.string())) cache.clear();
     cache.insert_or_assign(path.string(), Cached{version, settled, std::move(bytes)});
 }
 
 void TellOnce(const std::string& line) {
-    if (S().told.insert(line).second) Tell(line);
+    if (ProfileCacheState().told.insert(line).second) Tell(line);
 }
 
 FileBytes Failed(std::string reason, bool told = false) {
@@ -164,7 +164,7 @@ void Tell(std::string_view line) {
                  line.data());
 }
 
-std::uint64_t DiskReads() { return S().diskReads; }
+std::uint64_t DiskReads() { return ProfileCacheState().diskReads; }
 
 FileBytes ReadProfileFile(const fs::path& path) {
     // Taken before the file is looked at: a change after it gets a change time of this tick
@@ -173,7 +173,7 @@ FileBytes ReadProfileFile(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            S().cache.erase(path.string());
+            ProfileCacheState().cache.erase(path.string());
             return {};
         }
         return Failed(ErrorText(errno));
@@ -184,14 +184,14 @@ FileBytes ReadProfileFile(const fs::path& path) {
     if (!S_ISREG(info.st_mode)) return Failed("not a regular file");
 
     const Version version(info);
-    if (auto it = S().cache.find(path.string());
-        it != S().cache.end() && it->second.settled && it->second.version == version) {
+    if (auto it = ProfileCacheState().cache.find(path.string());
+        it != ProfileCacheState().cache.end() && it->second.settled && it->second.version == version) {
         return {FileStatus::Read, it->second.bytes, {}, false};
     }
-    S().cache.erase(path.string());
+    ProfileCacheState().cache.erase(path.string());
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) return TooLarge(path);
 
-    ++S().diskReads;
+    ++ProfileCacheState().diskReads;
     auto bytes = std::make_shared<std::string>();
     bytes->reserve(static_cast<std::size_t>(info.st_size));
     char chunk[64 * 1024];
@@ -305,7 +305,7 @@ std::optional<std::string> ReplaceProfileFile(const fs::path& path, std::string 
     if (::stat(path.c_str(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev) {
         Remember(path, Version(now), false, std::make_shared<const std::string>(std::move(bytes)));
     } else {
-        S().cache.erase(path.string());
+        ProfileCacheState().cache.erase(path.string());
     }
     return std::nullopt;
 }
