@@ -36,6 +36,7 @@
 #include "app/tool_session.h"
 #include "saver/zanto.h"
 #include "session/drive_c.h"
+#include "session/inspect.h"
 
 namespace zanto::app {
 
@@ -152,7 +153,7 @@ std::size_t FoldersInCommon(const Member& m, const std::string& placeUtf8) {
 // Whether `host` lies inside drive C:, links of the host resolved.
 bool InsideDriveC(const fs::path& host) {
     std::error_code ec1, ec2;
-    const fs::path root = fs::weakly_canonical(drive::Root(), ec1);
+    const fs::path root = fs::weakly_canonical(host::DriveCFolder(), ec1);
     const fs::path place = fs::weakly_canonical(host, ec2);
     if (ec1 || ec2) return false;
     auto r = root.begin(), p = place.begin();
@@ -186,7 +187,7 @@ void RemoveDeadImportersFiles(const fs::path& folder) {
 class Staging {
 public:
     Staging() {
-        std::string templ = (drive::Root() / (std::string(kStagingPrefix) + "XXXXXX")).string();
+        std::string templ = (host::DriveCFolder() / (std::string(kStagingPrefix) + "XXXXXX")).string();
         if (::mkdtemp(templ.data())) path_ = templ;
         else error_ = errno;
     }
@@ -236,7 +237,7 @@ std::optional<fs::path> MakeFolders(const std::string& folder, Undo& undo, std::
         if (drive::HostPath(prefix, drive::Use::Existing)) continue;
         std::optional<fs::path> host = drive::HostPath(prefix, drive::Use::Create);
         if (!host || !InsideDriveC(*host)) {
-            *error = "cannot be made inside drive C: (" + drive::Root().string() + ")";
+            *error = "cannot be made inside drive C: (" + host::DriveCFolder().string() + ")";
             return std::nullopt;
         }
         if (::mkdir(host->c_str(), 0755) != 0) {
@@ -292,10 +293,10 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
 
     const drive::Lock lock;
     if (!lock.locked()) return nothingWritten(lock.reason());
-    RemoveDeadImportersFiles(drive::Root());
+    RemoveDeadImportersFiles(host::DriveCFolder());
     const Staging staging;
     if (staging.path().empty())
-        return nothingWritten("cannot make a staging folder in drive C: (" + drive::Root().string() +
+        return nothingWritten("cannot make a staging folder in drive C: (" + host::DriveCFolder().string() +
                               "): " + std::strerror(staging.error()));
 
     std::vector<Member> members;
@@ -429,7 +430,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
         if (!folderHost) return takeBack("the folder " + ParentOf(p.dos) + " " + error);
         std::optional<fs::path> host = MapPlace(p.dos, drive::Use::Create);
         if (!host || !InsideDriveC(*host))
-            return takeBack(p.dos + " cannot be made inside drive C: (" + drive::Root().string() + ")");
+            return takeBack(p.dos + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
         p.host = *host;
         RemoveDeadImportersFiles(p.host.parent_path());
     }

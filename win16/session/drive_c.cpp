@@ -6,8 +6,6 @@
 
 namespace win16::host::drive_c {
 
-const std::filesystem::path& Root() { return kernel::DriveRoot(); }
-
 std::optional<std::filesystem::path> HostPath(std::string_view dosPath, Use use) {
     return kernel::MapDosPath(dosPath, use == Use::Existing ? kernel::PathUse::Existing : kernel::PathUse::Create);
 }

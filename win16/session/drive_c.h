@@ -1,6 +1,7 @@
-// Drive C: of a running session, for the host program's tools (--import, --check) that place
-// and find the saver's files without running it: the mapping of DOS paths to host paths, the
-// text of DOS names, and the lock a tool holds while it changes the drive.
+// Drive C: of a running session, for the host program's tools that place the saver's files
+// without running it (--import): the mapping of DOS paths to host paths, the text of DOS names,
+// and the lock a tool holds while it changes the drive. Its host folder is DriveCFolder()
+// (inspect.h).
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace win16::host::drive_c {
-
-// The host folder of drive C: (the session's).
-const std::filesystem::path& Root();
 
 // The host path of a DOS path (CP932) as the saver's OpenFile finds it: Existing needs every
 // component there (matched without regard to case); Create needs the folders, and a missing
