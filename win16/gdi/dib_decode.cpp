@@ -184,6 +184,12 @@ std::uint32_t DibRowBytes(std::int64_t width, unsigned bitCount) {
     return (bytes < 0 || bytes > 0xFFFFFFFF) ? 0 : static_cast<std::uint32_t>(bytes);
 }
 
+bool DibFitsPixelLimit(const BITMAPINFOHEADER& header) {
+    const std::int64_t height = header.biHeight;
+    const auto rows = static_cast<std::size_t>(height < 0 ? -height : height);
+    return header.biWidth > 0 && static_cast<std::size_t>(header.biWidth) * rows <= kMaxDibPixels;
+}
+
 const char* DibHeaderProblem(const BITMAPINFOHEADER& header) {
     const std::int64_t height = header.biHeight;
     if (header.biWidth <= 0 || height == 0) return "no pixels: a width or height of 0 or less";
