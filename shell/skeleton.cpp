@@ -13,11 +13,22 @@ using PENAPPPROC = void (*)(WORD, BOOL);
 
 static const char szClassName[] = "WindowsScreenSaverClass";
 
+// The instance and the section name, which everything after reads.
+static void StartModule(HINSTANCE hInstance) {
+    hMainInstance = hInstance;
+    LoadString(hMainInstance, 1007, szAppName, sizeof(szAppName));
+}
+
+void InitForTools(HINSTANCE hInstance) {
+    StartModule(hInstance);
+    GetIniEntries();
+}
+
 SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, SHORT cmdShow) {
     MSG msg;
     SHORT nExit = 0;
 
-    hMainInstance = hInstance;
+    StartModule(hInstance);
 
     PENAPPPROC lpfnRegisterPenApp = nullptr;
     if (SHORT hPenWin = GetSystemMetrics(SM_PENWINDOWS))
@@ -25,7 +36,6 @@ SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmd
             GetProcAddress(HINSTANCE(static_cast<WORD>(hPenWin)), "RegisterPenApp"));
     if (lpfnRegisterPenApp) lpfnRegisterPenApp(1, TRUE);
 
-    LoadString(hMainInstance, 1007, szAppName, sizeof(szAppName));
     MyHelpMessage = RegisterWindowMessage(szAppName);
     if (MyHelpMessage) {
         fpMessageFilter = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, hMainInstance);

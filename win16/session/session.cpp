@@ -32,6 +32,16 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
     return true;
 }
 
+bool StartToolSession(const std::filesystem::path& driveC, std::string* error) {
+    auto backend = kHeadlessBootstrap.create(BackendOptions(), error);
+    if (!backend) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(driveC, ec);
+    SessionConfig config;
+    config.driveC = driveC;
+    return StartSession(std::move(backend), config, error);
+}
+
 void EndSession() {
     if (!SessionActive()) return;
     ResetAllTables();

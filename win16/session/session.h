@@ -2,6 +2,7 @@
 // use to run a Win16 module. While it runs, the layer's modules reach it through host/platform.h.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,5 +19,10 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
                   std::string* error = nullptr);
 // Ends the session: stops the sound, closes the trace, and drops every table of the layer.
 void EndSession();
+
+// A session for a tool of the host program that reads and writes a module's files by the
+// layer's rules without running the module: headless, with no trace and no time limit, on the
+// drive C: at `driveC` (made if missing). As StartSession otherwise.
+bool StartToolSession(const std::filesystem::path& driveC, std::string* error = nullptr);
 
 }  // namespace win16::host
