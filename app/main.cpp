@@ -197,13 +197,14 @@ int main(int argc, char** argv) {
         exitCode = 2;
     }
     if (!headless) {
-        // The run is over and told (the trace is written line by line, the snapshot taken).
-        // Closing the sdl host from here would wait on SDL's sound threads: the device thread
-        // ends its buffer, ALSA sleeps two buffers more before it closes the device, and its
-        // device watch looks only every 100 ms; about 90 ms in all, while a screen locker waits
-        // for the process before it shows the next hack or its unlock dialog. The process ends
-        // at once instead: the X server lets go of its windows, grabs and connection, the
-        // kernel of the sound device.
+        // The run is over and told: the tables are emptied and the trace closed as in every
+        // run, but closing the sdl host from here would wait on SDL's sound threads (the
+        // device thread ends its buffer, ALSA sleeps two buffers more before it closes the
+        // device, and its device watch looks only every 100 ms; about 90 ms in all) while a
+        // screen locker waits for the process before it shows the next hack or its unlock
+        // dialog. The process ends at once instead, and the system lets go of the backend's
+        // windows, grabs, display connection and sound device.
+        host::EndSession(host::SessionEnd::ProcessExit);
         std::cout.flush();
         std::fflush(nullptr);
         std::_Exit(exitCode);

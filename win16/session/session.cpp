@@ -42,10 +42,10 @@ bool StartToolSession(const std::filesystem::path& driveC, std::string* error) {
     return StartSession(std::move(backend), config, error);
 }
 
-void EndSession() {
+void EndSession(SessionEnd end) {
     if (!SessionActive()) return;
     ResetAllTables();
-    CloseSession();
+    CloseSession(end == SessionEnd::ProcessExit);
 }
 
 }  // namespace win16::host
