@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "resources/ids.h"
 #include "saver/public.h"
 #include "session/drive_c.h"
 #include "session/profiles.h"
@@ -32,8 +33,8 @@ bool OverrideSettings(const SaverSettings& settings, win16::HINSTANCE instance, 
     // The section and the file as WinMain and GetIniEntries load them.
     char section[APP_NAME_BYTES] = {};
     char file[INI_FILE_BYTES] = {};
-    win16::LoadString(instance, 1007, section, sizeof section);
-    win16::LoadString(instance, 1001, file, sizeof file);
+    win16::LoadString(instance, IDS_APPNAME, section, sizeof section);
+    win16::LoadString(instance, IDS_INIFILE, file, sizeof file);
     bool ok = true;
     auto set = [&](const char* key, const std::string& value) {
         ok = ok && win16::host::profiles::Override(file, section, key, value);
