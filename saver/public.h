@@ -12,6 +12,14 @@ namespace zanto {
 win16::SHORT PASCAL WinMain(win16::HINSTANCE hInstance, win16::HINSTANCE hPrevInstance, win16::LPSTR lpszCmdLine,
                             win16::SHORT cmdShow);
 
+// What the command line asks of the module, as WinMain reads it: "/s", "-s" or "s" (in either
+// case) runs the saver; "/c", "-c" or "c" opens its settings as the desktop's; anything else
+// opens them on their own.
+constexpr win16::SHORT MODE_RUN = 0;
+constexpr win16::SHORT MODE_CONFIGURE = 1;
+constexpr win16::SHORT MODE_CONFIGURE_ALONE = 2;
+win16::SHORT CommandMode(win16::LPCSTR lpszCmdLine);
+
 // What WinMain and the modes do first, for a tool that reads and writes the saver's files by
 // its rules without running it: the instance, the section name (string 1007) and the names
 // GetIniEntries loads.
