@@ -2,6 +2,7 @@
 // cars made from them and the sound read whole into memory.
 #include "dib/dib.h"
 #include "saver/zanto.h"
+#include "win16/little_endian.h"
 
 namespace zanto {
 
@@ -102,15 +103,15 @@ void LoadFormationFile() {
     frLoaded.nFileCars = xCar_Num;
 }
 
-static DWORD ReadLe32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
+// The format tags of the sounds whose silence is no zero byte.
+static constexpr WORD kFormatPcm = 1;
+static constexpr WORD kFormatALaw = 6;
+static constexpr WORD kFormatMuLaw = 7;
 
 // The byte that is silence in the samples of a RIFF WAVE image, of which the first `dwHave`
-// bytes are known: 0x80 for 8-bit PCM, whose samples are unsigned; 0 for every other format
-// (signed PCM, and ADPCM, whose blocks of zeros decode to silence) and when the format chunk
-// is not among the bytes known.
+// bytes are known: 0x80 for 8-bit PCM, whose samples are unsigned; 0xD5 for A-law and 0xFF for
+// mu-law, the codes nearest zero; 0 for every other format (signed PCM, and ADPCM, whose blocks
+// of zeros decode to silence) and when the format chunk is not among the bytes known.
 static BYTE SilenceByte(const BYTE* lpImage, DWORD dwHave) {
     DWORD dwAt = 12;  // "RIFF", the size, "WAVE"
     while (dwHave >= 8 && dwAt <= dwHave - 8) {
@@ -118,9 +119,18 @@ static BYTE SilenceByte(const BYTE* lpImage, DWORD dwHave) {
         DWORD dwLen = ReadLe32(lpChunk + 4);
         if (lpChunk[0] == 'f' && lpChunk[1] == 'm' && lpChunk[2] == 't' && lpChunk[3] == ' ') {
             if (dwLen < 16 || dwHave - dwAt - 8 < 16) return 0;
-            WORD wFormatTag = static_cast<WORD>(lpChunk[8] | (lpChunk[9] << 8));
-            WORD wBitsPerSample = static_cast<WORD>(lpChunk[22] | (lpChunk[23] << 8));
-            return (wFormatTag == 1 && wBitsPerSample == 8) ? 0x80 : 0;
+            WORD wFormatTag = ReadLe16(lpChunk + 8);
+            WORD wBitsPerSample = ReadLe16(lpChunk + 22);
+            if (wBitsPerSample != 8) return 0;
+            switch (wFormatTag) {
+                case kFormatPcm:
+                    return 0x80;
+                case kFormatALaw:
+                    return 0xD5;
+                case kFormatMuLaw:
+                    return 0xFF;
+            }
+            return 0;
         }
         if (dwLen > dwHave - dwAt - 8) return 0;
         dwAt += 8 + dwLen + (dwLen & 1);

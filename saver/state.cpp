@@ -35,7 +35,7 @@ char szNoHelpMemory[255];
 HBITMAP hbmImage[MAX_CARS];
 SHORT xCar_Num;
 LONG totalwidth;
-SHORT xPos;
+LONG xPos;
 SHORT yPos;
 LPSTR lpWave;
 HGLOBAL hWave;

@@ -40,7 +40,9 @@ constexpr win16::UINT ID_TIMER = 101;
 extern win16::HBITMAP hbmImage[MAX_CARS];
 extern win16::SHORT xCar_Num;
 extern win16::LONG totalwidth;
-extern win16::SHORT xPos;
+// The formation's left end: 32-bit, so that formations longer than a Win16 coordinate holds
+// still end their passes.
+extern win16::LONG xPos;
 extern win16::SHORT yPos;
 extern win16::LPSTR lpWave;
 extern win16::HGLOBAL hWave;
@@ -73,6 +75,9 @@ void ResetSaverState();
 void GetIniEntries();
 void GetIniSettings();
 void WriteProfileInt(win16::LPCSTR szSection, win16::LPCSTR szKey, win16::SHORT i);
+// Makes szFile (a DOS path of at most 259 bytes) the formation file of the next run, as the
+// settings dialog stores it; FALSE when control.ini cannot be written.
+win16::BOOL WriteFormationSetting(win16::LPCSTR szFile);
 
 // ---- The animation ------------------------------------------------------------------------
 
@@ -86,6 +91,8 @@ win16::SHORT FoldHeight(win16::SHORT r, win16::SHORT D);
 // The formation's length: the width of one unit times the units, 0 for no units or fewer,
 // and cut to 2,147,483,147 pixels (the longest the pass-end test compares) beyond that.
 win16::LONG FormationLength(win16::LONG lUnitWidth, win16::SHORT nUnits);
+// Moves xPos on by xSpeed; TRUE when the pass has ended.
+win16::BOOL StepPosition();
 
 // ---- The formation file -------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "common/little_endian.h"
+#include "win16/little_endian.h"
 
 namespace win16::gdi {
 namespace {
@@ -148,7 +148,7 @@ private:
                 case 1: pixel = colour((q[0] >> (7 - bit % 8)) & 1); break;
                 case 4: pixel = colour((bit % 8) ? (q[0] & 0x0F) : (q[0] >> 4)); break;
                 case 8: pixel = colour(q[0]); break;
-                case 16: pixel = masked(static_cast<std::uint32_t>(q[0] | (q[1] << 8))); break;
+                case 16: pixel = masked(ReadLe16(q)); break;
                 case 24: pixel = (static_cast<std::uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0]; break;
                 case 32: pixel = masked(ReadLe32(q)); break;
             }

@@ -33,23 +33,8 @@ std::size_t NextChar(std::string_view text, std::size_t i) {
     return i + (pair ? 2 : 1);
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // A name in the form that NamesEqual compares, for sets of names.
-std::string FoldName(std::string_view name) {
-    std::string folded;
-    folded.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t next = NextChar(name, i);
-        if (next - i == 1) {
-            folded += FoldAscii(name[i]);
-        } else {
-            folded.append(name.substr(i, 2));
-        }
-        i = next;
-    }
-    return folded;
-}
+std::string FoldName(std::string_view name) { return Cp932AsciiLowerCopy(name); }
 
 enum class LineKind { Blank, Comment, Header, Entry, Other };
 
@@ -240,20 +225,7 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    // Walking `a` is enough: where the bytes so far agree, `b` has its pairs at the same places.
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t next = NextChar(a, i);
-        if (next - i == 2) {
-            if (a.substr(i, 2) != b.substr(i, 2)) return false;
-        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-        i = next;
-    }
-    return true;
-}
+bool NamesEqual(std::string_view a, std::string_view b) { return Cp932SameIgnoringAsciiCase(a, b); }
 
 std::optional<std::string> FindValue(std::string_view file, std::string_view section,
                                      std::string_view key) {

@@ -77,18 +77,18 @@ struct State {
     std::uint64_t diskReads = 0;
 };
 
-State& S() {
+State& ProfileCacheState() {
     static State state;
     return state;
 }
 
 host::ResetHook reset([] {
-    S().cache.clear();
+    ProfileCacheState().cache.clear();
 });
 
 void Remember(const fs::path& path, const Version& version, bool settled,
               std::shared_ptr<const std::string> bytes, bool utf8 = false) {
-    auto& cache = S().cache;
+    auto& cache = ProfileCacheState().cache;
     if (cache.size() >= kCachedFiles && !cache.contains(path.string())) cache.clear();
     cache.insert_or_assign(path.string(), Cached{version, settled, std::move(bytes), utf8});
 }
@@ -213,7 +213,7 @@ void Tell(std::string_view line) {
                  line.data());
 }
 
-std::uint64_t DiskReads() { return S().diskReads; }
+std::uint64_t DiskReads() { return ProfileCacheState().diskReads; }
 
 FileBytes ReadProfileFile(const fs::path& path) {
     // Taken before the file is looked at: a change after it gets a change time of this tick
@@ -222,7 +222,7 @@ FileBytes ReadProfileFile(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            S().cache.erase(path.string());
+            ProfileCacheState().cache.erase(path.string());
             return {};
         }
         return Failed(ErrorText(errno));
@@ -233,11 +233,11 @@ FileBytes ReadProfileFile(const fs::path& path) {
     if (!S_ISREG(info.st_mode)) return Failed("not a regular file");
 
     const Version version(info);
-    if (auto it = S().cache.find(path.string());
-        it != S().cache.end() && it->second.settled && it->second.version == version) {
+    if (auto it = ProfileCacheState().cache.find(path.string());
+        it != ProfileCacheState().cache.end() && it->second.settled && it->second.version == version) {
         return Read(it->second.bytes, it->second.utf8);
     }
-    S().cache.erase(path.string());
+    ProfileCacheState().cache.erase(path.string());
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
         FileBytes large;
         large.status = FileStatus::Large;
@@ -255,7 +255,7 @@ FileBytes ReadProfileFile(const fs::path& path) {
         return large;
     }
 
-    ++S().diskReads;
+    ++ProfileCacheState().diskReads;
     auto bytes = std::make_shared<std::string>();
     bytes->reserve(static_cast<std::size_t>(info.st_size));
     char chunk[64 * 1024];
@@ -406,7 +406,7 @@ std::optional<std::string> ReplaceProfileFile(const fs::path& path, std::string 
         bytes.size() <= kMaxFileBytes) {
         Remember(path, Version(now), false, std::make_shared<const std::string>(std::move(bytes)));
     } else {
-        S().cache.erase(path.string());
+        ProfileCacheState().cache.erase(path.string());
     }
     return std::nullopt;
 }
@@ -423,7 +423,7 @@ std::optional<std::string> ReplaceProfileFileWith(
             return produced;
         },
         changed, &made);
-    S().cache.erase(path.string());
+    ProfileCacheState().cache.erase(path.string());
     return failure;
 }
 
