@@ -91,6 +91,8 @@ ended() {
 start
 xprop -id "$dialog" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0,' || fail "the window manager decorates the dialog: $(xprop -id "$dialog" _MOTIF_WM_HINTS)"
 xprop -id "$dialog" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the dialog has a frame of the window manager's: $(xprop -id "$dialog" _NET_FRAME_EXTENTS)"
+xprop -id "$dialog" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+    fail "the dialog does not show the program's 64 x 64 icon: $(xprop -id "$dialog" _NET_WM_ICON | head -n 3)"
 
 set -- $(place "$dialog")
 x=$1 y=$2

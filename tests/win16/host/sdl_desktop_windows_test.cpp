@@ -310,6 +310,35 @@ TEST_F(SdlDesktopWindowsTest, DialogsAreDialogsToTheWindowManagerTransientForThe
     EXPECT_EQ(AtomsOf(view(0).sdl, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
 }
 
+TEST_F(SdlDesktopWindowsTest, WindowsShowTheProgramsIcon) {
+    // 2 x 2: red, green / blue, transparent white.
+    static const std::uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0x80, 0xFF, 0xFF, 0xFF, 0};
+    sdl::DesktopWindows::UseIcon({2, rgba});
+    backend().topLevelsChanged({kSettings});
+    sdl::DesktopWindows::UseIcon({});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 1u);
+    auto [display, xwindow] = XWindowOf(view(0).sdl);
+    ASSERT_NE(display, nullptr);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_WM_ICON", False), 0, 64, False,
+                                 AnyPropertyType, &type, &format, &count, &after, &data),
+              Success);
+    // Xlib gives 32-bit items as longs, sign-extended.
+    std::vector<unsigned long> icon;
+    for (unsigned long i = 0; i < count; ++i) icon.push_back(reinterpret_cast<unsigned long*>(data)[i] & 0xFFFFFFFFu);
+    if (data) XFree(data);
+    // Width, height, then ARGB pixels row by row.
+    EXPECT_EQ(icon, (std::vector<unsigned long>{2, 2, 0xFFFF0000, 0xFF00FF00, 0x800000FF, 0x00FFFFFF}));
+
+    // Windows made without an icon have none.
+    backend().topLevelsChanged({kAbout, kSettings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 2u);
+    EXPECT_EQ(Property(view(0).sdl, "_NET_WM_ICON").second, "");
+}
+
 // Configure mode at a pixel scale of 2: the screen is the desktop halved, each view twice its
 // window's size at twice its place, showing 2 x 2 blocks, and its points halved on their way in
 // and doubled on their way out.

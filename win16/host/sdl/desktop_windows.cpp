@@ -88,8 +88,8 @@ BackendOptions::Icon programIcon;
 }  // namespace
 
 void DesktopWindows::UseIcon(const BackendOptions::Icon& icon) {
-    if (icon.size > 0 && icon.rgba.size() == static_cast<std::size_t>(icon.size) * icon.size * 4)
-        programIcon = icon;
+    const bool whole = icon.size > 0 && icon.rgba.size() == static_cast<std::size_t>(icon.size) * icon.size * 4;
+    programIcon = whole ? icon : BackendOptions::Icon{};
 }
 
 DesktopWindows::~DesktopWindows() {
