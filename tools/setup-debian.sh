@@ -6,7 +6,7 @@
 # Benchmark, a virtual X display, a window manager (openbox), ImageMagick for screenshots,
 # xmllint for the hack description, appstreamcli for the AppStream one, clang for the clang
 # build and, with libFuzzer, the fuzz targets; Xephyr, a nested X server whose screen size can
-# change; lintian, dpkg-dev and file for the Debian package).
+# change; lintian, dpkg-dev and file for the Debian package, and xscreensaver to show it in).
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libpng-dev
@@ -15,7 +15,7 @@ packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx1
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
               libxml2-utils clang-14 libclang-rt-14-dev openbox xserver-xephyr appstream
-              lintian dpkg-dev file"
+              lintian dpkg-dev file xscreensaver"
 fi
 
 missing=""

@@ -200,7 +200,7 @@ TEST(ParseSaverSettings, EachOptionIsKeptAsGiven) {
 TEST_F(SaverSettingOptions, TheXscreensaverDescriptionPassesOnlyOptionsTheProgramTakes) {
     const std::string xml = ReadText(fs::path(ZANTO_SOURCE_DIR) / "dist" / "zanto.xml");
     const std::string help = RunZanto(folder, "--help").output;
-    const std::regex widget("<(number|boolean|file)\\b([^>]*)/>");
+    const std::regex widget("<(number|boolean|file|option)\\b([^>]*)/>");
     const std::regex attribute("([-a-z_]+)=\"([^\"]*)\"");
     std::vector<std::string> seen;
     for (auto w = std::sregex_iterator(xml.begin(), xml.end(), widget); w != std::sregex_iterator(); ++w) {
@@ -222,7 +222,24 @@ TEST_F(SaverSettingOptions, TheXscreensaverDescriptionPassesOnlyOptionsTheProgra
         }
     }
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{"--formation", "--sound", "--speed", "--tick", "--units"})) << xml;
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"--formation", "--scale", "--sound", "--speed", "--tick", "--units"}))
+        << xml;
+}
+
+// Left as they are, the widgets pass nothing, so the panel never shows a value that control.ini
+// does not hold: each list's first choice has no arg-set, and there are no numbers or switches,
+// whose defaults the panel would show whatever control.ini says.
+TEST_F(SaverSettingOptions, TheXscreensaverDescriptionsDefaultsAreControlInisSettings) {
+    const std::string xml = ReadText(fs::path(ZANTO_SOURCE_DIR) / "dist" / "zanto.xml");
+    EXPECT_EQ(xml.find("<number"), std::string::npos);
+    EXPECT_EQ(xml.find("<boolean"), std::string::npos);
+    const std::regex firstOption("<select\\b[^>]*>\\s*<option\\b([^>]*)/>");
+    int lists = 0;
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), firstOption); m != std::sregex_iterator(); ++m, ++lists)
+        EXPECT_EQ(std::string((*m)[1]).find("arg-set"), std::string::npos) << (*m)[0];
+    EXPECT_EQ(lists, 5);  // tick, speed, units, sound, scale
+    EXPECT_NE(xml.find("<file id=\"formation\""), std::string::npos);
 }
 
 }  // namespace
