@@ -195,7 +195,7 @@ TEST(ParseSaverSettings, EachOptionIsKeptAsGiven) {
     EXPECT_FALSE(none->settings.any());
 }
 
-// The description's widgets: the <command>'s own argument aside, each arg (with its default or a
+// The description's widgets and list choices: the <command>'s own argument aside, each arg (with its default or a
 // value put for "%") is an option the program takes in a run, and --help lists it.
 TEST_F(SaverSettingOptions, TheXscreensaverDescriptionPassesOnlyOptionsTheProgramTakes) {
     const std::string xml = ReadText(fs::path(ZANTO_SOURCE_DIR) / "dist" / "zanto.xml");

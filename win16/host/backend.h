@@ -145,6 +145,10 @@ public:
     virtual void setCursorVisible(bool visible) = 0;
     // Switches the host's text input (the input method) on or off.
     virtual void setTextInput(bool enabled) = 0;
+    // The host's focus moved away (a Deactivate event) and the layer's active window refused to
+    // give up the activation: a host that can takes the focus back, so that the window that
+    // keeps the activation keeps the keyboard too.
+    virtual void activationKept() {}
     // Why the backend cannot go on showing the screen (the window it draws into went away);
     // empty while it can.
     virtual std::string failure() const { return {}; }
