@@ -8,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <optional>
 #include <string>
 
 namespace zanto::app {
@@ -31,5 +32,10 @@ struct ArchiveLibrary {
 // The library, loaded at the first call and kept; null (with `error`) when it cannot be loaded
 // or lacks one of the functions.
 const ArchiveLibrary* LoadArchiveLibrary(std::string* error);
+
+// Loads `soname` and binds the functions above (LoadArchiveLibrary's work, for libarchive.so.13);
+// nothing, with `error` saying in one line what was missing, when it cannot be loaded or lacks
+// one of them. A library loaded is kept to the end of the program.
+std::optional<ArchiveLibrary> OpenArchiveLibrary(const char* soname, std::string* error);
 
 }  // namespace zanto::app
