@@ -1,8 +1,8 @@
 // libarchive, loaded when a pack is imported. The saver itself never reads an archive, and
 // linking the library would load it (with the compression, XML and Unicode libraries it pulls
-// in) into every run: measured on a short headless run, 13.5 MB resident at the peak against
-// 12.2 MB, seven more libraries to load and relocate, and about 1 ms (a seventh) more from exec
-// to the end.
+// in) into every run: seven more libraries to load and relocate; measured, run mode under Xvfb
+// at 1920 x 1080 shows its first car about 2 ms later (1.04 times) after 2 ms more CPU, and peaks
+// at 21.7 MiB against 20.3.
 #pragma once
 
 #include <archive.h>
