@@ -1,5 +1,6 @@
 // The dialog manager: dialogs made from templates, their modal loop, the default dialog
 // procedure, and the keyboard of dialogs (Tab, arrows, Enter, Esc, mnemonics).
+#include "kernel/write_failures.h"
 #include "user/dialog.h"
 
 #include <algorithm>
@@ -326,6 +327,8 @@ SHORT RunModalDialog(HWND dialog, SHORT filterCode) {
     }
     d = DialogOf(dialog);
     SHORT result = d && d->ended ? d->result : 0;
+    // What the dialog's last command failed to store is told while the dialog is still there.
+    if (IsWindow(dialog)) kernel::TellFailedWrites();
     // The owner is enabled again before the dialog goes, so the activation returns to it.
     EnableOwner(disabledOwner);
     if (IsWindow(dialog)) DestroyWindow(dialog);
