@@ -150,16 +150,18 @@ std::size_t FoldersInCommon(const Member& m, const std::string& placeUtf8) {
     return common;
 }
 
-// Whether `host` lies inside drive C:, links of the host resolved.
-bool InsideDriveC(const fs::path& host) {
+// Whether the host folder `folder` is drive C:'s folder or lies inside it, links of the host
+// resolved. A file placed in such a folder stays inside drive C:: the rename that puts it
+// there replaces a link of its name instead of following it.
+bool OnDriveC(const fs::path& folder) {
     std::error_code ec1, ec2;
     const fs::path root = fs::weakly_canonical(host::DriveCFolder(), ec1);
-    const fs::path place = fs::weakly_canonical(host, ec2);
+    const fs::path place = fs::weakly_canonical(folder, ec2);
     if (ec1 || ec2) return false;
     auto r = root.begin(), p = place.begin();
     for (; r != root.end(); ++r, ++p)
         if (p == place.end() || *r != *p) return false;
-    return p != place.end();
+    return true;
 }
 
 bool IsStagingName(const std::string& name) {
@@ -236,7 +238,7 @@ std::optional<fs::path> MakeFolders(const std::string& folder, Undo& undo, std::
     for (const std::string& prefix : prefixes) {
         if (drive::HostPath(prefix, drive::Use::Existing)) continue;
         std::optional<fs::path> host = drive::HostPath(prefix, drive::Use::Create);
-        if (!host || !InsideDriveC(*host)) {
+        if (!host || !OnDriveC(host->parent_path())) {
             *error = "cannot be made inside drive C: (" + host::DriveCFolder().string() + ")";
             return std::nullopt;
         }
@@ -429,7 +431,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
         std::optional<fs::path> folderHost = MakeFolders(ParentOf(p.dos), undo, &error);
         if (!folderHost) return takeBack("the folder " + ParentOf(p.dos) + " " + error);
         std::optional<fs::path> host = MapPlace(p.dos, drive::Use::Create);
-        if (!host || !InsideDriveC(*host))
+        if (!host || !OnDriveC(host->parent_path()))
             return takeBack(p.dos + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
         p.host = *host;
         RemoveDeadImportersFiles(p.host.parent_path());

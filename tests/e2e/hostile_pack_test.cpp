@@ -136,6 +136,28 @@ TEST_F(HostilePackTest, ARefusedPackLeavesDriveCByteIdentical) {
     }
 }
 
+// A file that cannot be put in place after others were (its name, 86 kanji, is longer in UTF-8
+// than a host file name can be) takes back the import: the files placed go, the file replaced
+// comes back, the folder made goes, and the system's reason is given.
+TEST_F(HostilePackTest, AFailureWhilePlacingTakesBackEveryFile) {
+    fs::create_directories(folder / "drive_c/windows/zanto/p");
+    std::ofstream(folder / "drive_c/windows/zanto/p/s.wav") << "old sound";
+    Python("long = '\u6f22' * 86 + '.BMP'\n"
+           "with zipfile.ZipFile('pack.zip', 'w') as z:\n"
+           "    z.writestr('P.ZND', ('T\\r\\nC:\\\\WINDOWS\\\\ZANTO\\\\P\\\\S.WAV\\r\\n'\n"
+           "                        'C:\\\\WINDOWS\\\\ZANTO\\\\Q\\\\A.BMP\\r\\n'\n"
+           "                        'C:\\\\WINDOWS\\\\ZANTO\\\\Q\\\\' + long + '\\r\\n').encode('cp932'))\n"
+           "    z.writestr('S.WAV', 'RIFF new')\n"
+           "    z.writestr('A.BMP', 'BM')\n"
+           "    z.writestr(long, 'BM long')\n");
+    const std::map<std::string, std::string> before = Listing();
+    ProgramRun run = RunZanto(folder, "--root=drive_c --import pack.zip --replace");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(".BMP in place ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("): File name too long; nothing was written\n"), std::string::npos) << run.output;
+    EXPECT_EQ(Listing(), before);
+}
+
 // Members refused at the member limit hold no memory after: 20 of them, 16 MB and a byte each,
 // fit an address space of 200 MB (the program needs about 100 MB of it). The sanitizers
 // reserve far more address space than that, so the bound means nothing under them.
