@@ -63,6 +63,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.windowId = args[++i];
             continue;
         }
+        if (arg == "-display" || arg == "--display" || arg.rfind("--display=", 0) == 0) {
+            const bool inWord = arg.size() > 9;
+            if (!inWord && i + 1 == args.size()) return fail(arg + " takes an X display: -display HOST:N");
+            options.display = inWord ? arg.substr(10) : args[++i];
+            if (options.display->empty()) return fail("-display takes an X display: -display HOST:N");
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             words.push_back(arg);
             continue;
@@ -243,6 +250,7 @@ std::string HelpText() {
            "                          names (hexadecimal 0x... or decimal), or on the\n"
            "                          screen's root window when it is not set\n"
            "  --window-id=ID          draw into window ID (also --window-id ID, -window-id ID)\n"
+           "  -display HOST:N         the X display (also --display=HOST:N), as $DISPLAY\n"
            "SIGTERM ends a run at once (exit 0).\n"
            "\n"
            "The saver's settings for one run (run mode and hack mode; each one not given is\n"

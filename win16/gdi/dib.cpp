@@ -71,7 +71,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         shape.biBitCount = 24;
         auto blank = gdi::DecodeDib(shape, {}, {});
         if (!blank) return HBITMAP();
-        return gdi::NewBitmap(blank->width, blank->height, 32, std::move(blank->pixels));
+        return gdi::NewBitmap(blank->width, blank->height, gdi::MakesMonochrome(dc) ? 1 : 32, std::move(blank->pixels));
     }
     // Colour indices into a logical palette mean nothing on a true-colour screen without one.
     if (!info || usage != DIB_RGB_COLORS ||
@@ -95,6 +95,11 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 
     auto decoded = gdi::DecodeDib(h, table, pixels);
     if (!decoded) return Refused("its colour masks are not runs of bits", true);
+    // A monochrome context makes a monochrome bitmap: each colour black or white.
+    if (gdi::MakesMonochrome(dc)) {
+        for (std::uint32_t& p : decoded->pixels) p = gdi::MonochromeOf(p);
+        return gdi::NewBitmap(decoded->width, decoded->height, 1, std::move(decoded->pixels));
+    }
     return gdi::NewBitmap(decoded->width, decoded->height, 32, std::move(decoded->pixels));
 }
 

@@ -257,7 +257,8 @@ void Translate(const host::InputEvent& e) {
             if (e.window) ActivateFromHost(HWND(e.window));
             break;
         case Kind::Deactivate:
-            HostDeactivated();
+            // A window that refuses the deactivation keeps the host's focus too.
+            if (HostDeactivated()) host::CurrentBackend().activationKept();
             break;
         case Kind::Moved:
             if (e.window) MoveFromHost(HWND(e.window), e.position);

@@ -302,10 +302,12 @@ HWND Successor(HWND leaving, HWND owner) {
 
 }  // namespace
 
-// The host took the focus away: the module loses the activation.
-void HostDeactivated() {
+// The host took the focus away: the module loses the activation, unless its active window
+// refuses it.
+bool HostDeactivated() {
     SetAppActive(false);
     DropActivation();
+    return static_cast<bool>(S().active);
 }
 
 void HostActivated() {
