@@ -307,7 +307,7 @@ HWND Successor(HWND leaving, HWND owner) {
 bool HostDeactivated() {
     SetAppActive(false);
     DropActivation();
-    return static_cast<bool>(S().active);
+    return static_cast<bool>(WindowState().active);
 }
 
 void HostActivated() {
