@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/archive_headers.h"
 #include "app/pack_names.h"
 #include "app/pack_reader.h"
 #include "app/tool_session.h"
