@@ -45,32 +45,34 @@ struct HeaderNote {
 struct HeaderNotes {
     std::map<std::string, HeaderNote> byName;  // ZIP: by the name's bytes up to a NUL byte
     std::vector<HeaderNote> byOrder;           // LZH: the headers in the order libarchive reads them
+    std::size_t headers = 0;                   // members read, up to kMaxPackMembers + 1
 };
 
-// A ZIP archive's central directory.
-inline void ReadZipNotes(std::istream& in, std::map<std::string, HeaderNote>& notes) {
+// A ZIP archive's central directory; the number of its entries read.
+inline std::size_t ReadZipNotes(std::istream& in, std::map<std::string, HeaderNote>& notes) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
-    if (!in || size < 22) return;
+    if (!in || size < 22) return 0;
     const std::streamoff tail = std::min<std::streamoff>(size, 22 + 65535);
     std::string end(static_cast<std::size_t>(tail), '\0');
     in.seekg(size - tail);
     in.read(end.data(), tail);
     const std::size_t at = end.rfind("PK\x05\x06");
-    if (!in || at == std::string::npos || at + 22 > end.size()) return;
+    if (!in || at == std::string::npos || at + 22 > end.size()) return 0;
     const auto* eocd = reinterpret_cast<const std::uint8_t*>(end.data() + at);
     std::uint64_t offset = ReadLe32(eocd + 16);
     if (offset == 0xFFFFFFFFu && at >= 20) {  // ZIP64: the locator before the end record
         const auto* locator = reinterpret_cast<const std::uint8_t*>(end.data() + at - 20);
-        if (std::memcmp(locator, "PK\x06\x07", 4) != 0) return;
+        if (std::memcmp(locator, "PK\x06\x07", 4) != 0) return 0;
         std::uint8_t record[56];
         in.seekg(static_cast<std::streamoff>(ReadLe32(locator + 8) | std::uint64_t{ReadLe32(locator + 12)} << 32));
         if (!in.read(reinterpret_cast<char*>(record), sizeof record) || std::memcmp(record, "PK\x06\x06", 4) != 0)
-            return;
+            return 0;
         offset = ReadLe32(record + 48) | std::uint64_t{ReadLe32(record + 52)} << 32;
     }
     in.seekg(static_cast<std::streamoff>(offset));
-    for (std::size_t entry = 0; entry <= kMaxPackMembers; ++entry) {
+    std::size_t entry = 0;
+    for (; entry <= kMaxPackMembers; ++entry) {
         std::uint8_t header[46];
         if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "PK\x01\x02", 4) != 0) break;
         std::string name(ReadLe16(header + 28), '\0');
@@ -87,6 +89,7 @@ inline void ReadZipNotes(std::istream& in, std::map<std::string, HeaderNote>& no
             if (note.type) kept.type = note.type;
         }
     }
+    return entry;
 }
 
 // An LZH archive's headers, levels 0 to 2 (the folder and name of levels 1 and 2 are in
@@ -150,8 +153,11 @@ inline void ReadLhaNotes(std::istream& in, std::vector<HeaderNote>& notes) {
 // The notes of the archive `in` holds: its ZIP central directory, else its LZH headers.
 inline HeaderNotes ReadHeaderNotes(std::istream& in) {
     HeaderNotes notes;
-    ReadZipNotes(in, notes.byName);
-    if (notes.byName.empty()) ReadLhaNotes(in, notes.byOrder);
+    notes.headers = ReadZipNotes(in, notes.byName);
+    if (notes.headers == 0) {
+        ReadLhaNotes(in, notes.byOrder);
+        notes.headers = notes.byOrder.size();
+    }
     return notes;
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kTooManyMembers = "it holds more than 4,096 members, far more than a formation pack has";
 constexpr const char* kTooLarge = "larger than a formation pack's file can be (16 MB, 64 MB in all)";
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -143,6 +144,11 @@ bool ReadArchive(const fs::path& file, const fs::path& staging, std::vector<Memb
     }
     std::ifstream headers(file, std::ios::binary);
     const HeaderNotes headerNotes = ReadHeaderNotes(headers);
+    if (headerNotes.headers > kMaxPackMembers) {
+        *error = kTooManyMembers;
+        freelocale(utf8);
+        return false;
+    }
     locale_t before = uselocale(utf8);
     archive* a = lib->read_new();
     lib->read_support_format_lha(a);
@@ -169,7 +175,7 @@ bool ReadArchive(const fs::path& file, const fs::path& staging, std::vector<Memb
             break;
         }
         if (++entries > kMaxPackMembers) {
-            *error = "it holds more than 4,096 members, far more than a formation pack has";
+            *error = kTooManyMembers;
             ok = false;
             break;
         }

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zanto::app;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const HeaderNotes notes = ReadHeaderNotes(in);
-    if (notes.byName.size() > kMaxPackMembers + 1 || notes.byOrder.size() > kMaxPackMembers + 1) std::abort();
+    if (notes.headers > kMaxPackMembers + 1 || notes.byName.size() > notes.headers ||
+        notes.byOrder.size() > notes.headers)
+        std::abort();
     for (const auto& [name, note] : notes.byName) {
         if (name.find('\0') != std::string::npos) std::abort();  // keys end at a NUL byte
         if (!note.nul && !SpecialFileKind(note.type)) std::abort();  // only what libarchive does not tell

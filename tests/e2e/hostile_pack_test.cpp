@@ -97,8 +97,9 @@ TEST_F(HostilePackTest, ARefusedPackLeavesDriveCByteIdentical) {
         {"more members than a pack has",
          "with zipfile.ZipFile('pack.zip', 'w') as z:\n"
          "    z.writestr('P/P.ZND', FORMATION)\n"
-         "    for i in range(4096): z.writestr('P/%d.BMP' % i, '')\n",
-         "", "zanto: --import: pack.zip: it holds more than 4,096 members, far more than a formation pack has; "
+         "    for i in range(4096): z.writestr('P/%d.BMP' % i, 'x')\n",
+         // Refused before a member is read: not one byte can be staged.
+         "trap '' XFSZ; ulimit -f 0; ", "zanto: --import: pack.zip: it holds more than 4,096 members, far more than a formation pack has; "
              "nothing was written\n"},
         {"a full disk",
          "with zipfile.ZipFile('pack.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
