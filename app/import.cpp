@@ -308,7 +308,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Formation> formations = ReadFormations(members);
     if (formations.empty()) {
         for (const Member& m : members)
-            out << "in the pack: " << Shown(m.name) << (m.problem.empty() ? "" : " (" + m.problem + ")") << "\n";
+            out << "in the pack: " << Shown(m.name) << (m.problem.empty() ? "" : " (" + Shown(m.problem) + ")") << "\n";
         return nothingWritten(shownSource + " holds no formation file (.ZND, or a .DAT naming bitmaps)");
     }
 
@@ -357,6 +357,11 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     for (const Formation& f : formations) {
         const std::string formationName = Shown(FileName(members[f.member]));
         for (std::size_t k = 1; k < f.lines.size(); ++k) {
+            if (std::any_of(f.lines[k].begin(), f.lines[k].end(), [](char c) { return c == 0x7F || (c >= 0 && c < 0x20); })) {
+                out << "note: line " << k + 1 << " of " << formationName << " names " << Shown(Utf8(f.lines[k]))
+                    << ", which holds a control character, as no name of a file on drive C: does\n";
+                continue;
+            }
             std::optional<std::string> place = LinePlace(f.lines[k]);
             if (!place) {
                 out << "note: line " << k + 1 << " of " << formationName << " names " << Shown(Utf8(f.lines[k]))
@@ -411,7 +416,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
         if (!options.replace || fs::is_directory(status)) {
             conflicts = true;
             out.flush();
-            err << "zanto: --import: " << p.dos << " (" << Shown(host->string()) << ") is there already with other "
+            err << "zanto: --import: " << Shown(p.dos) << " (" << Shown(host->string()) << ") is there already with other "
                 << (fs::is_directory(status) ? "contents (a folder)" : "bytes") << " than " << Shown(members[p.member].name)
                 << "\n";
         }
@@ -430,10 +435,10 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     };
     for (Place& p : places) {
         std::optional<fs::path> folderHost = MakeFolders(ParentOf(p.dos), undo, &error);
-        if (!folderHost) return takeBack("the folder " + ParentOf(p.dos) + " " + error);
+        if (!folderHost) return takeBack("the folder " + Shown(ParentOf(p.dos)) + " " + error);
         std::optional<fs::path> host = MapPlace(p.dos, drive::Use::Create);
         if (!host || !OnDriveC(host->parent_path()))
-            return takeBack(p.dos + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
+            return takeBack(Shown(p.dos) + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
         p.host = *host;
         RemoveDeadImportersFiles(p.host.parent_path());
     }
@@ -447,19 +452,19 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             undo.replaced.emplace_back(p.host, kept);
         }
         if (::rename(members[p.member].staged.c_str(), p.host.c_str()) != 0)
-            return takeBack("cannot put " + p.dos + " in place (" + Shown(p.host.string()) + "): " + std::strerror(errno));
+            return takeBack("cannot put " + Shown(p.dos) + " in place (" + Shown(p.host.string()) + "): " + std::strerror(errno));
         undo.placed.push_back(p.host);
     }
     for (const Place& p : places) {
         const Member& m = members[p.member];
-        out << p.dos << " <- " << Shown(m.name) << ": "
+        out << Shown(p.dos) << " <- " << Shown(m.name) << ": "
             << (p.state == Place::Same ? "unchanged, the same bytes" : p.state == Place::Differs ? "replaced" : "new")
             << ", " << m.size << " bytes (" << p.why << ")\n";
     }
     bool complete = missing.empty();
     for (const Member& m : members) {
         if (m.problem.empty()) continue;
-        out << "not imported: " << Shown(m.name) << ": " << m.problem << "\n";
+        out << "not imported: " << Shown(m.name) << ": " << Shown(m.problem) << "\n";
         complete = false;
     }
     for (const Missing& gap : missing)
@@ -467,7 +472,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             << Shown(Utf8(gap.formation->lines[gap.line - 1])) << ", which is neither in the pack nor on drive C:\n";
     for (const Formation& f : formations) {
         const std::string dos = Join(f.home, AsciiUpper(FileName(members[f.member])));
-        out << "formation " << dos << ": " << (f.lines.empty() ? "(no title)" : Shown(Utf8(f.lines[0]))) << "\n";
+        out << "formation " << Shown(dos) << ": " << (f.lines.empty() ? "(no title)" : Shown(Utf8(f.lines[0]))) << "\n";
     }
     if (selected) {
         const std::string dos = Join(selected->home, AsciiUpper(FileName(members[selected->member])));
@@ -477,7 +482,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             err << "zanto: --select: control.ini cannot be written\n";
             return 1;
         }
-        out << "selected " << dos << " in control.ini\n";
+        out << "selected " << Shown(dos) << " in control.ini\n";
         for (const Missing& gap : missing) {
             if (gap.formation != selected) continue;
             out.flush();

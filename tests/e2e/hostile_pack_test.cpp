@@ -267,10 +267,14 @@ TEST_F(HostilePackTest, ALineTakesTheMemberOfItsFolder) {
 // will fall back; a file that drive C: has already is not missing.
 TEST_F(HostilePackTest, FilesTheFormationNamesAndThePackLacksAreNamed) {
     Python("with zipfile.ZipFile('pack.zip', 'w') as z:\n"
-           "    z.writestr('P.ZND', FORMATION)\n");
+           "    z.writestr('P.ZND', FORMATION + 'C:\\\\WINDOWS\\\\ZANTO\\\\\\x1b[2J\\\\A.BMP\\r\\n')\n");
     ProgramRun run = RunZanto(folder, "--root=drive_c --import pack.zip --select");
     EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "drive_c/windows/zanto"), {}), 2);  // old and p
     for (const char* line : {
+             "note: line 4 of P.ZND names C:\\WINDOWS\\ZANTO\\\\x1b[2J\\A.BMP, which holds a control character, as no "
+             "name of a file on drive C: does\n",
              "missing: line 2 of P.ZND names C:\\WINDOWS\\ZANTO\\P\\S.WAV, which is neither in the pack nor on drive C:\n",
              "missing: line 3 of P.ZND names C:\\WINDOWS\\ZANTO\\P\\A.BMP, which is neither in the pack nor on drive C:\n",
              "zanto: --select: the formation falls back when it runs: line 2's file is missing, so the built-in sound "
