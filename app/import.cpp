@@ -18,6 +18,7 @@
 // folders made are removed.
 #include "app/import.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,20 @@ private:
     fs::path path_;
     int error_ = 0;
 };
+
+// Writes what is waiting for the file system that holds `folder` to the disk: the staged files
+// before they are put in place, so that no place ever holds a file whose bytes a crash can lose,
+// and the renames after. Nothing, or the system's reason.
+std::optional<std::string> SyncDrive(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        return std::string(std::strerror(error));
+    }
+    ::close(fd);
+    return std::nullopt;
+}
 
 // What the placing did, so that it can be taken back.
 struct Undo {
@@ -433,15 +448,23 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
         undo.TakeBack();
         return nothingWritten(why);
     };
+    std::map<std::string, bool> folders;  // upper-case DOS folders made or found, and whether inside drive C:
     for (Place& p : places) {
-        std::optional<fs::path> folderHost = MakeFolders(ParentOf(p.dos), undo, &error);
-        if (!folderHost) return takeBack("the folder " + Shown(ParentOf(p.dos)) + " " + error);
+        const std::string folderDos = ParentOf(p.dos);
+        auto known = folders.find(AsciiUpper(folderDos));
+        if (known == folders.end()) {
+            std::optional<fs::path> folderHost = MakeFolders(folderDos, undo, &error);
+            if (!folderHost) return takeBack("the folder " + Shown(folderDos) + " " + error);
+            RemoveDeadImportersFiles(*folderHost);
+            known = folders.emplace(AsciiUpper(folderDos), OnDriveC(*folderHost)).first;
+        }
         std::optional<fs::path> host = MapPlace(p.dos, drive::Use::Create);
-        if (!host || !OnDriveC(host->parent_path()))
+        if (!host || !known->second)
             return takeBack(Shown(p.dos) + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
         p.host = *host;
-        RemoveDeadImportersFiles(p.host.parent_path());
     }
+    if (std::optional<std::string> why = SyncDrive(staging.path()))
+        return takeBack("the staged files cannot be written to the disk: " + *why);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const Place& p = places[i];
         if (p.state == Place::Same) continue;
@@ -455,6 +478,8 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             return takeBack("cannot put " + Shown(p.dos) + " in place (" + Shown(p.host.string()) + "): " + std::strerror(errno));
         undo.placed.push_back(p.host);
     }
+    if (std::optional<std::string> why = SyncDrive(staging.path()))
+        return takeBack("the files put in place cannot be written to the disk: " + *why);
     for (const Place& p : places) {
         const Member& m = members[p.member];
         out << Shown(p.dos) << " <- " << Shown(m.name) << ": "

@@ -49,10 +49,11 @@ public:
         }
         return fd_ >= 0;
     }
-    // The bytes synced and the file closed, readable as a file of drive C: is.
+    // The file closed, readable as a file of drive C: is. Its bytes reach the disk with the
+    // others' before any is put in place (SyncDrive in import.cpp): one sync, not one a file.
     bool Finish() {
         if (fd_ < 0) return false;
-        if (::fchmod(fd_, 0644) != 0 || ::fsync(fd_) != 0) return Fail(errno);
+        if (::fchmod(fd_, 0644) != 0) return Fail(errno);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {
