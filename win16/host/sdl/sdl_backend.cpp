@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,23 @@ int OnDisplayLost(Display*) {
     ::_exit(2);
 }
 
+// An X request failed (a window another client destroyed, a focus given to a window no longer
+// viewable): the run goes on. Xlib's own handler would end the process, and with it a saver
+// still waiting for its password. One line each, at most kErrorLines of them, telling only the
+// error and the request.
+int OnXError(Display* display, XErrorEvent* error) {
+    static int lines = 0;
+    constexpr int kErrorLines = 8;
+    if (lines >= kErrorLines) return 0;
+    ++lines;
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "zanto: X error ignored: %s (request %u.%u)%s\n", text,
+                 static_cast<unsigned>(error->request_code), static_cast<unsigned>(error->minor_code),
+                 lines == kErrorLines ? "; further ones are not shown" : "");
+    return 0;
+}
+
 // The video that the last availability check opened, kept for create(): opening it takes
 // milliseconds, so the check's is the one the backend runs on. It is dropped (and SDL's video
 // closed) at the next check, and at the end of the program when no backend took it.
@@ -167,8 +185,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
         XSetIOErrorHandler(&OnDisplayLost);
+        XSetErrorHandler(&OnXError);
+    }
 
     std::unique_ptr<SdlBackend> backend;
     if (options.hostWindow)

@@ -8,6 +8,9 @@
 // resize is followed. With --window it is an ordinary
 // 800 x 600 window instead, with no grab, so that the desktop stays usable while trying things
 // out.
+//
+// Another client cannot take the full-screen window away while the saver runs: destroyed, it is
+// made again at once; unmapped, it is mapped again, above the others.
 #pragma once
 
 #include <memory>
@@ -41,10 +44,16 @@ private:
     void systemEvent(const SDL_Event& event) override;
     // Full screen: takes again the grabs that went.
     std::optional<int> upkeep() override;
+    bool lost(const SDL_Event*) const override { return gone_; }
+    // Full screen: raises the window, gives it the focus and holds the input for it.
+    void takeOver();
+    // Full screen: the window was destroyed by another client; a new one takes its place.
+    void remake();
 
     bool fullScreen_ = false;
     std::unique_ptr<ScreenWatch> screenWatch_;  // full screen only
     std::unique_ptr<InputHold> hold_;           // full screen only
+    bool gone_ = false;  // the window was destroyed and no new one could be made
 };
 
 }  // namespace win16::host::sdl
