@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,6 +194,13 @@ struct BackendOptions {
     // of its pixels a block of scale x scale; 1 to 8, or kAutoScale to follow the output's own
     // scale. Script points (headless) stay host pixels.
     int scale = 1;
+    // sdl: the program's icon, for the window manager and the task bar to show with the windows
+    // the host makes: size x size pixels of four bytes, R G B A, rows top to bottom; none when
+    // empty.
+    struct Icon {
+        int size = 0;
+        std::span<const std::uint8_t> rgba;
+    } icon;
 };
 
 struct Bootstrap {

@@ -193,8 +193,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     std::unique_ptr<SdlBackend> backend;
     if (options.hostWindow)
         backend = AdoptedBackend::Open(std::move(video), static_cast<std::uint32_t>(*options.hostWindow), error);
-    else if (options.desktopWindows)
+    else if (options.desktopWindows) {
+        DesktopWindows::UseIcon(options.icon);
         backend = DesktopBackend::Open(std::move(video), error);
+    }
     else
         backend = WindowBackend::Open(std::move(video), options.window, error);
     if (!backend) return nullptr;
