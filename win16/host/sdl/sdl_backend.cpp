@@ -62,6 +62,9 @@ std::unique_ptr<SdlSubsystem> OpenDisplay(std::string* why) {
     for (int attempt = 0;; ++attempt) {
         // Set at every attempt: SDL_Quit, which closing a failed attempt runs, clears hints.
         if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        // A screen saver leaves the system's own blanking, DPMS and idle steps alone: SDL would
+        // suspend them when its video starts.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
         std::string reason;
         const char* driver = video->ok() ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -204,6 +207,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         if (error) *error = "bad pixel scale " + std::to_string(options.scale);
         return nullptr;
     }
+    // The system's blanking stays allowed, whatever SDL's video did at its start.
+    SDL_EnableScreenSaver();
     backend->useScale(options.scale);
     backend->startTicks_ = SDL_GetTicks64();
     return backend;
@@ -304,7 +309,12 @@ void SdlBackend::copyToHost() {
     // Asking now would free the pixels the layer draws into; the size change comes first.
     if (screen_->lent && surfaceStale_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;  // kept dirty; tried again at the next refresh
+    if (!surface) {
+        // SDL gives a window no surface where its driver cannot make one (a Wayland window
+        // without a GPU path): nothing of the run could ever be seen.
+        failure_ = std::string("the window has no surface to draw into (SDL: ") + SDL_GetError() + ")";
+        return;
+    }
 
     std::vector<SDL_Rect> updated;
     updated.reserve(dirty_.rects().size());
