@@ -58,6 +58,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
         const Rect span = DisplaySpan(error);
         if (span.empty()) return nullptr;
         bounds = {span.left, span.top, span.width(), span.height()};
+        backend->origin_ = {span.left, span.top};
     }
     SDL_Window* made = MakeWindow(bounds, window ? Uint32{SDL_WINDOW_SHOWN} : kFullScreenFlags, error);
     if (!made) return nullptr;
@@ -139,6 +140,7 @@ void WindowBackend::systemEvent(const SDL_Event& event) {
     if (event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
         const XEvent& x = event.syswm.msg->msg.x11.event;
         hold_->follow(x);
+        followPointer(x);
         // Another client destroyed or unmapped the saver's window: while the saver runs it is
         // made again, or mapped again, at once.
         Display* display = nullptr;
@@ -153,6 +155,7 @@ void WindowBackend::systemEvent(const SDL_Event& event) {
     if (const std::optional<Rect> span = screenWatch_->changed(event)) {
         // The window's new size comes back as its size-change event, and the screen follows it
         // there (screenWindowEvent), as it follows an adopted window's.
+        origin_ = {span->left, span->top};
         SDL_SetWindowPosition(window_, span->left, span->top);
         SDL_SetWindowSize(window_, span->width(), span->height());
     }
@@ -167,8 +170,40 @@ void WindowBackend::activationKept() {
     if (hold_) hold_->refocus();
 }
 
+void WindowBackend::followPointer(const XEvent& x) {
+    switch (x.type) {
+        case MotionNotify:
+            if (x.xmotion.same_screen) pointer_ = Point{x.xmotion.x_root, x.xmotion.y_root};
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            if (x.xbutton.same_screen) pointer_ = Point{x.xbutton.x_root, x.xbutton.y_root};
+            break;
+        case EnterNotify:
+        case LeaveNotify:
+            if (x.xcrossing.same_screen) pointer_ = Point{x.xcrossing.x_root, x.xcrossing.y_root};
+            break;
+        default: break;
+    }
+}
+
+std::optional<Point> WindowBackend::onScreen(std::uint32_t windowId, Point local) const {
+    // SDL's event came from the X event just followed.
+    if (fullScreen_ && pointer_) return scale_.toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+    return SdlBackend::onScreen(windowId, local);
+}
+
 Point WindowBackend::cursorPos() const {
     if (auto put = warpPending()) return *put;
+    if (fullScreen_) {
+        // Before the first X event that tells, the server is asked, once.
+        if (!pointer_) {
+            Point at;
+            SDL_GetGlobalMouseState(&at.x, &at.y);
+            pointer_ = at;
+        }
+        return scale_.toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+    }
     // SDL knows the pointer only while it is over one of its windows.
     if (SDL_GetMouseFocus() == window_) {
         Point point;
@@ -180,7 +215,12 @@ Point WindowBackend::cursorPos() const {
 
 void WindowBackend::setCursorPos(Point point) {
     const Point host = scale_.toHost(point);
-    SDL_WarpMouseInWindow(window_, host.x, host.y);
+    if (fullScreen_) {
+        pointer_ = Point{origin_.x + host.x, origin_.y + host.y};
+        SDL_WarpMouseGlobal(pointer_->x, pointer_->y);
+    } else {
+        SDL_WarpMouseInWindow(window_, host.x, host.y);
+    }
     lastMouse_ = point;
     warped(point);
 }
