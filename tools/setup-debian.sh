@@ -7,7 +7,7 @@
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libpng-dev
-          zlib1g-dev libarchive-dev unifont"
+          zlib1g-dev libarchive-dev unifont libwayland-dev wayland-protocols libxkbcommon-dev"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
               libxml2-utils clang-14 libclang-rt-14-dev openbox xserver-xephyr"
