@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs this under xvfb-run)";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ParkPointer();
         win16::host::BackendOptions options;
         options.desktopWindows = true;
         options.scale = scale();
@@ -43,6 +44,19 @@ protected:
         screen_.height = backend_->screenSize().height;
         screen_.pixels.assign(static_cast<std::size_t>(screen_.width) * screen_.height, 0);
         backend_->attach(screen_);
+    }
+
+    // The pointer goes to the display's last pixel, away from every window the tests make: a
+    // window mapped under a still pointer gets an enter, which SDL reports as a motion, and that
+    // would stand in for the motions the tests push themselves.
+    static void ParkPointer() {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return;
+        const int screen = DefaultScreen(display);
+        XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0,
+                     DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1);
+        XSync(display, False);
+        XCloseDisplay(display);
     }
 
     sdl::SdlBackend& backend() { return *backend_; }

@@ -1,0 +1,321 @@
+# A Wayland compositor of the test's own, headless, for the tests of the wayland host, sourced by
+# them after making their folder $work and naming themselves in $me:
+#   . "$(dirname "$0")/compositor.sh"
+#   own_compositor sway          # or weston, or mutter
+#
+# own_compositor starts the compositor with its outputs on a solid background of $background,
+# waits until every output shows it, and ends it (and every process the test gave to
+# own_process) when the test exits or is interrupted. Then:
+#   $work/outputs.txt      the outputs, "NAME WIDTH HEIGHT X Y" a line
+#   run_client CMD...      runs CMD as a client of the compositor, as the user it runs as
+#   shoot NAME FILE        a screenshot of output NAME, a PNG of the output's size
+#   press_key              a key press and release, to the client with the keyboard focus
+#   move_pointer DX DY     the pointer's own motion
+# press_key and move_pointer return 2 where the compositor has no seat to take them (weston's
+# headless backend). Exit code 2 (skipped) when a tool is missing or the compositor does not
+# start; the README's tools/setup-debian.sh --test installs them all.
+#
+#   sway    wlroots' headless backend, the pixman renderer, outputs of 1280 x 720 and 1024 x 768
+#           side by side; sway refuses to run as root, so it and its clients run as nobody
+#           (setpriv), and the test's folder is theirs. Screenshots with grim, keys with wtype,
+#           the pointer through the virtual-pointer protocol (zanto_test_pointer, in $pointer).
+#   weston  the headless backend as root, pixman and its debug protocol for
+#           weston-screenshooter; one output of 1280 x 720 (the backend makes no more) and no seat.
+#   mutter  headless, as root in a D-Bus session of its own, two virtual monitors of 1280 x 720
+#           and 1024 x 768; screenshots through its ScreenCast API (with PipeWire and
+#           WirePlumber in the same session), input through its RemoteDesktop API (mutter.py).
+
+background=${background:-'#2060a0'}
+compositor_helpers=$(dirname "$0")
+compositor=""
+compositor_pids=""
+client_user=""
+session_env=""
+
+# Ends the processes given to it, last first, when the test ends.
+own_process() { compositor_pids="$1 $compositor_pids"; }
+# Whether process $1 runs (a zombie does not).
+running() {
+    state=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+end_compositor() {
+    for p in $compositor_pids; do kill "$p" 2>/dev/null; done
+    for p in $compositor_pids; do
+        for _ in $(seq 30); do running "$p" || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null
+    done
+    compositor_pids=""
+    [ -n "${keep_folder:-}" ] || rm -rf "$work"
+}
+trap end_compositor EXIT
+trap 'exit 130' INT TERM
+
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$me: $tool is missing" >&2; exit 2; }
+    done
+}
+
+# The session's environment for its clients: a clean one, with the sanitizers' options passed on
+# (a suppressions file they name is given to the client as a copy of its own).
+client_env() {
+    env="PATH=/usr/local/bin:/usr/bin:/bin HOME=$work/home XDG_RUNTIME_DIR=$runtime $session_env"
+    for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS SDL_AUDIODRIVER; do
+        eval "value=\${$name:-}"
+        case "$value" in
+            *suppressions=*)
+                file=${value#*suppressions=}
+                file=${file%%:*}
+                value=$(echo "$value" | sed "s|suppressions=[^:]*|suppressions=$(give_client "$file")|")
+                ;;
+        esac
+        [ -n "$value" ] && env="$env $name=$value"
+    done
+    echo "$env"
+}
+# give_client FILE: the path of a copy of FILE that the clients can read (they may run as
+# another user, who cannot reach the build's folder).
+give_client() {
+    mkdir -p "$work/bin"
+    copy="$work/bin/$(basename "$1")"
+    [ -e "$copy" ] || { cp "$1" "$copy" && chown -R "${client_user:-root}" "$work/bin"; }
+    echo "$copy"
+}
+run_client() {
+    # shellcheck disable=SC2046 # the environment's words are split on purpose (no spaces in them)
+    if [ -n "$client_user" ]; then
+        setpriv --reuid="$client_user" --regid=nogroup --clear-groups env -i $(client_env) "$@"
+    else
+        env -i $(client_env) "$@"
+    fi
+}
+# spawn_client OUT CMD...: starts CMD as run_client does, in the background with its output in
+# OUT; spawned is its process, ended with the compositor. (The subshell becomes the command, so
+# that the process ended is the command itself.)
+spawn_client() {
+    out=$1
+    shift
+    (exec_client "$@") >"$out" 2>&1 &
+    spawned=$!
+    own_process "$spawned"
+}
+exec_client() {
+    # shellcheck disable=SC2046
+    if [ -n "$client_user" ]; then
+        exec setpriv --reuid="$client_user" --regid=nogroup --clear-groups env -i $(client_env) "$@"
+    else
+        exec env -i $(client_env) "$@"
+    fi
+}
+
+# await_for SECONDS CMD...: waits up to SECONDS for CMD to succeed; await_true waits up to 10 s.
+await_for() {
+    deadline=$(($(date +%s) + $1))
+    shift
+    until "$@" 2>/dev/null; do
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+await_true() { await_for 10 "$@"; }
+
+# The desktop before the client under test: $work/desktop-NAME.png for every output, taken once
+# two shots in a row agree and the output is not black (the compositor has drawn its
+# background), and, where the test set the colour, once it fills the output but for where the
+# pointer may be drawn.
+desktop_shown() {
+    while read -r name w h _; do
+        shoot "$name" "$work/shot.png" || return 1
+        [ "$(count_colour "$work/shot.png" black)" -lt $((w * h / 100)) ] || return 1
+        if [ "$compositor" != mutter ]; then
+            [ "$(count_colour "$work/shot.png" "$background")" -ge $((w * h - 64 * 64)) ] || return 1
+        fi
+        [ -f "$work/desktop-$name.png" ] && same_picture "$work/desktop-$name.png" "$work/shot.png" && continue
+        cp "$work/shot.png" "$work/desktop-$name.png"
+        return 1
+    done <"$work/outputs.txt"
+}
+
+# count_colour FILE COLOUR: the pixels of the image that are exactly that colour.
+count_colour() {
+    convert "$1" -alpha off \( +clone -fill "$2" -colorize 100 \) -compose difference -composite \
+        -separate -evaluate-sequence max -threshold 0 -negate -precision 12 -format '%[fx:round(mean*w*h)]' info:
+}
+# same_picture FILE FILE: whether the two images are the same, pixel for pixel.
+same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# count_desktop NAME FILE: the pixels of a shot of output NAME that still show the desktop: the
+# same as on the desktop's shot, and not black (the pointer's black may be in both).
+count_desktop() {
+    convert \( "$work/desktop-$1.png" "$2" -alpha off -compose difference -composite -separate \
+              -evaluate-sequence max -threshold 0 -negate \) \
+            \( "$2" -alpha off -fill white +opaque black -colorspace Gray \) \
+            -compose multiply -composite -precision 12 -format '%[fx:round(mean*w*h)]' info:
+}
+# count_lit FILE: the pixels that are not black.
+count_lit() {
+    convert "$1" -alpha off -fill white +opaque black -colorspace Gray \
+        -precision 12 -format '%[fx:round(mean*w*h)]' info:
+}
+
+own_compositor() {
+    compositor=$1
+    mkdir -p "$work/home" "$work/run"
+    runtime="$work/run"
+    case "$compositor" in
+        sway) own_sway ;;
+        weston) own_weston ;;
+        mutter) own_mutter ;;
+        *) echo "$me: no compositor $compositor" >&2; exit 2 ;;
+    esac
+    await_true desktop_shown || {
+        echo "$me: $compositor did not show its desktop on every output" >&2
+        cat "$work/compositor.txt" >&2
+        exit 2
+    }
+}
+
+# --- sway -----------------------------------------------------------------------------------
+
+own_sway() {
+    need sway swaymsg grim wtype setpriv convert python3
+    [ -x "${pointer:-}" ] || { echo "$me: no pointer client (\$pointer)" >&2; exit 2; }
+    client_user=nobody
+    cat >"$work/sway.conf" <<EOF
+output HEADLESS-1 mode 1280x720 position 0 0 bg $background solid_color
+output HEADLESS-2 mode 1024x768 position 1280 0 bg $background solid_color
+output HEADLESS-3 mode 800x600 position 2304 0 bg $background solid_color
+default_border none
+focus_follows_mouse no
+xwayland disable
+EOF
+    # The clients run as nobody, in a folder of theirs.
+    chown -R nobody:nogroup "$work"
+    chmod 700 "$runtime"
+    spawn_client "$work/compositor.txt" env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman SWAYSOCK="$runtime/sway.sock" sway -c "$work/sway.conf"
+    await_true wayland_socket || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    session_env="$session_env SWAYSOCK=$runtime/sway.sock"
+    await_true sway_outputs 2 || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    # The pointer device, there before any client under test starts.
+    mkfifo "$work/pointer.in"
+    (exec_client "$(give_client "$pointer")" <"$work/pointer.in" >"$work/pointer.out" 2>&1) &
+    own_process $!
+    exec 4>"$work/pointer.in"
+    await_true grep -qx ready "$work/pointer.out" || { echo "$me: no virtual pointer" >&2; cat "$work/pointer.out" >&2; exit 2; }
+}
+# Whether the compositor listens: its socket, the first in the runtime folder, is the clients'.
+wayland_socket() {
+    socket=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1)
+    [ -n "$socket" ] && [ -S "$runtime/$socket" ] || return 1
+    session_env="WAYLAND_DISPLAY=$socket"
+}
+# Whether sway shows $1 outputs with their modes set; writes them to outputs.txt.
+sway_outputs() {
+    run_client swaymsg -r -t get_outputs >"$work/outputs.json" 2>/dev/null || return 1
+    python3 -c '
+import json, sys
+for o in json.load(open(sys.argv[1])):
+    if o.get("active"):
+        r = o["rect"]
+        print(o["name"], r["width"], r["height"], r["x"], r["y"])' "$work/outputs.json" >"$work/outputs.new" || return 1
+    [ "$(wc -l <"$work/outputs.new")" -eq "$1" ] && ! grep -q ' 0 0 ' "$work/outputs.new" || return 1
+    mv "$work/outputs.new" "$work/outputs.txt"
+}
+sway_shoot() { run_client grim -o "$1" "$2"; }
+# wtype makes a keyboard of its own each time: the pause lets the focused client take it before
+# the key comes.
+sway_press_key() { run_client wtype -s 300 a; }
+sway_move_pointer() {
+    done_before=$(grep -c '^done$' "$work/pointer.out")
+    echo "move $1 $2" >&4
+    await_true [ "$(grep -c '^done$' "$work/pointer.out")" -gt "$done_before" ]
+}
+# sway moves surfaces itself: swaps the outputs' places, or adds one (its third).
+sway_swap_outputs() {
+    run_client swaymsg 'output HEADLESS-1 position 1024 0, output HEADLESS-2 position 0 0' >/dev/null
+}
+sway_add_output() {
+    run_client swaymsg create_output >/dev/null && await_true sway_outputs 3 || return 1
+    # Its desktop: the background alone.
+    set -- $(tail -n 1 "$work/outputs.txt")
+    convert -size "${2}x$3" "xc:$background" "$work/desktop-$1.png"
+}
+
+# --- weston ---------------------------------------------------------------------------------
+
+own_weston() {
+    need weston weston-screenshooter convert
+    cat >"$work/weston.ini" <<EOF
+[core]
+shell=desktop-shell.so
+idle-time=0
+[shell]
+background-color=0xff${background#\#}
+panel-position=none
+locking=false
+EOF
+    chmod 700 "$runtime"
+    session_env="WAYLAND_DISPLAY=wayland-test"
+    spawn_client /dev/null weston --backend=headless-backend.so --use-pixman --debug \
+        --socket=wayland-test --config="$work/weston.ini" --width=1280 --height=720 \
+        --log="$work/compositor.txt"
+    echo "headless 1280 720 0 0" >"$work/outputs.txt"
+    await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+}
+# weston-screenshooter writes the whole desktop into a file of its naming, in its folder.
+weston_shoot() {
+    rm -rf "$work/shooter"
+    mkdir "$work/shooter"
+    (cd "$work/shooter" && run_client weston-screenshooter) >/dev/null 2>&1 || return 1
+    set -- "$1" "$2" "$(ls "$work/shooter"/*.png 2>/dev/null | head -n 1)"
+    [ -n "$3" ] || return 1
+    geometry=$(awk -v n="$1" '$1 == n { print $2 "x" $3 "+" $4 "+" $5 }' "$work/outputs.txt")
+    convert "$3" -crop "$geometry" +repage "$2"
+}
+weston_press_key() { return 2; }
+weston_move_pointer() { return 2; }
+
+# --- mutter ---------------------------------------------------------------------------------
+
+own_mutter() {
+    need mutter dbus-daemon pipewire wireplumber gst-launch-1.0 convert
+    # Its helper needs the system's python3, with the D-Bus and GObject bindings.
+    for python in /usr/bin/python3 python3 ""; do
+        [ -n "$python" ] && "$python" -c 'import dbus, gi' 2>/dev/null && break
+    done
+    [ -n "$python" ] || { echo "$me: no python3 with dbus and gi" >&2; exit 2; }
+    chmod 700 "$runtime"
+    session_env="DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus"
+    spawn_client "$work/dbus.txt" dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus"
+    await_true [ -S "$runtime/bus" ] || { echo "$me: no D-Bus session" >&2; exit 2; }
+    spawn_client "$work/pipewire.txt" pipewire
+    spawn_client "$work/wireplumber.txt" wireplumber
+    spawn_client "$work/compositor.txt" mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
+        --virtual-monitor 1024x768
+    await_true wayland_socket || { echo "$me: mutter did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    session_env="$session_env DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus"
+    mkfifo "$work/remote.in"
+    (exec_client "$python" "$compositor_helpers/mutter.py" <"$work/remote.in" >"$work/remote.out" 2>&1) &
+    own_process $!
+    exec 4>"$work/remote.in"
+    await_true grep -qx ready "$work/remote.out" || { echo "$me: no remote desktop" >&2; cat "$work/remote.out" >&2; exit 2; }
+    awk 'NF == 6 { print $1, $3, $4, $5, $6 }' "$work/remote.out" >"$work/outputs.txt"
+}
+mutter_shoot() {
+    node=$(awk -v n="$1" '$1 == n && NF == 6 { print $2 }' "$work/remote.out")
+    run_client gst-launch-1.0 -q pipewiresrc path="$node" num-buffers=1 ! videoconvert ! pngenc ! \
+        filesink location="$2" >/dev/null 2>&1 && [ -s "$2" ]
+}
+mutter_press_key() { remote key 30; }
+mutter_move_pointer() { remote move "$1" "$2"; }
+# remote COMMAND...: hands a command to mutter.py and waits for its answer.
+remote() {
+    done_before=$(grep -c '^done$' "$work/remote.out")
+    echo "$*" >&4
+    await_true [ "$(grep -c '^done$' "$work/remote.out")" -gt "$done_before" ]
+}
+
+shoot() { "${compositor}_shoot" "$@"; }
+press_key() { "${compositor}_press_key"; }
+move_pointer() { "${compositor}_move_pointer" "$@"; }

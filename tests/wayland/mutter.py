@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+# The tests' hands and eyes on a headless mutter, through its remote desktop and screen cast
+# D-Bus APIs: one remote desktop session with a screen cast of every monitor, started before
+# any client under test, so that its keyboard and pointer exist from the client's first moment.
+#
+#   mutter.py       (with DBUS_SESSION_BUS_ADDRESS naming mutter's session bus)
+#
+# Prints "MONITOR NODE WIDTH HEIGHT X Y" for every monitor (NODE: the PipeWire node of its
+# screen cast, for pipewiresrc path=NODE), then "ready". Commands on standard input, one a line, each answered
+# by "done" once mutter has it:
+#   key CODE          a press and a release of the key with that Linux input code (30 is A)
+#   move DX DY        relative pointer motion
+# Ends at the end of its input; exit code 2 when the session cannot be made.
+import os
+import sys
+
+import dbus
+import dbus.mainloop.glib
+from gi.repository import GLib
+
+BUS_NAME = "org.gnome.Mutter"
+REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
+SCREEN_CAST = "org.gnome.Mutter.ScreenCast"
+
+
+def fail(message):
+    print(f"mutter.py: {message}", file=sys.stderr)
+    sys.stdout.flush()
+    os._exit(2)
+
+
+def monitors(bus):
+    """The monitors in use, as {name: "WIDTH HEIGHT X Y"}."""
+    config = bus.get_object(BUS_NAME + ".DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+    _, found, logical, _ = config.GetCurrentState(dbus_interface=BUS_NAME + ".DisplayConfig")
+    sizes = {}
+    for (name, _, _, _), modes, _ in found:
+        for _, width, height, _, _, _, properties in modes:
+            if properties.get("is-current"):
+                sizes[str(name)] = (int(width), int(height))
+    places = {}
+    for x, y, _, _, _, specs, _ in logical:
+        for name, _, _, _ in specs:
+            if str(name) in sizes:
+                width, height = sizes[str(name)]
+                places[str(name)] = f"{width} {height} {int(x)} {int(y)}"
+    return places
+
+
+def main():
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    loop = GLib.MainLoop()
+    try:
+        remote = bus.get_object(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop")
+        session_path = remote.CreateSession(dbus_interface=REMOTE_DESKTOP)
+        session = bus.get_object(REMOTE_DESKTOP, session_path)
+        session_id = session.Get(REMOTE_DESKTOP + ".Session", "SessionId",
+                                 dbus_interface="org.freedesktop.DBus.Properties")
+        cast = bus.get_object(SCREEN_CAST, "/org/gnome/Mutter/ScreenCast")
+        cast_path = cast.CreateSession({"remote-desktop-session-id": session_id},
+                                       dbus_interface=SCREEN_CAST)
+        cast_session = bus.get_object(SCREEN_CAST, cast_path)
+        nodes = {}
+        places = monitors(bus)
+        names = sorted(places)
+        for name in names:
+            # Cursor mode 0: the pointer is left out of the pictures.
+            stream_path = cast_session.RecordMonitor(name, {"cursor-mode": dbus.UInt32(0)},
+                                                     dbus_interface=SCREEN_CAST + ".Session")
+            bus.add_signal_receiver(
+                lambda node, name=name: nodes.__setitem__(name, int(node)),
+                signal_name="PipeWireStreamAdded", dbus_interface=SCREEN_CAST + ".Stream",
+                path=stream_path)
+        session.Start(dbus_interface=REMOTE_DESKTOP + ".Session")
+    except dbus.exceptions.DBusException as error:
+        fail(f"no remote desktop session: {error}")
+
+    control = dbus.Interface(session, REMOTE_DESKTOP + ".Session")
+
+    def ready():
+        if len(nodes) < len(names):
+            return True
+        for name in names:
+            print(name, nodes[name], places[name])
+        # The first event of each kind makes the device: a key no client sees yet, no motion.
+        control.NotifyKeyboardKeycode(dbus.UInt32(42), True)
+        control.NotifyKeyboardKeycode(dbus.UInt32(42), False)
+        control.NotifyPointerMotionRelative(dbus.Double(0), dbus.Double(0))
+        print("ready", flush=True)
+        GLib.source_remove(deadline)
+        GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, commands)
+        return False
+
+    pending = b""
+
+    def commands(fd, condition):
+        nonlocal pending
+        data = os.read(fd, 4096)
+        if not data:
+            loop.quit()
+            return False
+        pending += data
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            command(line.decode().split())
+        return True
+
+    def command(words):
+        try:
+            if words[:1] == ["key"] and len(words) == 2:
+                control.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), True)
+                control.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), False)
+            elif words[:1] == ["move"] and len(words) == 3:
+                control.NotifyPointerMotionRelative(dbus.Double(float(words[1])),
+                                                    dbus.Double(float(words[2])))
+            else:
+                print(f"mutter.py: not a command: {' '.join(words)}", file=sys.stderr)
+                return
+        except dbus.exceptions.DBusException as error:
+            print(f"mutter.py: {error}", file=sys.stderr)
+            return
+        print("done", flush=True)
+
+    GLib.timeout_add(50, ready)
+    deadline = GLib.timeout_add(10000, lambda: fail("no screen cast streams within 10 s"))
+    loop.run()
+    try:
+        control.Stop()
+    except dbus.exceptions.DBusException:
+        pass
+
+
+main()

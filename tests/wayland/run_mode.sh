@@ -1,0 +1,141 @@
+#!/bin/sh
+# Run mode on a Wayland compositor of the test's own (compositor.sh), with the wayland host:
+# every output is covered (no pixel of the desktop left on any), cars are drawn, the saver runs
+# on for 3 s with no input, and a key ends it, and so does the pointer's own motion in a second
+# run. Where the compositor moves surfaces itself (sway: the outputs trade places, then an output
+# is added), that does not end the saver, and the new output is covered too. weston's headless
+# backend has no seat: there the saver must run without one, and SIGTERM ends it.
+#
+#   tests/wayland/run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
+#
+# The screenshots of a failed check are kept in $ZANTO_SHOTS when that names a folder.
+# Exit code 2 (skipped): a tool is missing or the compositor does not start.
+set -u
+
+me="run_mode.sh ${1:-}"
+kind=${1:?usage: run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
+zanto=${2:?usage: run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
+pointer=${3:-}
+[ -x "$zanto" ] || { echo "$me: $zanto is not a program" >&2; exit 2; }
+
+# The sound device opens, on nothing.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-wayland.XXXXXX") || exit 2
+. "$(dirname "$0")/compositor.sh"
+own_compositor "$kind"
+program=$(give_client "$zanto")
+echo "$me: outputs (name width height x y):"
+cat "$work/outputs.txt"
+
+fail=0
+# Reports a failed check, once however often it fails.
+problem() {
+    fail=1
+    grep -qxF "$*" "$work/problems.txt" 2>/dev/null && return
+    echo "$*" >>"$work/problems.txt"
+    echo "$me: $*" >&2
+}
+keep_shot() { [ -d "${ZANTO_SHOTS:-}" ] && cp "$1" "$ZANTO_SHOTS/$kind-$2.png"; }
+
+# Starts the saver; pid is its process, run names the run.
+start() {
+    run=$1
+    spawn_client "$work/$1.out" "$program" --backend=wayland \
+        --root="$work/drive_c" --run-for=30000 --trace="$work/$1.trace" /s
+    pid=$spawned
+}
+# Whether no output shows the desktop; the last shot of each is $work/now-NAME.png, and the
+# desktop pixels counted on each are in $work/left.txt.
+covered() {
+    : >"$work/left.txt"
+    while read -r name _; do
+        shoot "$name" "$work/now-$name.png" || return 1
+        echo "$name $(count_desktop "$name" "$work/now-$name.png")" >>"$work/left.txt"
+    done <"$work/outputs.txt"
+    ! grep -qv ' 0$' "$work/left.txt"
+}
+# Whether the process ends within 3 s; its exit code is then in status.
+ends() {
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; status=$?; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Whether the saver still runs, as it should before input ($1 names the input).
+alive_before() {
+    kill -0 "$pid" 2>/dev/null && return 0
+    wait "$pid"
+    problem "the saver had ended with $? before $1: $(cat "$work/$run.out")"
+    return 1
+}
+# Checks that the saver ended within 3 s of what $1 names, with exit code 0.
+ended_by() {
+    if ! ends; then
+        problem "$1 did not end the saver"
+        kill "$pid" 2>/dev/null
+        wait "$pid"
+    elif [ "$status" -ne 0 ]; then
+        problem "after $1 the saver ended with $status: $(cat "$work/$run.out")"
+    else
+        echo "$me: $1 ended the saver"
+    fi
+}
+
+# A run with no input: covered as soon as it shows, then for 3 s on every shot, with cars.
+start run
+await_for 5 covered || {
+    problem "the saver never covered every output; desktop pixels left: $(tr '\n' ' ' <"$work/left.txt")"
+    while read -r name _; do keep_shot "$work/now-$name.png" "uncovered-$name"; done <"$work/outputs.txt"
+}
+: >"$work/lit.txt"
+shots=0
+end=$(($(date +%s) + 3))
+while [ "$(date +%s)" -lt "$end" ]; do
+    kill -0 "$pid" 2>/dev/null || break
+    covered || problem "desktop pixels showed while the saver ran: $(tr '\n' ' ' <"$work/left.txt")"
+    while read -r name w h _; do
+        lit=$(count_lit "$work/now-$name.png")
+        [ $((lit * 2)) -lt $((w * h)) ] || problem "output $name is not mostly black ($lit of $((w * h)) pixels lit)"
+        grep -qx "$name 0" "$work/left.txt" && [ "$lit" -gt 0 ] && echo "$name" >>"$work/lit.txt"
+    done <"$work/outputs.txt"
+    shots=$((shots + 1))
+done
+echo "$me: $shots shots in 3 s; cars seen on: $(sort -u "$work/lit.txt" | tr '\n' ' ')"
+[ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
+kill -0 "$pid" 2>/dev/null || problem "the saver ended by itself within 3 s: $(cat "$work/run.out")"
+
+if [ "$kind" = sway ]; then
+    # The compositor moves every surface under the still pointer, then adds an output.
+    sway_swap_outputs
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || problem "the outputs' move ended the saver"
+    sway_add_output || problem "sway added no output"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || problem "an added output ended the saver"
+    await_for 5 covered || {
+        problem "desktop pixels left after an output was added: $(tr '\n' ' ' <"$work/left.txt")"
+        while read -r name _; do keep_shot "$work/now-$name.png" "added-$name"; done <"$work/outputs.txt"
+    }
+fi
+
+given=0
+if alive_before "a key"; then
+    press_key
+    given=$?
+    [ "$given" -eq 0 ] && ended_by "a key"
+fi
+if [ "$given" -eq 2 ]; then
+    # No seat: nothing but a signal ends it.
+    kill "$pid"
+    ends || problem "SIGTERM did not end the saver"
+else
+    [ "$given" -eq 0 ] || problem "the key could not be given"
+    kill "$pid" 2>/dev/null
+    # A second run, for the pointer.
+    start run2
+    await_for 5 covered || problem "the second run never covered every output"
+    sleep 0.3
+    alive_before "pointer motion" && move_pointer 20 0 && ended_by "pointer motion"
+fi
+exit "$fail"
