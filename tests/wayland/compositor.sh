@@ -109,6 +109,14 @@ exec_client() {
     fi
 }
 
+# answered_after OUT COMMAND: hands COMMAND to the input helper (on descriptor 4) and waits for
+# one more "done" in its output OUT.
+answered_after() {
+    answers=$(grep -c '^done$' "$1")
+    echo "$2" >&4
+    await_true answered "$1" $((answers + 1))
+}
+answered() { [ "$(grep -c '^done$' "$1")" -ge "$2" ]; }
 # await_for SECONDS CMD...: waits up to SECONDS for CMD to succeed; await_true waits up to 10 s.
 await_for() {
     deadline=$(($(date +%s) + $1))
@@ -227,9 +235,7 @@ sway_shoot() { run_client grim -o "$1" "$2"; }
 # the key comes.
 sway_press_key() { run_client wtype -s 300 a; }
 sway_move_pointer() {
-    done_before=$(grep -c '^done$' "$work/pointer.out")
-    echo "move $1 $2" >&4
-    await_true [ "$(grep -c '^done$' "$work/pointer.out")" -gt "$done_before" ]
+    answered_after "$work/pointer.out" "move $1 $2"
 }
 # sway moves surfaces itself: swaps the outputs' places, or adds one (its third).
 sway_swap_outputs() {
@@ -309,12 +315,7 @@ mutter_shoot() {
 }
 mutter_press_key() { remote key 30; }
 mutter_move_pointer() { remote move "$1" "$2"; }
-# remote COMMAND...: hands a command to mutter.py and waits for its answer.
-remote() {
-    done_before=$(grep -c '^done$' "$work/remote.out")
-    echo "$*" >&4
-    await_true [ "$(grep -c '^done$' "$work/remote.out")" -gt "$done_before" ]
-}
+remote() { answered_after "$work/remote.out" "$*"; }
 
 shoot() { "${compositor}_shoot" "$@"; }
 press_key() { "${compositor}_press_key"; }
