@@ -21,7 +21,8 @@ std::optional<ArchiveLibrary> Load(std::string* error) {
     void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        *error = std::string("cannot load ") + kLibrary + ", which importing a pack needs: " + (why ? why : "");
+        *error = std::string("cannot load ") + kLibrary + " (libarchive; Debian's libarchive13 package), which " +
+                 "importing a pack needs: " + (why ? why : "");
         return std::nullopt;
     }
     ArchiveLibrary lib{};

@@ -1,7 +1,8 @@
 // libarchive, loaded when a pack is imported. The saver itself never reads an archive, and
 // linking the library would load it (with the compression, XML and Unicode libraries it pulls
-// in) into every run: about 1.5 MB more resident and a dozen more libraries to relocate before
-// the first frame.
+// in) into every run: measured on a short headless run, 13.5 MB resident at the peak against
+// 12.2 MB, seven more libraries to load and relocate, and about 1 ms (a seventh) more from exec
+// to the end.
 #pragma once
 
 #include <archive.h>

@@ -1,30 +1,23 @@
 // zanto --check: what run mode does with a formation file, line by line, and why a car or the
 // sound is not what the file names.
 //
-// Every verdict comes from the saver's own code: the lines from ReadFormationLines, the files
-// from OpenFile's lookup, the cars from OpenDIB and BitmapFromDib (with the reason the reader
-// gives for a refusal), and the unit and the sound from LoadFormationFile and
-// LoadFormationSound themselves, as the saver window calls them when it is created.
+// Every verdict is the saver's own: its formation report (saver/report.h) is what loading the
+// formation as the saver window does came to. This file only puts it in words, with what the
+// layer can add about the host: where a name leads, what a file is that OpenFile refused, why a
+// bitmap could not be made, and whether the sound plays.
 #include "app/check.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "app/pack_names.h"
 #include "app/saver_settings.h"
 #include "app/tool_session.h"
-#include "dib/dib.h"
-#include "gdi/dib_decode.h"
-#include "common/cp932.h"
-#include "kernel/dospath.h"
-#include "kernel/file.h"
-#include "mmsystem/wave.h"
-#include "saver/zanto.h"
+#include "saver/report.h"
+#include "session/inspect.h"
 
 namespace zanto::app {
 
@@ -33,162 +26,73 @@ using namespace win16;
 namespace {
 namespace fs = std::filesystem;
 
-constexpr SHORT kBuiltInCars = 8;
-constexpr std::uintmax_t kTextBytes = 1023;  // what ReadFormationLines reads of a file
+constexpr UINT kErrorFileNotFound = 2;
+
+std::string Bytes(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 std::uint32_t Le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::string Bytes(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
-
-// The first bytes of a host file, for describing what it is.
-std::string Head(const fs::path& host, std::size_t count) {
-    std::string bytes(count, '\0');
-    FILE* file = std::fopen(host.c_str(), "rb");
-    if (!file) return {};
-    bytes.resize(std::fread(bytes.data(), 1, count, file));
-    std::fclose(file);
-    return bytes;
-}
-
-// The parent folder of a full DOS path, and its last component (CP932, cut where a backslash
-// is a character of its own, never at a trail byte).
-std::pair<std::string, std::string> SplitLast(const std::string& dos) {
-    std::size_t cut = std::string::npos;
-    for (std::size_t i = 0; i < dos.size(); ++i) {
-        if (win16::IsCp932Lead(static_cast<std::uint8_t>(dos[i])))
-            ++i;
-        else if (dos[i] == '\\')
-            cut = i;
-    }
-    if (cut == std::string::npos) return {"", dos};
-    std::string folder = dos.substr(0, cut);
-    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-    return {folder, dos.substr(cut + 1)};
-}
-
 // Why OpenFile finds nothing for `name`, with what the user can do about it.
-std::string NotFound(const std::string& name, UINT error) {
-    if (win16::kernel::IsBareName(name))
+std::string NotFound(const std::string& name, const host::FileLookup& lookup) {
+    if (lookup.searched)
         return "not found: a name without a folder is searched in C:\\WINDOWS, C:\\WINDOWS\\SYSTEM, the "
                "program's folder and PATH; write the full path, as C:\\WINDOWS\\ZANTO\\" +
                Utf8(name);
-    std::optional<std::string> full = win16::kernel::FullDosPath(name);
-    if (!full) return "not found: not a path";
-    if (!full->empty() && (*full)[0] == '/') return "not found: no such file";
-    if (full->size() < 3 || (*full)[0] != 'C') return "not found: only drive C: exists here";
-    auto [folder, file] = SplitLast(*full);
-    if (error == win16::kernel::kErrorFileNotFound) {
-        std::string where = Utf8(folder);
-        if (auto host = win16::kernel::MapDosPath(folder, win16::kernel::PathUse::Existing))
-            where += " (" + host->string() + ")";
-        return "not found: no file " + Utf8(file) + " in " + where;
+    if (lookup.hostPath) return "not found: no such file";
+    if (lookup.otherDrive) return "not found: only drive C: exists here";
+    if (lookup.error == kErrorFileNotFound && !lookup.dosFolder.empty()) {
+        std::string where = Utf8(lookup.dosFolder);
+        if (!lookup.hostFolder.empty()) where += " (" + lookup.hostFolder.string() + ")";
+        return "not found: no file " + Utf8(lookup.fileName) + " in " + where;
     }
-    // The first folder on the way that is missing, walking down from the root.
-    std::vector<std::string> folders;
-    for (std::string up = folder; up.size() > 3; up = SplitLast(up).first) folders.insert(folders.begin(), up);
-    std::string missing = folder;
-    for (const std::string& piece : folders) {
-        if (!win16::kernel::MapDosPath(piece, win16::kernel::PathUse::Existing)) {
-            missing = piece;
-            break;
-        }
-    }
-    return "not found: there is no folder " + Utf8(missing) + " on drive C: (" +
-           win16::kernel::DriveRoot().string() + ")";
+    if (!lookup.missingFolder.empty())
+        return "not found: there is no folder " + Utf8(lookup.missingFolder) + " on drive C: (" +
+               host::DriveCFolder().string() + ")";
+    return "not found: not a path";
 }
 
-// Where a name is found, as "DOS NAME -> HOST PATH"; the host path alone when the name is one.
-std::string Found(const std::string& name, const fs::path& host) { return Utf8(name) + " -> " + host.string(); }
-
-// What the reader's reason for refusing a car means, and what to do about it.
-std::string DibRefusal(const fs::path& host) {
-    const DWORD v = dwDibErrorValue;
-    switch (wDibError) {
-        case DIBERR_OPEN: return "cannot be opened (not a regular file, or not readable)";
-        case DIBERR_SHORTFILE:
-        case DIBERR_SHORTHEADER: {
-            std::error_code ec;
-            return "too short for a bitmap: " + Bytes(fs::file_size(host, ec)) + " in all";
-        }
-        case DIBERR_NOTDIB: {
-            std::string head = Head(host, 4);
-            std::string shown;
-            for (unsigned char c : head) shown += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
-            return "not a bitmap file: no \"BM\" file header and no 40- or 12-byte bitmap header (it begins \"" +
-                   shown + "\")";
-        }
-        case DIBERR_HEADERSIZE: {
-            std::string kind = v == 108   ? " (a Windows 95 bitmap)"
-                               : v == 124 ? " (a Windows 98 bitmap)"
-                               : v == 64  ? " (an OS/2 2.x bitmap)"
-                                          : "";
-            return std::to_string(v) + "-byte header" + kind +
-                   ": not a Windows 3.1 bitmap; convert it with `convert in.bmp BMP3:out.bmp`";
-        }
-        case DIBERR_COLORS:
-            return "its header asks for " + std::to_string(v) +
-                   " colours, more than a colour table holds; convert it with `convert in.bmp BMP3:out.bmp`";
-        case DIBERR_MEMORY: return "too large: " + Bytes(v) + " of pixels do not fit in memory";
-        default: return "the bitmap cannot be read";
-    }
-}
-
-struct CarLine {
-    std::string text;  // what the line says after "car N ..."
-    bool made = false;
-};
-
-// One car line, read and converted as LoadFormationFile does.
-CarLine CheckCar(const std::string& name) {
-    CarLine car;
-    UINT error = 0;
-    std::optional<fs::path> host = win16::kernel::FindFile(name, &error);
-    if (!host) {
-        car.text = Utf8(name) + ": " + NotFound(name, error);
-        return car;
-    }
-    car.text = Found(name, *host) + ": ";
-    wDibError = DIBERR_NONE;
-    HGLOBAL hdib = OpenDIB(name.c_str());
-    if (!hdib) {
-        car.text += "refused: " + DibRefusal(*host);
-        return car;
-    }
-    BITMAPINFOHEADER bi;
-    DibInfo(hdib, &bi);
-    HBITMAP hbm = BitmapFromDib(hdib, HPALETTE());
-    GlobalFree(hdib);
-    if (!hbm) {
-        const char* problem = win16::gdi::DibHeaderProblem(bi);
-        car.text += std::string("refused: the bitmap cannot be drawn: ") +
-                    (problem ? problem : "its colour masks are not runs of bits") +
-                    "; convert it with `convert in.bmp BMP3:out.bmp`";
-        return car;
-    }
-    DeleteObject(hbm);
-    car.made = true;
-    // The header as the file holds it: the reader widens a core header to 40 bytes.
-    std::string head = Head(*host, 18);
-    std::size_t at = head.size() >= 2 && head[0] == 'B' && head[1] == 'M' ? 14 : 0;
-    std::uint32_t size = head.size() >= at + 4 ? Le32(reinterpret_cast<const std::uint8_t*>(head.data() + at)) : 0;
+// What a file that OpenFile found but would not open is. Only its status is asked, which
+// opens nothing, so a named pipe or a device cannot hang the check.
+std::string Refused(const fs::path& host) {
     std::error_code ec;
-    car.text += std::to_string(bi.biWidth) + " x " + std::to_string(bi.biHeight < 0 ? -bi.biHeight : bi.biHeight) +
-                ", " + std::to_string(bi.biBitCount) + " bits, " +
-                (size == 12 ? "12-byte OS/2 header" : "40-byte header") +
-                (bi.biCompression == BI_RLE8   ? ", RLE8"
-                 : bi.biCompression == BI_RLE4 ? ", RLE4"
-                                               : "") +
-                ", " + Bytes(fs::file_size(*host, ec));
-    return car;
+    const fs::file_status status = fs::status(host, ec);
+    switch (status.type()) {
+        case fs::file_type::fifo: return "refused: a named pipe, not a file";
+        case fs::file_type::character:
+        case fs::file_type::block: return "refused: a device, not a file";
+        case fs::file_type::socket: return "refused: a socket, not a file";
+        case fs::file_type::directory: return "refused: a folder, not a file";
+        default: return "refused: it cannot be opened for reading (no permission)";
+    }
 }
+
+// "NAME -> HOST: " for a name OpenFile found, "NAME: " for one it did not, and in `why` what
+// keeps OpenFile from opening it (empty when it opened).
+std::string Named(const std::string& name, bool opened, std::string* why) {
+    host::FileLookup lookup = host::LookUpFile(name);
+    if (lookup.host.empty()) {
+        *why = NotFound(name, lookup);
+        return Utf8(name) + ": ";
+    }
+    if (!opened) *why = Refused(lookup.host);
+    return Utf8(name) + " -> " + lookup.host.string() + ": ";
+}
+
+// What the platform said of each car while the saver loaded it, and of the file's sound.
+std::vector<host::BitmapRefusal> g_refusals;
+struct LoadedSound {
+    bool image = false;
+    host::SoundVerdict verdict;
+    std::string format;
+} g_sound;
 
 // The sound format of a RIFF WAVE image, from its "fmt " chunk, as "PCM, 16 bits, mono,
 // 11025 Hz"; empty when there is none.
 std::string WaveFormat(std::span<const std::uint8_t> image) {
-    std::size_t at = win16::mmsystem::kRiffHeaderSize;
+    std::size_t at = 12;  // "RIFF", the size, "WAVE"
     while (image.size() >= at + 8) {
         const std::uint32_t length = Le32(image.data() + at + 4);
         if (std::equal(image.data() + at, image.data() + at + 4, "fmt ") && length >= 16 &&
@@ -206,59 +110,125 @@ std::string WaveFormat(std::span<const std::uint8_t> image) {
     return {};
 }
 
-enum class Sound { File, BuiltIn, Silent };
-
-// The sound line, after LoadFormationSound has run: what it gave, and why.
-Sound CheckSound(const std::string& name, std::string* text) {
-    if (lpWave) {
-        const auto* image = reinterpret_cast<const std::uint8_t*>(lpWave);
-        const std::size_t size = std::size_t{Le32(image + 4)} + 8;
-        UINT error = 0;
-        std::optional<fs::path> host = win16::kernel::FindFile(name, &error);
-        *text = (host ? Found(name, *host) : Utf8(name)) + ": ";
-        std::string why;
-        std::optional<win16::host::Pcm> pcm = win16::mmsystem::DecodeWave({image, size}, &why);
-        if (!pcm) {
-            *text += "a RIFF file, but no sound that can be played (" + why +
-                     "): the saver stays silent (it does not fall back to the built-in sound)";
-            return Sound::Silent;
-        }
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f s", static_cast<double>(pcm->frames()) / pcm->rate);
-        std::string format = WaveFormat({image, size});
-        *text += "RIFF WAVE, " + (format.empty() ? std::string() : format + ", ") + seconds + ", " + Bytes(size);
-        return Sound::File;
-    }
-    const std::string instead = "; the built-in sound plays instead";
-    UINT error = 0;
-    std::optional<fs::path> host = win16::kernel::FindFile(name, &error);
-    if (!host) {
-        *text = Utf8(name) + ": " + NotFound(name, error) + instead;
-        return Sound::BuiltIn;
-    }
-    *text = Found(name, *host) + ": ";
-    std::string head = Head(*host, 8);
-    if (head.size() < 8)
-        *text += "too short for a sound: " + Bytes(head.size()) + instead;
-    else if (head.compare(0, 4, "RIFF") != 0)
-        *text += "not a RIFF file" + std::string(head.compare(0, 2, "BM") == 0 ? " (a bitmap)" : "") + instead;
-    else
-        *text += "cannot be read into memory" + instead;
-    return Sound::BuiltIn;
+void AfterCar(SHORT iCar) {
+    if (g_refusals.size() <= static_cast<std::size_t>(iCar)) g_refusals.resize(static_cast<std::size_t>(iCar) + 1);
+    g_refusals[static_cast<std::size_t>(iCar)] = host::LastBitmapRefusal();
 }
 
-void ReleaseFormation() {
-    for (SHORT i = 0; i < MAX_CARS; ++i) {
-        if (hbmImage[i]) DeleteObject(hbmImage[i]);
-        hbmImage[i] = HBITMAP();
+void Loaded(const void* lpImage, DWORD dwImageSize) {
+    g_sound = {};
+    if (!lpImage) return;
+    std::span<const std::uint8_t> image(static_cast<const std::uint8_t*>(lpImage), dwImageSize);
+    g_sound.image = true;
+    g_sound.verdict = host::InspectSound(image);
+    g_sound.format = WaveFormat(image);
+}
+
+// Why the reader refused a car, and what to do about it.
+std::string DibRefusal(const CARREPORT& car, const host::BitmapRefusal& platform) {
+    const DWORD v = car.dwDibErrorValue;
+    const std::string convert = "; convert it with `convert in.bmp BMP3:out.bmp`";
+    switch (car.wDibError) {
+        case DIBERR_SHORTFILE:
+        case DIBERR_SHORTHEADER: return "too short for a bitmap: " + Bytes(car.dri.dwFileSize) + " in all";
+        case DIBERR_NOTDIB: {
+            std::string shown;
+            for (WORD k = 0; k < car.dri.cbHead; ++k) {
+                const BYTE c = car.dri.abHead[k];
+                shown += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
+            }
+            return "not a bitmap file: no \"BM\" file header and no 40- or 12-byte bitmap header (it begins \"" +
+                   shown + "\")";
+        }
+        case DIBERR_HEADERSIZE: {
+            std::string kind = v == 108   ? " (a Windows 95 bitmap)"
+                               : v == 124 ? " (a Windows 98 bitmap)"
+                               : v == 64  ? " (an OS/2 2.x bitmap)"
+                                          : "";
+            return std::to_string(v) + "-byte header" + kind + ": not a Windows 3.1 bitmap" + convert;
+        }
+        case DIBERR_COLORS:
+            return "its header asks for " + std::to_string(v) + " colours, more than a colour table holds" + convert;
+        case DIBERR_MEMORY: return "too large: " + Bytes(v) + " of pixels do not fit in memory";
+        case DIBERR_CONVERT:
+            if (platform.reason.empty()) return "the bitmap cannot be drawn";
+            return "the bitmap cannot be drawn: " + platform.reason + (platform.form ? convert : "");
+        default: return "the bitmap cannot be read";
     }
-    xCar_Num = 0;
-    if (hWave) {
-        GlobalUnlock(hWave);
-        GlobalFree(hWave);
+}
+
+// One car line. False when the car does not run as the file has it.
+bool SayCar(std::ostream& out, const FORMATIONREPORT& fr, SHORT iCar) {
+    const CARREPORT& car = fr.acar[iCar];
+    const std::string name = fr.aszLines[iCar + 2];
+    std::string why;
+    out << "line " << iCar + 3 << ", car " << iCar + 1 << " "
+        << Named(name, car.wDibError != DIBERR_OPEN, &why);
+    if (!why.empty()) {
+        out << why;
+    } else if (!car.fMade) {
+        const host::BitmapRefusal none;
+        const std::size_t at = static_cast<std::size_t>(iCar);
+        out << "refused: " << DibRefusal(car, at < g_refusals.size() ? g_refusals[at] : none);
+    } else {
+        const BITMAPINFOHEADER& bi = car.bi;
+        out << car.lWidth << " x " << car.lHeight << ", " << bi.biBitCount << " bits, "
+            << (car.dri.dwHeaderSize == 12 ? "12-byte OS/2 header" : "40-byte header")
+            << (bi.biCompression == BI_RLE8   ? ", RLE8"
+                : bi.biCompression == BI_RLE4 ? ", RLE4"
+                                              : "")
+            << ", " << Bytes(car.dri.dwFileSize);
+        if (car.dri.dwBitsMissing) {
+            out << "; cut short: the file lacks " << Bytes(car.dri.dwBitsMissing) << " of its pixels, so ";
+            if (car.dri.lRowsBlank)
+                out << car.dri.lRowsBlank << " of its " << car.lHeight << " rows show black";
+            else
+                out << "its last rows show black";
+        }
     }
-    hWave = HGLOBAL();
-    lpWave = nullptr;
+    const bool shown = car.fMade && iCar < fr.nFileCars;
+    if (car.fMade && !shown) {
+        out << "; not shown: the unit ends before line " << fr.nFileCars + 3 << "'s car";
+    }
+    out << "\n";
+    return shown && car.dri.dwBitsMissing == 0;
+}
+
+enum class Sound { File, BuiltIn, Silent };
+
+// The sound line: what it gave, and why.
+Sound SaySound(std::ostream& out, const FORMATIONREPORT& fr) {
+    const SOUNDREPORT& sr = fr.sound;
+    const std::string name = fr.aszLines[1];
+    const std::string instead = "; the built-in sound plays instead";
+    std::string why;
+    out << "line 2, sound " << Named(name, sr.wResult != SR_NOFILE, &why);
+    Sound sound = Sound::BuiltIn;
+    if (!why.empty()) {
+        out << why << instead;
+    } else if (sr.wResult == SR_SHORT) {
+        out << "too short for a sound: " << Bytes(sr.dwFileSize) << instead;
+    } else if (sr.wResult == SR_NOTRIFF) {
+        const bool bitmap = sr.cbHead >= 2 && sr.abHead[0] == 'B' && sr.abHead[1] == 'M';
+        out << "not a RIFF file" << (bitmap ? " (a bitmap)" : "") << instead;
+    } else if (sr.wResult == SR_NOMEMORY) {
+        out << "its RIFF header asks for " << (sr.dwImageSize ? Bytes(sr.dwImageSize) : "more than 4 GB")
+            << ", which cannot be had in memory" << instead;
+    } else if (sr.wResult == SR_IMAGE && !g_sound.verdict.playable) {
+        out << "a RIFF file, but no sound that can be played (" << g_sound.verdict.reason
+            << "): the saver stays silent (it does not fall back to the built-in sound)";
+        sound = Sound::Silent;
+    } else if (sr.wResult == SR_IMAGE) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f s", g_sound.verdict.seconds);
+        out << "RIFF WAVE, " << (g_sound.format.empty() ? std::string() : g_sound.format + ", ") << seconds << ", "
+            << Bytes(sr.dwImageSize);
+        if (sr.dwRead < sr.dwImageSize)
+            out << "; cut short: the file holds " << Bytes(sr.dwRead) << " of them, the rest plays as silence";
+        sound = Sound::File;
+    }
+    out << "\n";
+    return sound;
 }
 
 }  // namespace
@@ -274,95 +244,67 @@ int RunCheck(const Options& options, std::ostream& out, std::ostream& err) {
         ~End() { EndToolSession(); }
     } end;
 
-    GetIniSettings();
+    std::optional<std::string> named;
     if (options.checkFormation) {
-        std::optional<std::string> name = FormationSetting("--check", *options.checkFormation, &error);
-        if (!name) {
+        named = FormationSetting("--check", *options.checkFormation, &error);
+        if (!named) {
             err << "zanto: " << error << "\n";
             return 2;
         }
-        lstrcpy(szZNDfn, name->c_str());
     }
-    const std::string builtIn = "runs: the built-in formation (" + std::to_string(kBuiltInCars) +
+    const REPORTHOOKS hooks = {AfterCar, Loaded};
+    g_refusals.clear();
+    auto report = std::make_unique<FORMATIONREPORT>();
+    ReportFormation(named ? named->c_str() : nullptr, report.get(), &hooks);
+    const FORMATIONREPORT& fr = *report;
+
+    const std::string builtIn = "runs: the built-in formation (" + std::to_string(fr.nUnitCars) +
                                 " cars a unit) with the built-in sound";
-    if (!szZNDfn[0]) {
-        out << "formation: none is set (control.ini, [" << Utf8(szAppName) << "] " << Utf8(szZNDName) << "=)\n"
+    if (!fr.szFile[0]) {
+        out << "formation: none is set (" << Utf8(fr.szIniFile) << ", [" << Utf8(fr.szIniSection) << "] "
+            << Utf8(fr.szIniKey) << "=)\n"
             << builtIn << "\n";
         return 1;
     }
-    UINT openError = 0;
-    std::optional<fs::path> formationHost = win16::kernel::FindFile(szZNDfn, &openError);
-    if (!formationHost) {
-        out << "formation " << Utf8(szZNDfn) << ": " << NotFound(szZNDfn, openError) << "\n" << builtIn << "\n";
+    std::string why;
+    out << "formation " << Named(fr.szFile, fr.fOpened, &why);
+    if (!why.empty()) {
+        out << why << "\n" << builtIn << "\n";
         return 1;
     }
     bool asWritten = true;
-    std::error_code ec;
-    const std::uintmax_t fileSize = fs::file_size(*formationHost, ec);
-    out << "formation " << Found(szZNDfn, *formationHost) << ": " << Bytes(fileSize);
-    if (!ec && fileSize > kTextBytes) {
-        out << "; only the first 1023 bytes count, the rest is ignored";
+    out << Bytes(fr.dwFileSize);
+    if (fr.fCut) {
+        out << "; only the first " << FORMATION_TEXT_BYTES << " bytes count, the rest is ignored";
         asWritten = false;
     }
     out << "\n";
 
-    static char lines[MAX_LINES + 1][260];
-    SHORT nLines = ReadFormationLines(szZNDfn, lines, MAX_LINES + 1);
-    if (nLines < 0) {
-        out << "formation " << Utf8(szZNDfn) << ": cannot be opened\n" << builtIn << "\n";
-        return 1;
-    }
-    const bool tooMany = nLines > MAX_LINES;
-    nLines = std::min<SHORT>(nLines, MAX_LINES);
-
-    // What the saver window makes of it at creation.
-    for (SHORT i = 0; i < MAX_CARS; ++i) hbmImage[i] = HBITMAP();
-    hWave = HGLOBAL();
-    lpWave = nullptr;
-    LoadFormationFile();
-    LoadFormationSound();
-    const bool fileCars = static_cast<bool>(hbmImage[0]);
-    const SHORT shown = fileCars ? xCar_Num : 0;
-
-    if (nLines == 0) {
+    if (fr.nLines == 0)
         out << "the file holds no lines\n";
-    } else {
-        out << "line 1, title: " << Utf8(lines[0]) << "\n";
-    }
+    else
+        out << "line 1, title: " << Utf8(fr.aszLines[0]) << "\n";
     Sound sound = Sound::BuiltIn;
-    if (nLines >= 2) {
-        std::string text;
-        sound = CheckSound(lines[1], &text);
-        out << "line 2, sound " << text << "\n";
-    } else {
+    if (fr.nLines >= 2)
+        sound = SaySound(out, fr);
+    else
         out << "no line 2: no sound file; the built-in sound plays\n";
-    }
     if (sound != Sound::File) asWritten = false;
-    if (nLines < 3) {
+    if (fr.nLines < 3) {
         out << "no car lines (a car file from line 3 on): the built-in cars run\n";
         asWritten = false;
     }
-    SHORT firstMissing = -1;
-    for (SHORT k = 2; k < nLines; ++k) {
-        const SHORT car = k - 2;
-        CarLine line = CheckCar(lines[k]);
-        out << "line " << k + 1 << ", car " << car + 1 << " " << line.text;
-        if (!line.made && firstMissing < 0) firstMissing = k;
-        if (line.made && car >= shown) {
-            out << "; not shown: the unit ends before line " << (firstMissing >= 0 ? firstMissing : k) + 1 << "'s car";
-        }
-        out << "\n";
-        if (!line.made || car >= shown) asWritten = false;
-    }
-    if (tooMany) {
-        out << "line 103 and after: ignored (the saver takes at most 102 lines, so 100 cars)\n";
+    for (SHORT iCar = 0; iCar + 2 < fr.nLines; ++iCar) asWritten = SayCar(out, fr, iCar) && asWritten;
+    if (fr.fMoreLines) {
+        out << "line " << MAX_LINES + 1 << " and after: ignored (the saver takes at most " << MAX_LINES
+            << " lines, so " << MAX_LINES - 2 << " cars)\n";
         asWritten = false;
     }
 
     // The formation that runs.
-    std::string units = std::to_string(xUnit_Num) + (xUnit_Num == 1 ? " unit" : " units");
+    const std::string units = std::to_string(fr.nUnits) + (fr.nUnits == 1 ? " unit" : " units");
     std::string soundText;
-    if (!bSOUNDOK)
+    if (!fr.fSoundOn)
         soundText = "no sound (sound is off in control.ini)";
     else if (sound == Sound::File)
         soundText = "the sound of line 2";
@@ -370,20 +312,15 @@ int RunCheck(const Options& options, std::ostream& out, std::ostream& err) {
         soundText = "no sound (line 2's file cannot be played)";
     else
         soundText = "the built-in sound";
-    if (!fileCars) {
-        out << "runs: the built-in formation (" << kBuiltInCars << " cars a unit), " << units << ", with "
-            << soundText << "\n";
+    if (fr.fBuiltInCars) {
+        out << "runs: the built-in formation (" << fr.nUnitCars << " cars a unit), " << units << ", with " << soundText
+            << "\n";
     } else {
-        LONG width = 0;
-        for (SHORT i = 0; i < xCar_Num; ++i) {
-            BITMAP bm;
-            GetObject(hbmImage[i], sizeof(BITMAP), &bm);
-            width += bm.bmWidth;
-        }
-        out << "runs: " << shown << (shown == 1 ? " car" : " cars") << " of the file a unit (line" << (shown == 1 ? " 3" : "s 3 to " + std::to_string(shown + 2))
-            << "), " << units << ", " << width * static_cast<LONG>(xUnit_Num) << " pixels, with " << soundText << "\n";
+        const SHORT shown = fr.nFileCars;
+        out << "runs: " << shown << (shown == 1 ? " car" : " cars") << " of the file a unit (line"
+            << (shown == 1 ? " 3" : "s 3 to " + std::to_string(shown + 2)) << "), " << units << ", " << fr.lLength
+            << " pixels, with " << soundText << "\n";
     }
-    ReleaseFormation();
     return asWritten ? 0 : 1;
 }
 

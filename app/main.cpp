@@ -23,9 +23,14 @@
 #include "resources/module.h"
 #include "shell/skeleton.h"
 
+// The icon of the program's windows, 64 x 64 R G B A bytes (made by the build, dist/).
+extern const unsigned char res_window_icon_rgba[];
+extern const std::size_t res_window_icon_rgba_size;
+
 namespace {
 
 constexpr std::uint32_t kHeadlessRunFor = 10000;
+constexpr int kWindowIconSize = 64;
 
 void OnSignal(int) { win16::host::RequestEnd(); }
 
@@ -75,6 +80,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = zanto::app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) return Fail(error);
+    // The X display given is the one SDL and Xlib open, as they read it, and no other.
+    if (options->display) {
+        setenv("DISPLAY", options->display->c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
     if (options->help) {
         std::cout << zanto::app::HelpText();
         return 0;
@@ -86,8 +96,9 @@ int main(int argc, char** argv) {
         !zanto::app::FormationSetting("--formation", *options->settings.formation, &error))
         return Fail(error);
     if (options->version) {
-        std::cout << "zanto " << ZANTO_VERSION << " (module " << zanto::kModule.name << ", \""
-                  << win16::Cp932ToUtf8(zanto::kModule.description) << "\")\n";
+        // The first line is the man page's header: the version and the date of the build.
+        std::cout << "zanto " << ZANTO_VERSION << " (" << ZANTO_DATE << ")\nmodule " << zanto::kModule.name
+                  << ", \"" << win16::Cp932ToUtf8(zanto::kModule.description) << "\"\n";
         return 0;
     }
 
@@ -126,6 +137,8 @@ int main(int argc, char** argv) {
     backendOptions.screen = {options->screenWidth, options->screenHeight};
     if (options->script) backendOptions.script = options->script->string();
     backendOptions.hostWindow = hackWindow;
+    if (res_window_icon_rgba_size == std::size_t{kWindowIconSize} * kWindowIconSize * 4)
+        backendOptions.icon = {kWindowIconSize, {res_window_icon_rgba, res_window_icon_rgba_size}};
     // Only the running saver covers the screen; its settings are windows on the desktop.
     backendOptions.desktopWindows = !hackWindow && !zanto::app::IsRunCommand(options->commandLine);
     auto backend = bootstrap->create(backendOptions, &error);

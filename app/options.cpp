@@ -63,6 +63,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.windowId = args[++i];
             continue;
         }
+        if (arg == "-display" || arg == "--display" || arg.rfind("--display=", 0) == 0) {
+            const bool inWord = arg.size() > 9;
+            if (!inWord && i + 1 == args.size()) return fail(arg + " takes an X display: -display HOST:N");
+            options.display = inWord ? arg.substr(10) : args[++i];
+            if (options.display->empty()) return fail("-display takes an X display: -display HOST:N");
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             words.push_back(arg);
             continue;
@@ -223,9 +230,11 @@ std::string HelpText() {
            "  --import ARCHIVE|FOLDER put an LZH or ZIP archive (Shift-JIS names) or a folder\n"
            "                          into drive C:, where its formation files name their\n"
            "                          files (else C:\\WINDOWS\\ZANTO); one line for each file;\n"
-           "                          exit 0 when every file is in place, 1 when one is left\n"
-           "                          out or (a different file of the same name) nothing is\n"
-           "                          written\n"
+           "                          all or nothing, under a lock on drive C:; exit 0 when\n"
+           "                          every file is in place, 1 when one is left out or one\n"
+           "                          its formation names is missing, or nothing is written\n"
+           "                          (a different file of the same name, a full disk, more\n"
+           "                          than 4,096 members)\n"
            "  --select[=NAME]         with --import: make the pack's formation file (NAME,\n"
            "                          when it holds several) the current one in control.ini\n"
            "  --replace               with --import: replace files of the same name and other\n"
@@ -241,6 +250,7 @@ std::string HelpText() {
            "                          names (hexadecimal 0x... or decimal), or on the\n"
            "                          screen's root window when it is not set\n"
            "  --window-id=ID          draw into window ID (also --window-id ID, -window-id ID)\n"
+           "  -display HOST:N         the X display (also --display=HOST:N), as $DISPLAY\n"
            "SIGTERM ends a run at once (exit 0).\n"
            "\n"
            "The saver's settings for one run (run mode and hack mode; each one not given is\n"

@@ -59,6 +59,9 @@ struct Options {
     bool hackRoot = false;
     std::optional<std::string> windowId;
     bool hackMode() const { return hackRoot || windowId.has_value(); }
+    // -display HOST:N (also --display HOST:N, --display=HOST:N), as every hack takes it: the X
+    // display, in place of $DISPLAY.
+    std::optional<std::string> display;
 
     // Run mode and hack mode only: configure mode edits control.ini itself.
     SaverSettings settings;

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/cp932.h"
+#include "session/drive_c.h"
 
 namespace zanto::app {
 
@@ -62,8 +62,8 @@ inline bool IsUtf8(std::string_view text) {
 
 // The CP932 bytes as UTF-8 when every byte belongs to a CP932 character; nothing otherwise.
 inline std::optional<std::string> Cp932NameToUtf8(std::string_view bytes) {
-    std::string utf8 = win16::Cp932ToUtf8(bytes);
-    std::optional<std::string> back = win16::Utf8ToCp932(utf8);
+    std::string utf8 = win16::host::drive_c::Utf8(bytes);
+    std::optional<std::string> back = win16::host::drive_c::Cp932(utf8);
     if (!back || *back != bytes) return std::nullopt;
     return utf8;
 }
@@ -75,7 +75,7 @@ inline std::optional<std::string> Cp932NameToUtf8(std::string_view bytes) {
 inline std::string RestoreTrailBackslashes(std::string_view bytes) {
     std::string out(bytes);
     for (std::size_t i = 0; i + 1 < out.size(); ++i) {
-        if (!win16::IsCp932Lead(static_cast<std::uint8_t>(out[i]))) continue;
+        if (!win16::host::drive_c::IsLeadByte(static_cast<std::uint8_t>(out[i]))) continue;
         if (out[i + 1] == '/') out[i + 1] = '\\';
         ++i;
     }

@@ -1,6 +1,7 @@
 #include "app/saver_settings.h"
 
 #include <filesystem>
+#include <iostream>
 #include <string_view>
 
 #include "common/cp932.h"
@@ -45,6 +46,14 @@ bool OverrideSettings(const SaverSettings& settings, win16::HINSTANCE instance, 
         std::optional<std::string> name = FormationSetting("--formation", *settings.formation, error);
         if (!name) return false;
         set(szZNDName, *name);
+        // The saver falls back to its built-in formation without a word, as it must for the
+        // setting of control.ini; a name given on the command line was meant, and is told.
+        win16::OFSTRUCT of;
+        if (!name->empty() && win16::OpenFile(name->c_str(), &of, win16::OF_EXIST) == win16::HFILE_ERROR) {
+            std::cerr << "zanto: --formation: " << *settings.formation
+                      << (of.nErrCode == 2 || of.nErrCode == 3 ? ": no such file" : ": cannot be opened as a file")
+                      << "; the built-in formation runs\n";
+        }
     }
     if (!ok && error) *error = "the saver's settings cannot be set for this run";
     return ok;

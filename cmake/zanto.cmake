@@ -7,6 +7,11 @@ if(ZANTO_WERROR)
   target_compile_options(zanto_warnings INTERFACE -Werror)
 endif()
 
+# Builds in different folders make the same files: debug information and __FILE__ name the
+# source folder "." and the build folder "build" (mapped first: it may lie in the source folder,
+# and the last matching map is the one taken).
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+
 if(ZANTO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)

@@ -8,12 +8,14 @@ using namespace win16;
 HCURSOR hcurSave;
 WORD wDibError;
 DWORD dwDibErrorValue;
+DIBREADINFO driLast;
 
 // Every value above back to where it starts: a value added above gets its line here.
 void ResetDibState() {
     hcurSave = HCURSOR();
     wDibError = DIBERR_NONE;
     dwDibErrorValue = 0;
+    driLast = DIBREADINFO();
 }
 
 namespace {
@@ -55,6 +57,21 @@ HGLOBAL DibFailed(WORD wError, DWORD dwValue) {
     wDibError = wError;
     dwDibErrorValue = dwValue;
     return HGLOBAL();
+}
+
+// What the bits the file holds leave blank: a run-length bitmap wants its biSizeImage bytes,
+// any other its full rows, each row of its padded size; a row of which a byte is missing is
+// blank in part at least.
+void NoteMissingBits(const BITMAPINFOHEADER* lpbi, DWORD dwRows, DWORD dwLeft) {
+    BOOL fRle = lpbi->biCompression == BI_RLE8 || lpbi->biCompression == BI_RLE4;
+    DWORD dwWanted = fRle ? lpbi->biSizeImage : dwRows;
+    driLast.dwBitsMissing = dwWanted > dwLeft ? dwWanted - dwLeft : 0;
+    driLast.lRowsBlank = 0;
+    if (fRle || driLast.dwBitsMissing == 0) return;
+    DWORD dwHeight = lpbi->biHeight < 0 ? 0u - static_cast<DWORD>(lpbi->biHeight)
+                                        : static_cast<DWORD>(lpbi->biHeight);
+    DWORD dwRow = dwHeight ? dwRows / dwHeight : 0;
+    if (dwRow) driLast.lRowsBlank = static_cast<LONG>(dwHeight - dwLeft / dwRow);
 }
 
 void CopyBytes(void* pvTo, const void* pvFrom, WORD cb) {
@@ -117,6 +134,10 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
 
     LONG off = _llseek(fh, 0, 1);
     UINT cbRead = _lread(fh, &bf, sizeof(bf));
+    if (cbRead != static_cast<UINT>(-1)) {
+        driLast.cbHead = static_cast<WORD>(cbRead < sizeof(driLast.abHead) ? cbRead : sizeof(driLast.abHead));
+        CopyBytes(driLast.abHead, &bf, driLast.cbHead);
+    }
     if (cbRead != sizeof(bf)) return DibFailed(DIBERR_SHORTFILE, cbRead == static_cast<UINT>(-1) ? 0 : cbRead);
 
     // Without a file header the bitmap header starts where we began.
@@ -129,6 +150,7 @@ HGLOBAL ReadDibBitmapInfo(HFILE fh) {
 
     WORD nNumColors = DibNumColors(&bi);
 
+    if (bi.biSize == sizeof(BITMAPCOREHEADER) || bi.biSize == sizeof(BITMAPINFOHEADER)) driLast.dwHeaderSize = bi.biSize;
     switch (bi.biSize) {
         case sizeof(BITMAPCOREHEADER):
             fCore = TRUE;
@@ -210,10 +232,13 @@ BOOL DibInfo(HGLOBAL hbi, LPBITMAPINFOHEADER lpbi) {
 //   than the rows still leaves the converter every row to read; rows the file lacks stay 0.
 // A header whose rows alone exceed the largest block is refused.
 HGLOBAL OpenDIB(LPCSTR szFile) {
-    OFSTRUCT of;
     BITMAPINFOHEADER bi;
-    HFILE fh = OpenFile(szFile, &of, OF_READ);
-    if (fh == HFILE_ERROR) return DibFailed(DIBERR_OPEN, of.nErrCode);
+    driLast = DIBREADINFO();
+    HFILE fh = OpenFile(szFile, &driLast.of, OF_READ);
+    if (fh == HFILE_ERROR) return DibFailed(DIBERR_OPEN, driLast.of.nErrCode);
+    LONG lSize = _llseek(fh, 0, 2);
+    driLast.dwFileSize = lSize > 0 ? static_cast<DWORD>(lSize) : 0;
+    _llseek(fh, 0, 0);
 
     HGLOBAL hdib = ReadDibBitmapInfo(fh);
     if (!hdib) {
@@ -231,6 +256,7 @@ HGLOBAL OpenDIB(LPCSTR szFile) {
     if (dwBits > dwLeft) dwBits = dwLeft;
     DWORD dwRows = RowsSize(&bi);
     if (dwBits < dwRows) dwBits = dwRows;
+    NoteMissingBits(&bi, dwRows, dwLeft);
 
     DWORD dwOffBits = bi.biSize + PaletteSize(&bi);
     HGLOBAL h = HGLOBAL();

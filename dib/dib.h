@@ -5,6 +5,7 @@
 // frees it with GlobalFree.
 #pragma once
 
+#include "saver/report.h"
 #include "win16/windows.h"
 
 namespace zanto {
@@ -13,22 +14,12 @@ namespace zanto {
 // 14-byte file header) into a packed DIB. 0 when the file cannot be opened or used.
 win16::HGLOBAL OpenDIB(win16::LPCSTR szFile);
 
-// Why the last OpenDIB, ReadDibBitmapInfo or BitmapFromDib gave 0 (DIBERR_NONE after one that
-// succeeded), with the value that decided it in dwDibErrorValue: the bytes the file held for
-// DIBERR_SHORTFILE and DIBERR_SHORTHEADER, the header size for DIBERR_NOTDIB and
-// DIBERR_HEADERSIZE, the colour count for DIBERR_COLORS, the bytes of bits for DIBERR_MEMORY.
-constexpr win16::WORD DIBERR_NONE = 0;
-constexpr win16::WORD DIBERR_OPEN = 1;         // OpenFile failed
-constexpr win16::WORD DIBERR_SHORTFILE = 2;    // fewer than 14 bytes at the start
-constexpr win16::WORD DIBERR_SHORTHEADER = 3;  // fewer than 40 bytes from the bitmap header on
-constexpr win16::WORD DIBERR_NOTDIB = 4;       // no "BM" file header, and no 12- or 40-byte header
-constexpr win16::WORD DIBERR_HEADERSIZE = 5;   // a "BM" file whose header is neither 12 nor 40 bytes
-constexpr win16::WORD DIBERR_COLORS = 6;       // more colours than a colour table can hold
-constexpr win16::WORD DIBERR_MEMORY = 7;       // no block for the header or for the bits
-constexpr win16::WORD DIBERR_NODIB = 8;        // BitmapFromDib got no packed DIB, or could not lock it
-constexpr win16::WORD DIBERR_CONVERT = 9;      // CreateDIBitmap made no device bitmap of it
+// Why the last read or conversion failed (the DIBERR_* codes of saver/report.h).
 extern win16::WORD wDibError;
 extern win16::DWORD dwDibErrorValue;
+
+// What the last OpenDIB met in its file (saver/report.h).
+extern DIBREADINFO driLast;
 // Reads the header and colour table at the file's current position into a new block, the
 // header always in its 40-byte form; leaves the file at the first byte of the pixel bits.
 win16::HGLOBAL ReadDibBitmapInfo(win16::HFILE fh);

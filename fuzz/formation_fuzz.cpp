@@ -30,6 +30,7 @@
 #include "kernel/global.h"
 #include "resources/module.h"
 #include "saver/zanto.h"
+#include "win16/little_endian.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ void Write(const fs::path& file, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
-
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // The saver's settings with the speed and the units given. (The keys are written as their CP932
 // bytes: this file's literals are not converted.)
@@ -95,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SHORT height = 480;
     std::size_t side = 0;
     if (size >= 8) {
-        speed = Le16(data);
-        units = Le16(data + 2);
-        height = static_cast<SHORT>(Le16(data + 4) & 0x7FFF);
+        speed = ReadLe16(data);
+        units = ReadLe16(data + 2);
+        height = static_cast<SHORT>(ReadLe16(data + 4) & 0x7FFF);
         if (height == 0) height = 480;
-        side = std::min<std::size_t>(Le16(data + 6), size - 8);
+        side = std::min<std::size_t>(ReadLe16(data + 6), size - 8);
         Write(Root() / "drive_c" / "windows" / "c.bmp", data + 8, side);
         data += 8 + side;
         size -= 8 + side;

@@ -5,7 +5,7 @@ namespace zanto {
 
 using namespace win16;
 
-static constexpr SHORT kStartX = -30000;     // the first step ends a pass at once
+static constexpr LONG kStartX = -30000;      // the first step ends a pass at once
 static constexpr LONG kPassEndMargin = 500;  // pixels past the left edge before the next pass
 static constexpr UINT kSoundFlags = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;
 
@@ -37,11 +37,12 @@ static void LoadBuiltInFormation() {
     xCar_Num = 8;
 }
 
-static void CreateSaver(HWND hWnd) {
+// The formation of the settings read: the file's cars or the built-in unit, its length, and the
+// file's sound or the built-in one. What it came to is in frLoaded.
+void LoadFormation() {
     BITMAP bm;
-    GetIniEntries();
-    GetIniSettings();
     LoadFormationFile();
+    frLoaded.fBuiltInCars = !hbmImage[0];
     if (!hbmImage[0]) LoadBuiltInFormation();
 
     totalwidth = 0;
@@ -50,27 +51,28 @@ static void CreateSaver(HWND hWnd) {
         GetObject(hbmImage[i], sizeof(BITMAP), &bm);
         totalwidth += static_cast<LONG>(bm.bmWidth);
     }
+    frLoaded.nUnitCars = xCar_Num;
+    frLoaded.lUnitWidth = totalwidth;
+    frLoaded.nUnits = xUnit_Num;
     totalwidth = FormationLength(totalwidth, xUnit_Num);
+    frLoaded.lLength = totalwidth;
 
     lpWave = nullptr;
     LoadFormationSound();
+    frLoaded.fBuiltInSound = !lpWave;
+    frLoaded.fSoundOn = bSOUNDOK != 0;
     if (!lpWave) {
         HRSRC hResInfo = FindResource(hMainInstance, "Sound", "WAVE");
         if (hResInfo) hresWave = LoadResource(hMainInstance, hResInfo);
         if (hresWave) lpWave = static_cast<LPSTR>(LockResource(hresWave));
     }
-    wTimer = SetTimer(hWnd, ID_TIMER, wElapse, nullptr);
-    // The platform's own generator, named with its layer: the C library's srand and rand have
-    // the same names and other values.
-    win16::srand(LOWORD(GetTickCount()));
-    xPos = kStartX;
 }
 
-static void DestroySaver(HWND hWnd) {
+// Every car bitmap and the sound's memory go; the sound must no longer play.
+void ReleaseFormation() {
     DeleteCars(0, MAX_CARS);
     for (SHORT i = 0; i < MAX_CARS; ++i) hbmImage[i] = HBITMAP();
-    if (wTimer) KillTimer(hWnd, ID_TIMER);
-    sndPlaySound(nullptr, 0);  // before the image goes
+    xCar_Num = 0;
     if (hWave) {
         GlobalUnlock(hWave);
         GlobalFree(hWave);
@@ -83,15 +85,30 @@ static void DestroySaver(HWND hWnd) {
     lpWave = nullptr;
 }
 
+static void CreateSaver(HWND hWnd) {
+    GetIniEntries();
+    GetIniSettings();
+    LoadFormation();
+    wTimer = SetTimer(hWnd, ID_TIMER, wElapse, nullptr);
+    // The platform's own generator, named with its layer: the C library's srand and rand have
+    // the same names and other values.
+    win16::srand(LOWORD(GetTickCount()));
+    xPos = kStartX;
+}
+
+static void DestroySaver(HWND hWnd) {
+    if (wTimer) KillTimer(hWnd, ID_TIMER);
+    sndPlaySound(nullptr, 0);  // before the image goes
+    ReleaseFormation();
+}
+
 // The longest formation that the pass-end test can compare: -totalwidth - 500 must still be a
 // 32-bit value.
 static constexpr LONG kMaxFormationLength = 0x7FFFFFFF - kPassEndMargin;
 
 // The width of one unit times the units. A product that 32 bits cannot hold is cut to the
 // longest length rather than wrapped: a wrapped, negative length would end a pass, and start
-// the sound, at every step. Positions are 16-bit, so a formation of more than 32,767 pixels
-// never reaches its end either way. No units, or a negative number, draw nothing and are 0
-// long.
+// the sound, at every step. No units, or a negative number, draw nothing and are 0 long.
 LONG FormationLength(LONG lUnitWidth, SHORT nUnits) {
     if (lUnitWidth <= 0 || nUnits <= 0) return 0;
     if (lUnitWidth > kMaxFormationLength / nUnits) return kMaxFormationLength;
@@ -106,6 +123,27 @@ SHORT FoldHeight(SHORT r, SHORT D) {
     return r;
 }
 
+// The largest and smallest values a Win16 coordinate holds.
+static constexpr LONG kMaxCoord = 32767;
+static constexpr LONG kMinCoord = -32768;
+
+static SHORT ClampCoord(LONG l) { return static_cast<SHORT>(l < kMinCoord ? kMinCoord : l > kMaxCoord ? kMaxCoord : l); }
+
+// Moves xPos on by xSpeed; TRUE when that puts the formation's right end more than 500 pixels
+// past the left edge: the pass has ended, and xPos is left for the new pass to set. The
+// position is 32-bit so that a formation of any length up to the longest ends its passes; it
+// never wraps: moving right (a negative speed), it stops at the largest position.
+BOOL StepPosition() {
+    const LONG lEnd = -totalwidth - kPassEndMargin;  // at least -0x7FFFFFFF
+    if (xSpeed >= 0) {
+        if (xPos < lEnd + xSpeed) return TRUE;
+        xPos -= xSpeed;
+        return FALSE;
+    }
+    xPos = xPos > 0x7FFFFFFF + xSpeed ? 0x7FFFFFFF : xPos - xSpeed;
+    return xPos < lEnd;
+}
+
 void MoveImage(HWND hWnd) {
     RECT rcWnd, rcFill;
     BITMAP bm;
@@ -114,8 +152,7 @@ void MoveImage(HWND hWnd) {
     GetObject(hbmImage[0], sizeof(BITMAP), &bm);
     SHORT yPosOld = yPos;
 
-    xPos = static_cast<SHORT>(xPos - xSpeed);
-    if (static_cast<LONG>(xPos) < -totalwidth - kPassEndMargin) {
+    if (StepPosition()) {
         xPos = rcWnd.right;
         yPos = FoldHeight(win16::rand(), static_cast<SHORT>(rcWnd.bottom - bm.bmHeight));
         if (bSOUNDOK && lpWave) sndPlaySound(lpWave, kSoundFlags);
@@ -123,18 +160,23 @@ void MoveImage(HWND hWnd) {
 
     HDC hDC = GetDC(hWnd);
     HDC hMemDC = CreateCompatibleDC(hDC);
-    rcFill.left = xPos;
+    // The running x is 32-bit, as the position is. A car whose x a Win16 coordinate cannot hold
+    // lies wholly outside the window (no car is wider than 32,767 pixels) and is not handed on.
+    LONG xCar = xPos;
     for (SHORT nUnit = 0; nUnit < xUnit_Num; ++nUnit) {
         for (SHORT i = 0; i < xCar_Num; ++i) {
             HBITMAP hbmOld = SelectObject(hMemDC, hbmImage[i]);
             GetObject(hbmImage[i], sizeof(BITMAP), &bm);
-            if (hbmOld) BitBlt(hDC, rcFill.left, yPos, bm.bmWidth, bm.bmHeight, hMemDC, 0, 0, SRCCOPY);
-            rcFill.left = static_cast<SHORT>(rcFill.left + bm.bmWidth);
+            if (hbmOld && xCar >= kMinCoord && xCar <= kMaxCoord)
+                BitBlt(hDC, static_cast<SHORT>(xCar), yPos, bm.bmWidth, bm.bmHeight, hMemDC, 0, 0, SRCCOPY);
+            xCar += bm.bmWidth;
         }
     }
-    // Behind the tail: a strip as wide as the last car at the old height.
+    // Behind the tail: a strip as wide as the last car at the old height, cut to what Win16
+    // coordinates hold.
+    rcFill.left = ClampCoord(xCar);
     rcFill.top = yPosOld;
-    rcFill.right = static_cast<SHORT>(rcFill.left + bm.bmWidth);
+    rcFill.right = ClampCoord(xCar + bm.bmWidth);
     rcFill.bottom = static_cast<SHORT>(yPosOld + bm.bmHeight);
     FillRect(hDC, &rcFill, HBRUSH(GetStockObject(BLACK_BRUSH)));
     DeleteDC(hMemDC);

@@ -33,6 +33,10 @@ void GetIniSettings() {
     bPassword = static_cast<SHORT>(GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile));
 }
 
+BOOL WriteFormationSetting(LPCSTR szFile) {
+    return WritePrivateProfileString(szAppName, szZNDName, szFile, szIniFile);
+}
+
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, SHORT i) {
     char achBuf[40];
     wsprintf(achBuf, "%u", i);

@@ -35,7 +35,7 @@ char szNoHelpMemory[255];
 HBITMAP hbmImage[MAX_CARS];
 SHORT xCar_Num;
 LONG totalwidth;
-SHORT xPos;
+LONG xPos;
 SHORT yPos;
 LPSTR lpWave;
 HGLOBAL hWave;
@@ -50,6 +50,8 @@ const char szDIBName5[10] = "ZantoDIB5";
 char sz_fn[MAX_LINES][260];
 SHORT znd_num;
 HGLOBAL hDIB;
+FORMATIONREPORT frLoaded;
+const REPORTHOOKS* lpReportHooks;
 
 HWND hIDOK;
 HWND hSetPassword;
@@ -88,6 +90,8 @@ void ResetSaverState() {
     std::memset(sz_fn, 0, sizeof(sz_fn));
     znd_num = 0;
     hDIB = HGLOBAL();
+    frLoaded = FORMATIONREPORT();
+    lpReportHooks = nullptr;
 
     hIDOK = hSetPassword = HWND();
     std::memset(szCredit, 0, sizeof(szCredit));

@@ -2,6 +2,7 @@
 // settings dialog and the About box.
 #pragma once
 
+#include "saver/report.h"
 #include "shell/skeleton.h"
 
 namespace zanto {
@@ -36,11 +37,12 @@ extern char szNoHelpMemory[255];
 
 // The animation.
 constexpr win16::UINT ID_TIMER = 101;
-constexpr win16::SHORT MAX_CARS = 102;
 extern win16::HBITMAP hbmImage[MAX_CARS];
 extern win16::SHORT xCar_Num;
 extern win16::LONG totalwidth;
-extern win16::SHORT xPos;
+// The formation's left end: 32-bit, so that formations longer than a Win16 coordinate holds
+// still end their passes.
+extern win16::LONG xPos;
 extern win16::SHORT yPos;
 extern win16::LPSTR lpWave;
 extern win16::HGLOBAL hWave;
@@ -54,7 +56,6 @@ extern const char szDIBName4[10];
 extern const char szDIBName5[10];
 
 // The formation file: its lines, their count, and the packed DIB of the car being made.
-constexpr win16::SHORT MAX_LINES = 102;
 extern char sz_fn[MAX_LINES][260];
 extern win16::SHORT znd_num;
 extern win16::HGLOBAL hDIB;
@@ -74,15 +75,24 @@ void ResetSaverState();
 void GetIniEntries();
 void GetIniSettings();
 void WriteProfileInt(win16::LPCSTR szSection, win16::LPCSTR szKey, win16::SHORT i);
+// Makes szFile (a DOS path of at most 259 bytes) the formation file of the next run, as the
+// settings dialog stores it; FALSE when control.ini cannot be written.
+win16::BOOL WriteFormationSetting(win16::LPCSTR szFile);
 
 // ---- The animation ------------------------------------------------------------------------
 
+// The formation of the settings read, as the saver window loads it at its creation (report in
+// frLoaded), and its release.
+void LoadFormation();
+void ReleaseFormation();
 win16::LRESULT CALLBACK ScreenSaverProc(win16::HWND hWnd, win16::UINT msg, win16::WPARAM wParam, win16::LPARAM lParam);
 void MoveImage(win16::HWND hWnd);
 win16::SHORT FoldHeight(win16::SHORT r, win16::SHORT D);
 // The formation's length: the width of one unit times the units, 0 for no units or fewer,
 // and cut to 2,147,483,147 pixels (the longest the pass-end test compares) beyond that.
 win16::LONG FormationLength(win16::LONG lUnitWidth, win16::SHORT nUnits);
+// Moves xPos on by xSpeed; TRUE when the pass has ended.
+win16::BOOL StepPosition();
 
 // ---- The formation file -------------------------------------------------------------------
 

@@ -254,6 +254,11 @@ TEST_F(HostProgramTest, HackModeWithoutAUsableWindowSaysSoAndExitsTwo) {
     ProgramRun noDisplay = RunZanto(folder, "--root=drive_c --window-id=0x2a00007");
     EXPECT_EQ(noDisplay.exitCode, 2);
     EXPECT_NE(noDisplay.output.find("no display"), std::string::npos) << noDisplay.output;
+
+    // -display names the X display, as $DISPLAY would (here one that is not there).
+    ProgramRun named = RunZanto(folder, "--root=drive_c -display :9876 -root");
+    EXPECT_EQ(named.exitCode, 2);
+    EXPECT_NE(named.output.find(":9876"), std::string::npos) << named.output;
 }
 
 TEST_F(HostProgramTest, HelpAndVersion) {
@@ -322,6 +327,28 @@ TEST(ParseOptions, HackModeRefusesWhatItCannotDo) {
         std::string error;
         EXPECT_FALSE(zanto::app::ParseOptions(args, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(ParseOptions, DisplayAsEveryHackTakesIt) {
+    const std::pair<std::vector<std::string>, std::string> taken[] = {
+        {{"-display", "host:1", "-root"}, "host:1"},
+        {{"--display", ":2.0", "/s"}, ":2.0"},
+        {{"--display=:3", "/s"}, ":3"},
+    };
+    for (const auto& [args, display] : taken) {
+        std::string error;
+        auto o = zanto::app::ParseOptions(args, &error);
+        ASSERT_TRUE(o) << args[0] << ": " << error;
+        EXPECT_EQ(o->display, display) << args[0];
+        EXPECT_EQ(o->commandLine, "/s") << args[0];  // the value is no word of the command line
+    }
+    const std::vector<std::vector<std::string>> refused = {{"-display"}, {"--display"}, {"--display="},
+                                                           {"-display", ""}};
+    for (const auto& args : refused) {
+        std::string error;
+        EXPECT_FALSE(zanto::app::ParseOptions(args, &error)) << args[0];
+        EXPECT_NE(error.find("takes an X display"), std::string::npos) << error;
     }
 }
 

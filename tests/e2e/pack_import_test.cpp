@@ -3,6 +3,7 @@
 // 124-byte header, a car the pack lacks, a ../ member), --check of what was imported, and the
 // run that follows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,8 +62,12 @@ const std::vector<std::string> kImported = {
     U(u8"C:\\WINDOWS\\ZANTO\\TOKKYU\\モハ.BMP <- 特急/モハ.BMP: new, 906 bytes (line 5 of 特急.ZND)"),
     U(u8"C:\\WINDOWS\\ZANTO\\TOKKYU\\特急.ZND <- 特急/特急.ZND: new, 225 bytes (a formation file)"),
     "not imported: ../PACK.TXT: its name climbs out of the pack with \"..\"",
+    U(u8"missing: line 6 of 特急.ZND names C:\\WINDOWS\\ZANTO\\TOKKYU\\クモハ.BMP, which is neither in the pack nor "
+      u8"on drive C:"),
     U(u8"formation C:\\WINDOWS\\ZANTO\\TOKKYU\\特急.ZND: 特急 テスト編成"),
     U(u8"selected C:\\WINDOWS\\ZANTO\\TOKKYU\\特急.ZND in control.ini"),
+    "zanto: --select: the formation falls back when it runs: line 6's file is missing, so the unit ends before "
+    "line 6's car",
 };
 
 const std::set<std::string> kPlaced = {
@@ -219,7 +224,10 @@ TEST_F(PackImportTest, CheckWithoutAFormationAndUsageErrors) {
         {"--import a.lzh --check", "zanto: --import and --check are separate steps: give one\n"},
         {"--import", "zanto: --import takes an archive or a folder: --import pack.lzh\n"},
         {"--import nothing-here.lzh", "zanto: --import: nothing-here.lzh: no such archive or folder\n"},
+        {"--import pipe", "zanto: --import: pipe is a named pipe (FIFO), not an archive or a folder\n"},
+        {"--import /dev/zero", "zanto: --import: /dev/zero is a character device, not an archive or a folder\n"},
     };
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         ProgramRun run = RunZanto(folder, std::string("--root=drive_c ") + c.args);

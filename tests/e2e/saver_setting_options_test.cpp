@@ -195,12 +195,12 @@ TEST(ParseSaverSettings, EachOptionIsKeptAsGiven) {
     EXPECT_FALSE(none->settings.any());
 }
 
-// The description's widgets: the <command>'s own argument aside, each arg (with its default or a
+// The description's widgets and list choices: the <command>'s own argument aside, each arg (with its default or a
 // value put for "%") is an option the program takes in a run, and --help lists it.
 TEST_F(SaverSettingOptions, TheXscreensaverDescriptionPassesOnlyOptionsTheProgramTakes) {
     const std::string xml = ReadText(fs::path(ZANTO_SOURCE_DIR) / "dist" / "zanto.xml");
     const std::string help = RunZanto(folder, "--help").output;
-    const std::regex widget("<(number|boolean|file)\\b([^>]*)/>");
+    const std::regex widget("<(number|boolean|file|option)\\b([^>]*)/>");
     const std::regex attribute("([-a-z_]+)=\"([^\"]*)\"");
     std::vector<std::string> seen;
     for (auto w = std::sregex_iterator(xml.begin(), xml.end(), widget); w != std::sregex_iterator(); ++w) {
@@ -222,7 +222,8 @@ TEST_F(SaverSettingOptions, TheXscreensaverDescriptionPassesOnlyOptionsTheProgra
         }
     }
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{"--formation", "--sound", "--speed", "--tick", "--units"})) << xml;
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"--formation", "--scale", "--sound", "--speed", "--tick", "--units"})) << xml;
 }
 
 }  // namespace

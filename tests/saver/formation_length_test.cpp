@@ -23,6 +23,14 @@ std::string MonoBitmapFile(int width, int height) {
     return f;
 }
 
+// The same with every pixel set: a white car.
+std::string WhiteBitmapFile(int width, int height) {
+    std::string f = MonoBitmapFile(width, height);
+    const int rowBytes = (width + 31) / 32 * 4;
+    f.append(std::size_t(rowBytes) * height, '\xFF');
+    return f;
+}
+
 int Count(const std::string& text, const std::string& word) {
     int n = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
@@ -42,6 +50,10 @@ TEST(FormationLength, IsTheUnitTimesTheUnitsCutToWhatThePassEndTestCompares) {
         {3276700, 655, 2146238500},  // 100 cars of 32,767 pixels: the longest that fits
         {3276700, 656, 2147483147},  // 2,149,515,200 would wrap: the longest the test compares
         {3276700, 32767, 2147483147},
+        {3273602, 656, 2147482912},  // the longest unit that 656 units take uncut
+        {3273603, 656, 2147483147},  // 2,147,483,568: one pixel more a unit is cut
+        {2147483147, 1, 2147483147},  // exactly the longest
+        {2147483148, 1, 2147483147},
         {3342234, 32767, 2147483147},  // 102 cars of 32,767 pixels, the most units
         {800, -1, 0},                  // negative units draw nothing, as none do
         {3276700, -656, 0},
@@ -81,24 +93,108 @@ TEST_F(FormationEdgeTest, AFormationLongerThan32BitsDoesNotRestartAPassEveryTick
     DestroyWindow(w);
 }
 
-// The step's arithmetic at the ends of the settings' ranges: positions wrap in 16 bits as the
-// saver has them, nothing else does.
+// One step of the position (xPos, speed, length before; whether the pass ended, and xPos after
+// a step that did not end it, since a new pass puts it at the right edge):
+// the pass ends when the right end would be more than 500 pixels past the left edge, at every
+// length up to the longest, and the position never wraps. Moving right, it stops at the
+// largest position.
+TEST(FormationStep, EndsThePassWhenTheTailIsPastWithoutWrapping) {
+    struct Case {
+        LONG lPos;
+        SHORT nSpeed;
+        LONG lLength;
+        BOOL bEnded;
+        LONG lAfter;
+    } cases[] = {
+        {-30000, 10, 800, TRUE, 0},
+        {-1290, 10, 800, FALSE, -1300},  // the right end 500 past the edge: not more
+        {-1291, 10, 800, TRUE, 0},
+        {-30000, 10, 32800, FALSE, -30010},  // 41 built-in units
+        {-33290, 10, 32800, FALSE, -33300},
+        {-33291, 10, 32800, TRUE, 0},
+        {-32760, 32767, 800, TRUE, 0},
+        {-30000, 32767, 26213600, FALSE, -62767},
+        {-2147450880, 32767, 2147483147, FALSE, -2147483647},  // the longest formation
+        {-2147450881, 32767, 2147483147, TRUE, 0},
+        {-2147483647, 32767, 2147483147, TRUE, 0},
+        {-30000, 0, 0, TRUE, 0},
+        {640, 0, 800, FALSE, 640},
+        {-30000, -32768, 800, FALSE, 2768},
+        {-30000, -1, 800, TRUE, 0},
+        {2147450879, -32768, 800, FALSE, 2147483647},
+        {2147483640, -32768, 800, FALSE, 2147483647},
+    };
+    for (const Case& c : cases) {
+        xPos = c.lPos;
+        xSpeed = c.nSpeed;
+        totalwidth = c.lLength;
+        EXPECT_EQ(StepPosition(), c.bEnded) << c.lPos << " " << c.nSpeed << " " << c.lLength;
+        if (!c.bEnded) {
+            EXPECT_EQ(xPos, c.lAfter) << c.lPos << " " << c.nSpeed << " " << c.lLength;
+        }
+    }
+}
+
+// 41 built-in units are 32,800 pixels: the first pass starts when -30000 less the steps is
+// past -33,300 (step 34 at speed 100), and the next one (640 + 32,800 + 500) / 100 + 1 = 340
+// steps later, as for any shorter formation.
+TEST_F(FormationEdgeTest, FortyOneBuiltInUnitsEndTheirPasses) {
+    writeControlIni("[ScreenSaver.Zanto]\r\nユニット数=41\r\nスピード=100\r\n");
+    HWND w = startSaver();
+    ASSERT_EQ(totalwidth, 32800);
+    struct Step {
+        std::uint32_t nStep;
+        LONG lPos;
+        int sounds;
+    } steps[] = {{33, -33300, 0}, {34, 640, 1}, {373, -33260, 1}, {374, 640, 2}, {714, 640, 3}};
+    for (const Step& s : steps) {
+        runUntil(10 * s.nStep);
+        EXPECT_EQ(xPos, s.lPos) << s.nStep;
+        EXPECT_EQ(backend().soundsStarted(), s.sounds) << s.nStep;
+    }
+    DestroyWindow(w);
+}
+
+// Two white cars of 32,767 pixels: when a pass starts at x = 640 the second car is at 33,407,
+// right of the screen; nothing of it may be drawn (a 16-bit running x would put it at -32,129,
+// over the whole screen).
+TEST_F(FormationEdgeTest, CarsBeyondSixteenBitsAreNotDrawnOnTheScreen) {
+    settings = "スピード=1000\r\n";
+    useCars(WhiteBitmapFile(32767, 1), 2);
+    HWND w = startSaver();
+    ASSERT_EQ(xCar_Num, 2);
+    runUntil(360);  // x = -66000: both cars left of the screen, the strip behind cleared
+    ASSERT_EQ(xPos, -66000);
+    runUntil(370);  // -67000 is past -66034: a pass at 640
+    ASSERT_EQ(xPos, 640);
+    const host::Framebuffer& fb = host::Screen();
+    for (int y = 0; y < fb.height; ++y)
+        for (int x = 0; x < fb.width; ++x) ASSERT_EQ(fb.row(y)[x], 0u) << x << "," << y;
+    runUntil(380);  // x = -360: the first car over the screen, at the pass's height
+    int lit = 0;
+    for (int x = 0; x < fb.width; ++x) lit += fb.row(yPos)[x] != 0;
+    EXPECT_EQ(lit, 640);
+    DestroyWindow(w);
+}
+
+// The step's arithmetic at the ends of the settings' ranges: the position moves by the speed in
+// 32 bits and never wraps.
 TEST_F(FormationEdgeTest, ExtremeSpeedsAndUnitsStepWithoutOverflow) {
     struct Case {
         const char* settings;
         std::uint32_t until;
-        SHORT xPos;
+        LONG xPos;
         int sounds;
     } cases[] = {
-        // 800 x 32767 = 26,213,600 pixels: the first pass never begins; -30000 - 32767 wraps.
-        {"ユニット数=32767\r\nスピード=32767\r\n", 10, 2769, 0},
-        // -30000 + 32768 = 2768; then 2768 + 32768 wraps to -30000 again.
-        {"ユニット数=32767\r\nスピード=32768\r\n", 20, -30000, 0},
-        // One unit, speed 32767: -30000 - 32767 wraps to 2769, not below -1300: no pass yet;
-        // 2769 - 32767 = -29998 ends one.
-        {"スピード=32767\r\n", 20, 640, 1},
-        // Speed -32768 (65535 - 32767 in the profile's unsigned reading): 65536 wraps back.
+        // 800 x 32767 = 26,213,600 pixels: the first pass is far off; -30000 - 32767.
+        {"ユニット数=32767\r\nスピード=32767\r\n", 10, -62767, 0},
+        // Speed -32768 (32768 in the profile's unsigned reading) moves it right: -30000 + 2 x 32768.
+        {"ユニット数=32767\r\nスピード=32768\r\n", 20, 35536, 0},
+        // One unit, speed 32767: every step is a pass, (640 + 800 + 500) / 32767 + 1 = 1.
+        {"スピード=32767\r\n", 20, 640, 2},
+        // Speed -32768, one unit: right of the screen and moving away.
         {"スピード=32768\r\n", 10, 2768, 0},
+        {"スピード=32768\r\n", 30, 68304, 0},
         // 65535 units read as -1: no cars drawn and, as with none, the length 0: a pass at the
         // first step and the next one 115 steps later, not 35.
         {"ユニット数=65535\r\n", 10, 640, 1},

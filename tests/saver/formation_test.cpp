@@ -235,11 +235,25 @@ TEST_F(FormationTest, ASoundFileShorterThanItsRiffSizeEndsInSilence) {
     const std::string pcm16 = std::string("RIFF\xA0\x86\x01\x00WAVEfmt \x10\x00\x00\x00", 20) +
                               std::string("\x01\x00\x01\x00\x11\x2B\x00\x00\x22\x56\x00\x00\x02\x00\x10\x00", 16) +
                               std::string("data\x7C\x86\x01\x00", 8);
+    // A-law (format 6) and mu-law (7), 8 bits a sample, whose silence is no zero byte: a zero
+    // decodes to -5504 and -32124.
+    const std::string aLaw = std::string("RIFF\xA0\x86\x01\x00WAVEfmt \x10\x00\x00\x00", 20) +
+                             std::string("\x06\x00\x01\x00\x11\x2B\x00\x00\x11\x2B\x00\x00\x01\x00\x08\x00", 16) +
+                             std::string("data\x7C\x86\x01\x00", 8);
+    std::string muLaw = aLaw;
+    muLaw[20] = '\x07';
     struct Case {
         std::string header;
         BYTE silence;
-        std::int16_t lastSample;  // the last one read, as played
-    } cases[] = {{pcm8, 0x80, -0x4000}, {pcm16, 0x00, 0x4040}};
+        std::int16_t lastSample;    // the last one read, as played
+        std::int16_t silentSample;  // the padding, as played
+        std::size_t nRead, nSamples;
+    } cases[] = {
+        {pcm8, 0x80, -0x4000, 0, 19956, 99964},
+        {pcm16, 0x00, 0x4040, 0, 9978, 49982},
+        {aLaw, 0xD5, -344, 8, 19956, 99964},
+        {muLaw, 0xFF, -1884, 0, 19956, 99964},
+    };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
@@ -256,10 +270,9 @@ TEST_F(FormationTest, ASoundFileShorterThanItsRiffSizeEndsInSilence) {
         // What the sound device gets: the samples read, then silence to the stated end.
         std::optional<host::Pcm> pcm = mmsystem::DecodeWave({image, 100008});
         ASSERT_TRUE(pcm);
-        const std::size_t nRead = c.silence ? 19956 : 9978;
-        ASSERT_EQ(pcm->samples.size(), c.silence ? 99964u : 49982u);
-        EXPECT_EQ(pcm->samples[nRead - 1], c.lastSample);
-        for (std::size_t i = nRead; i < pcm->samples.size(); ++i) ASSERT_EQ(pcm->samples[i], 0) << i;
+        ASSERT_EQ(pcm->samples.size(), c.nSamples);
+        EXPECT_EQ(pcm->samples[c.nRead - 1], c.lastSample);
+        for (std::size_t i = c.nRead; i < c.nSamples; ++i) ASSERT_EQ(pcm->samples[i], c.silentSample) << i;
         DestroyWindow(w);
     }
 }

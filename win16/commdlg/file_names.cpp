@@ -55,14 +55,7 @@ bool HasDot(std::string_view name) {
     return false;
 }
 
-bool Sorted(const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(AsciiUpper(a[i])), y = static_cast<unsigned char>(AsciiUpper(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
+bool Sorted(const std::string& a, const std::string& b) { return Cp932CompareIgnoringAsciiCase(a, b) < 0; }
 
 }  // namespace
 

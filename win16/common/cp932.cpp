@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <stdexcept>
@@ -92,26 +93,61 @@ std::string Cp932Text(std::string_view utf8) { return Utf8ToCp932(utf8).value_or
 
 namespace {
 
+// Walks CP932 text a byte at a time and says which bytes are single-byte characters, whose
+// case may change: not a lead byte, nor the byte after one.
+class CaseWalk {
+public:
+    bool letterMayChange(char c) {
+        if (trail_) {
+            trail_ = false;
+            return false;
+        }
+        trail_ = IsCp932Lead(static_cast<std::uint8_t>(c));
+        return !trail_;
+    }
+
+private:
+    bool trail_ = false;
+};
+
 template <class Change>
 void ChangeAsciiCase(std::span<char> text, Change change) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<std::uint8_t>(text[i]);
-        if (IsCp932Lead(c)) {
-            ++i;  // the trail byte belongs to the character
-        } else {
-            text[i] = change(text[i]);
-        }
-    }
+    CaseWalk walk;
+    for (char& c : text)
+        if (walk.letterMayChange(c)) c = change(c);
 }
 
 }  // namespace
 
-void Cp932AsciiUpper(std::span<char> text) {
-    ChangeAsciiCase(text, AsciiUpper);
+void Cp932AsciiUpper(std::span<char> text) { ChangeAsciiCase(text, AsciiUpper); }
+
+void Cp932AsciiLower(std::span<char> text) { ChangeAsciiCase(text, AsciiLower); }
+
+std::string Cp932AsciiUpperCopy(std::string_view text) {
+    std::string upper(text);
+    Cp932AsciiUpper(upper);
+    return upper;
 }
 
-void Cp932AsciiLower(std::span<char> text) {
-    ChangeAsciiCase(text, AsciiLower);
+std::string Cp932AsciiLowerCopy(std::string_view text) {
+    std::string lower(text);
+    Cp932AsciiLower(lower);
+    return lower;
+}
+
+int Cp932CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    CaseWalk walkA, walkB;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<std::uint8_t>(walkA.letterMayChange(a[i]) ? AsciiUpper(a[i]) : a[i]);
+        const auto y = static_cast<std::uint8_t>(walkB.letterMayChange(b[i]) ? AsciiUpper(b[i]) : b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool Cp932SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Cp932CompareIgnoringAsciiCase(a, b) == 0;
 }
 
 }  // namespace win16

@@ -23,10 +23,20 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // empty for text with no CP932 form.
 std::string Cp932Text(std::string_view utf8);
 
-// Changes the ASCII letters of CP932 text to upper (or lower) case in place. Double-byte
-// characters are left whole: their trail bytes may look like ASCII letters but are not.
-// Half-width katakana and the bytes above 0x7F are no letters here.
+// The ASCII case of CP932 text, the one rule of the layer for it: only single-byte 'a' to 'z'
+// and 'A' to 'Z' are letters. Double-byte characters are left whole: their trail bytes
+// (0x40-0xFC) may look like ASCII letters but are not. Half-width katakana and the other bytes
+// above 0x7F are no letters either. A lead byte at the very end is a byte of its own.
+
+// Changes the ASCII letters of CP932 text to upper (or lower) case in place.
 void Cp932AsciiUpper(std::span<char> text);
 void Cp932AsciiLower(std::span<char> text);
+std::string Cp932AsciiUpperCopy(std::string_view text);
+std::string Cp932AsciiLowerCopy(std::string_view text);
+
+// Compares CP932 text as unsigned bytes after upper-casing its single-byte letters: below 0,
+// 0 or above 0. A text that is the start of the other comes first.
+int Cp932CompareIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool Cp932SameIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace win16

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-#include "common/ascii.h"
+#include "common/cp932.h"
 #include "win16/kernel.h"
 #include "win16/vk.h"
 
 namespace win16::controls {
 
-int CompareItemText(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto x = static_cast<unsigned char>(AsciiUpper(a[i]));
-        auto y = static_cast<unsigned char>(AsciiUpper(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int CompareItemText(std::string_view a, std::string_view b) { return Cp932CompareIgnoringAsciiCase(a, b); }
 
 bool ItemList::select(int index) {
     if (!valid(index)) index = -1;

@@ -30,7 +30,8 @@ bool FillSolid(HDC handle, const Rect& rect, COLORREF color) {
     if (!dc) return false;
     Surface surface = SurfaceOf(*dc);
     if (!surface.pixels) return false;
-    Fill(*dc, surface, Offset(rect, dc->originX, dc->originY), PixelOf(color));
+    const std::uint32_t pixel = surface.mono ? MonochromeOf(PixelOf(color)) : PixelOf(color);
+    Fill(*dc, surface, Offset(rect, dc->originX, dc->originY), pixel);
     return true;
 }
 
@@ -65,6 +66,23 @@ BOOL BitBlt(HDC destHandle, SHORT x, SHORT y, SHORT width, SHORT height, HDC sou
     int dx = target.left - sourceRect.left;
     int dy = target.top - sourceRect.top;
     Rect available = Offset(Intersect(sourceRect, {0, 0, from.width, from.height}), dx, dy);
+    // Between monochrome and colour the contexts' colours decide: a white (set) source pixel
+    // becomes the destination's background colour and a black one its text colour; into
+    // monochrome, the source's background colour becomes white and every other colour black.
+    if (from.mono != to.mono) {
+        const std::uint32_t set = gdi::PixelOf(dest->bkColor), clear = gdi::PixelOf(dest->textColor);
+        const std::uint32_t background = gdi::PixelOf(source->bkColor);
+        gdi::ForEachClipped(*dest, to, Intersect(target, available), [&](const Rect& r) {
+            for (int y = r.top; y < r.bottom; ++y) {
+                const std::uint32_t* in = from.row(y - dy) + (r.left - dx);
+                std::uint32_t* out = to.row(y) + r.left;
+                for (int i = 0; i < r.width(); ++i)
+                    out[i] = from.mono ? (in[i] ? set : clear) : (in[i] == background ? 0xFFFFFFu : 0u);
+            }
+            if (to.screen) gdi::ScreenChanged(r);
+        });
+        return TRUE;
+    }
     gdi::ForEachClipped(*dest, to, Intersect(target, available), [&](const Rect& r) {
         int w = r.width();
         // Rows in the order that keeps an overlapping copy on one surface intact.

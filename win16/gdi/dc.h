@@ -30,6 +30,7 @@ struct Surface {
     int width = 0;
     int height = 0;
     bool screen = false;
+    bool mono = false;  // a monochrome bitmap's: every pixel black or white
     std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * width; }
 };
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "common/little_endian.h"
+#include "win16/little_endian.h"
 
 namespace win16::gdi {
 namespace {
@@ -148,7 +148,7 @@ private:
                 case 1: pixel = colour((q[0] >> (7 - bit % 8)) & 1); break;
                 case 4: pixel = colour((bit % 8) ? (q[0] & 0x0F) : (q[0] >> 4)); break;
                 case 8: pixel = colour(q[0]); break;
-                case 16: pixel = masked(static_cast<std::uint32_t>(q[0] | (q[1] << 8))); break;
+                case 16: pixel = masked(ReadLe16(q)); break;
                 case 24: pixel = (static_cast<std::uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0]; break;
                 case 32: pixel = masked(ReadLe32(q)); break;
             }
@@ -182,6 +182,12 @@ std::size_t DibTableBytes(const BITMAPINFOHEADER& header) {
 std::uint32_t DibRowBytes(std::int64_t width, unsigned bitCount) {
     std::int64_t bytes = ((width * bitCount + 31) / 32) * 4;
     return (bytes < 0 || bytes > 0xFFFFFFFF) ? 0 : static_cast<std::uint32_t>(bytes);
+}
+
+bool DibFitsPixelLimit(const BITMAPINFOHEADER& header) {
+    const std::int64_t height = header.biHeight;
+    const auto rows = static_cast<std::size_t>(height < 0 ? -height : height);
+    return header.biWidth > 0 && static_cast<std::size_t>(header.biWidth) * rows <= kMaxDibPixels;
 }
 
 const char* DibHeaderProblem(const BITMAPINFOHEADER& header) {

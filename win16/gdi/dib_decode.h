@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "win16/gdi.h"
@@ -32,6 +33,19 @@ constexpr std::size_t kMaxDibPixels = 16u << 20;
 // Why DecodeDib refuses a header, in words for the user ("planes other than 1"); null for a
 // header it can use (the table's masks are checked only when decoding).
 const char* DibHeaderProblem(const BITMAPINFOHEADER& header);
+
+// Whether the header's rows times its columns stay within kMaxDibPixels.
+bool DibFitsPixelLimit(const BITMAPINFOHEADER& header);
+
+// Why the last CreateDIBitmap made no bitmap from the bits it was given, in words for the user
+// ("wider or taller than 32767 pixels"): `form` when another form of the same picture would do
+// (a depth, a compression, masks or a header this layer reads), not when its size is at fault.
+// An empty reason after a call that made one.
+struct DibRefusal {
+    std::string reason;
+    bool form = false;
+};
+const DibRefusal& LastDibRefusal();
 
 std::optional<DecodedDib> DecodeDib(const BITMAPINFOHEADER& header,
                                     std::span<const std::uint8_t> table,

@@ -71,6 +71,17 @@ std::size_t LiveBitmapBytes();
 // A new device bitmap owning `pixels` (width * height of them); 0 when it does not fit.
 HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_t> pixels);
 
+// Whether bitmaps made for `dc` (CreateCompatibleBitmap, CreateDIBitmap) are monochrome: for a
+// memory context that holds a monochrome bitmap, its first 1 x 1 one included.
+bool MakesMonochrome(HDC dc);
+// The stock 1 x 1 monochrome bitmap, the one a new memory context holds.
+HBITMAP StockBitmap();
+// A colour as a monochrome bitmap keeps it: white where it is nearer white than black.
+constexpr std::uint32_t MonochromeOf(std::uint32_t pixel) {
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return 30 * r + 59 * g + 11 * b >= 100 * 128 ? 0xFFFFFFu : 0u;
+}
+
 // GDI objects alive besides the stock objects, for leak checks.
 std::size_t LiveObjectCount();
 

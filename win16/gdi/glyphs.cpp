@@ -2,6 +2,8 @@
 #include "gdi/glyphs.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -10,7 +12,11 @@
 namespace win16::gdi {
 namespace {
 
-constexpr const char* kSystemFontFile = "/usr/share/unifont/unifont_jp.hex";
+// The build names the file (the ZANTO_UNIFONT_HEX setting of CMake).
+#ifndef WIN16_SYSTEM_FONT_FILE
+#error "WIN16_SYSTEM_FONT_FILE names the Unifont .hex file of the system font"
+#endif
+constexpr const char* kSystemFontFile = WIN16_SYSTEM_FONT_FILE;
 constexpr std::size_t kCodes = 0x10000;
 
 // The value of a hex digit, -1 for any other character.
@@ -161,7 +167,15 @@ GlyphSet GlyphSet::Load(const std::filesystem::path& hexFile) {
 }
 
 const GlyphSet& GlyphSet::System() {
-    static const GlyphSet set = Load(kSystemFontFile);
+    static const GlyphSet set = [] {
+        GlyphSet loaded = Load(kSystemFontFile);
+        // Said once, when text is first drawn: the program runs on with the built-in glyphs.
+        if (!loaded.fromFile())
+            std::fprintf(stderr, "%s: cannot read the glyphs in %s (GNU Unifont; Debian's unifont package): "
+                                 "only ASCII is drawn, every other character as a box\n",
+                         program_invocation_short_name, kSystemFontFile);
+        return loaded;
+    }();
     return set;
 }
 

@@ -61,7 +61,9 @@ public:
     // Reads `hexFile`. When it cannot be read, the set holds a built-in ASCII font and draws
     // every other character as a box.
     static GlyphSet Load(const std::filesystem::path& hexFile);
-    // The set of the process, from /usr/share/unifont/unifont_jp.hex, loaded on first use.
+    // The set of the process, from the file the build names (by default
+    // /usr/share/unifont/unifont_jp.hex), loaded on first use; when it cannot be read, stderr
+    // says so once.
     static const GlyphSet& System();
 
     // Whether the glyphs came from the file (false: the built-in fallback).

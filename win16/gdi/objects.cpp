@@ -124,6 +124,16 @@ HBITMAP NewBitmap(int width, int height, int bitsPixel, std::vector<std::uint32_
 
 Surface SurfaceOf(const DeviceContext& dc) { return SurfaceOf(TheState(), dc); }
 
+bool MakesMonochrome(HDC handle) {
+    State& s = TheState();
+    const DeviceContext* dc = s.dcs.get(handle);
+    if (!dc || dc->kind != DeviceContext::Kind::Memory) return false;
+    const BitmapObject* bitmap = FindAs<BitmapObject>(s, dc->bitmap);
+    return bitmap && bitmap->bitsPixel == 1;
+}
+
+HBITMAP StockBitmap() { return TheState().stockBitmap; }
+
 void ScreenChanged(const Rect& rect) {
     if (!rect.empty()) host::CurrentBackend().invalidate(rect);
 }
@@ -287,16 +297,19 @@ SHORT GetObject(HGDIOBJ object, SHORT size, void* buffer) {
         entry->object);
 }
 
-HBITMAP CreateCompatibleBitmap(HDC, SHORT width, SHORT height) {
-    if (width <= 0 || height <= 0 || !gdi::BitmapFits(width, height)) return HBITMAP();
-    return gdi::NewBitmap(width, height, 32,
+// A bitmap of no pixels is the stock 1 x 1 monochrome one.
+HBITMAP CreateCompatibleBitmap(HDC dc, SHORT width, SHORT height) {
+    if (width < 0 || height < 0) return HBITMAP();
+    if (width == 0 || height == 0) return gdi::StockBitmap();
+    if (!gdi::BitmapFits(width, height)) return HBITMAP();
+    return gdi::NewBitmap(width, height, gdi::MakesMonochrome(dc) ? 1 : 32,
                           std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0));
 }
 
 HBITMAP CreateBitmap(SHORT width, SHORT height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    if (width <= 0 || height <= 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32) ||
-        !gdi::BitmapFits(width, height))
-        return HBITMAP();
+    if (width < 0 || height < 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) return HBITMAP();
+    if (width == 0 || height == 0) return gdi::StockBitmap();
+    if (!gdi::BitmapFits(width, height)) return HBITMAP();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
     if (bits && bitsPerPixel == 1) {
         // Monochrome rows are padded to 16 bits; a set bit is white.

@@ -50,7 +50,7 @@ inline Surface SurfaceOf(State& s, const DeviceContext& dc) {
     }
     BitmapObject* bitmap = FindAs<BitmapObject>(s, dc.bitmap);
     if (!bitmap) return {};
-    return {bitmap->pixels.data(), bitmap->width, bitmap->height, false};
+    return {bitmap->pixels.data(), bitmap->width, bitmap->height, false, bitmap->bitsPixel == 1};
 }
 
 }  // namespace win16::gdi

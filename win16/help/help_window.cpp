@@ -42,13 +42,15 @@ struct HelpState {
 HelpState g;
 host::ResetHook reset([] { g = HelpState(); });
 
+// The topic's lines at the view's width. The view shows no more than its width, so a word too
+// long for it (a path) is cut where it stops fitting rather than clipped.
+std::vector<user::TextLine> TopicLines(int width) {
+    return user::LayOutText(g.text, std::max(1, width), kTextFormat, user::LongWords::Cut);
+}
+
 // The topic's height in pixels at the view's width, title and rule included.
 int ContentHeight(int width) {
-    RECT r = user::Rc(0, 0, std::max(1, width), 0);
-    HDC dc = GetDC(g.view);
-    DrawText(dc, g.text.c_str(), static_cast<SHORT>(g.text.size()), &r, DT_CALCRECT | kTextFormat);
-    ReleaseDC(g.view, dc);
-    return kMargin + kLine + 10 + (r.bottom - r.top) + kMargin;
+    return kMargin + kLine + 10 + static_cast<int>(TopicLines(width).size()) * kLine + kMargin;
 }
 
 struct ViewGeometry {
@@ -116,8 +118,12 @@ void PaintView(HWND view) {
         y += kLine + 4;
         user::Fill(dc, user::Rc(kMargin, y, area.right - kMargin, y + 1), user::kButtonShadow);
         y += 6;
-        user::Label(dc, g.text, user::Rc(kMargin, y, kMargin + v.textWidth, y + 0x3FFF), kTextFormat,
-                    user::kWindowText);
+        for (const user::TextLine& line : TopicLines(v.textWidth)) {
+            if (y + kLine > area.top && y < area.bottom)
+                user::Label(dc, line.bytes, user::Rc(kMargin, y, kMargin + v.textWidth, y + kLine),
+                            DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS, user::kWindowText);
+            y += kLine;
+        }
         if (v.bar)
             controls::DrawScrollBar(dc, BarRect(v), BarInfo(v), true);
     }
@@ -266,7 +272,7 @@ namespace win16 {
 
 std::vector<user::TextLine> help::ShownTopicLines() {
     if (!help::g.view || !IsWindow(help::g.view)) return {};
-    return user::LayOutText(help::g.text, help::Geometry().textWidth, help::kTextFormat);
+    return help::TopicLines(help::Geometry().textWidth);
 }
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {

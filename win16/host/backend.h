@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,10 @@ public:
     virtual void setCursorVisible(bool visible) = 0;
     // Switches the host's text input (the input method) on or off.
     virtual void setTextInput(bool enabled) = 0;
+    // The host's focus moved away (a Deactivate event) and the layer's active window refused to
+    // give up the activation: a host that can takes the focus back, so that the window that
+    // keeps the activation keeps the keyboard too.
+    virtual void activationKept() {}
     // Why the backend cannot go on showing the screen (the window it draws into went away);
     // empty while it can.
     virtual std::string failure() const { return {}; }
@@ -189,6 +194,13 @@ struct BackendOptions {
     // of its pixels a block of scale x scale; 1 to 8, or kAutoScale to follow the output's own
     // scale. Script points (headless) stay host pixels.
     int scale = 1;
+    // sdl: the program's icon, for the window manager and the task bar to show with the windows
+    // the host makes: size x size pixels of four bytes, R G B A, rows top to bottom; none when
+    // empty.
+    struct Icon {
+        int size = 0;
+        std::span<const std::uint8_t> rgba;
+    } icon;
 };
 
 struct Bootstrap {

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/ascii.h"
+#include "common/integer_division.h"
+
 namespace win16::host {
 namespace {
 
@@ -21,10 +24,6 @@ std::optional<int> FromDpi(const std::optional<double>& dpi) {
     if (!dpi || !(*dpi >= kLeastDpi && *dpi <= kMostDpi)) return std::nullopt;
     return Held(std::lround(*dpi / kReferenceDpi));
 }
-
-// Division rounded towards minus infinity, and towards plus infinity.
-int FloorDiv(int a, int n) { return a >= 0 ? a / n : -((-a + n - 1) / n); }
-int CeilDiv(int a, int n) { return -FloorDiv(-a, n); }
 
 std::uint32_t* Row(std::uint32_t* target, int pitch, int y) {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target) +
@@ -74,10 +73,7 @@ int AutoScale(const ScaleClues& clues) {
 }
 
 std::optional<int> ParseScale(std::string_view text) {
-    if (text.size() == 4 && std::equal(text.begin(), text.end(), "auto", [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-        }))
-        return kAutoScale;
+    if (SameIgnoringAsciiCase(text, "auto")) return kAutoScale;
     if (text.size() == 1 && text[0] >= '0' + kMinScale && text[0] <= '0' + kMaxScale) return text[0] - '0';
     return std::nullopt;
 }

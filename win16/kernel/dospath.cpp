@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/cp932.h"
 
 namespace win16::kernel {
@@ -41,12 +42,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-std::string UpperCp932(std::string text) {
-    Cp932AsciiUpper(text);
-    return text;
-}
 
 // Splits at backslashes and slashes, never inside a double-byte character: many trail bytes
 // are 0x5C (as in "ソ", 83 5C), and those separate nothing.
@@ -101,12 +96,6 @@ std::string JoinDos(const DosParts& parts) {
         text += parts.components[i];
     }
     return text;
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // The host name of a component, or nothing when the decoded name could reach past its folder
@@ -166,11 +155,6 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& nam
     if (auto found = FindOneName(folder, name, kind)) return found;
     if (auto trimmed = WithoutTrailingBlanks(name)) return FindOneName(folder, *trimmed, kind);
     return std::nullopt;
-}
-
-std::string AsciiLowerCopy(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), AsciiLower);
-    return text;
 }
 
 ResolvedPath Fail(PathError error) { return ResolvedPath{{}, error}; }
@@ -319,7 +303,7 @@ std::optional<std::string> FullDosPath(std::string_view dosPath) {
     if (IsHostAbsolute(dosPath)) return std::string(dosPath);
     const std::optional<DosParts> parts = ParseDos(dosPath);
     if (!parts) return std::nullopt;
-    return UpperCp932(JoinDos(*parts));
+    return Cp932AsciiUpperCopy(JoinDos(*parts));
 }
 
 std::optional<std::string> HostToDosPath(const fs::path& host) {
@@ -342,7 +326,7 @@ std::optional<std::string> HostToDosPath(const fs::path& host) {
         if (!cp932) return std::nullopt;
         parts.components.push_back(std::move(*cp932));
     }
-    return UpperCp932(JoinDos(parts));
+    return Cp932AsciiUpperCopy(JoinDos(parts));
 }
 
 bool IsBareName(std::string_view name) {

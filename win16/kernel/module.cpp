@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "common/ascii.h"
 #include "common/handle_table.h"
 #include "host/platform.h"
 #include "host/reset.h"
@@ -39,19 +38,6 @@ Modules& State() {
 }
 
 host::ResetHook reset([] { State() = Modules(); });
-
-bool SameTextName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (win16::IsCp932Lead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-        } else if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // "#123" names resource 123, as the resource compiler's numbered names do.
 bool ParseNumberedName(LPCSTR name, WORD* id) {
@@ -104,7 +90,7 @@ bool NameMatches(const host::ResourceName& entry, LPCSTR name) {
     }
     WORD id;
     if (ParseNumberedName(name, &id)) return entry.text.empty() && entry.id == id;
-    return !entry.text.empty() && SameTextName(entry.text, name);
+    return !entry.text.empty() && Cp932SameIgnoringAsciiCase(entry.text, name);
 }
 
 std::span<const unsigned char> ResourceBytes(HINSTANCE instance, LPCSTR type, LPCSTR name) {

@@ -2,7 +2,11 @@
 // functions over the files of drive C:.
 #include "kernel/profile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "kernel/dospath.h"
 #include "kernel/profile_file.h"
 #include "kernel/profile_override.h"
+#include "kernel/profile_stream.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -27,23 +32,8 @@ std::size_t NextChar(std::string_view text, std::size_t i) {
     return i + (pair ? 2 : 1);
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // A name in the form that NamesEqual compares, for sets of names.
-std::string FoldName(std::string_view name) {
-    std::string folded;
-    folded.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t next = NextChar(name, i);
-        if (next - i == 1) {
-            folded += FoldAscii(name[i]);
-        } else {
-            folded.append(name.substr(i, 2));
-        }
-        i = next;
-    }
-    return folded;
-}
+std::string FoldName(std::string_view name) { return Cp932AsciiLowerCopy(name); }
 
 enum class LineKind { Blank, Comment, Header, Entry, Other };
 
@@ -234,20 +224,7 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    // Walking `a` is enough: where the bytes so far agree, `b` has its pairs at the same places.
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t next = NextChar(a, i);
-        if (next - i == 2) {
-            if (a.substr(i, 2) != b.substr(i, 2)) return false;
-        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-        i = next;
-    }
-    return true;
-}
+bool NamesEqual(std::string_view a, std::string_view b) { return Cp932SameIgnoringAsciiCase(a, b); }
 
 std::optional<std::string> FindValue(std::string_view file, std::string_view section,
                                      std::string_view key) {
@@ -422,6 +399,244 @@ EditResult DeleteSection(std::string_view file, std::string_view section) {
     return DropLines(file, document, [&](std::size_t i) { return inNamed[i]; });
 }
 
+// ---- Files too large to keep ----------------------------------------------------------------
+
+namespace {
+
+// A streamed line parsed as a line of a whole file: its offsets are the file's.
+Line ParseStreamed(const StreamLine& streamed) {
+    Line line = ParseLine(streamed.text, 0, streamed.text.size(), streamed.text.size());
+    line.begin = streamed.begin;
+    line.end = streamed.end;
+    line.next = streamed.next;
+    line.valueField = streamed.begin + line.valueField;
+    return line;
+}
+
+// A line taken as none that matters (no header): only its place.
+Line Unparsed(const StreamLine& streamed) {
+    Line line;
+    line.begin = streamed.begin;
+    line.end = streamed.end;
+    line.next = streamed.next;
+    return line;
+}
+
+// Whether the line can be a header: its first byte after blanks is "[". Every other line of a
+// section that is not looked into needs no parsing.
+bool MayBeHeader(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsTrimByte(static_cast<unsigned char>(text[i]))) ++i;
+    return i < text.size() && text[i] == '[';
+}
+
+// Walks the lines of `fd`, telling `visit` each line's parse and whether it lies in the first
+// copy of `section` (header included); other lines are parsed only as far as headers need.
+// `visit` returns false to stop. False on a read error.
+template <class Visit>
+bool WalkSection(int fd, std::string_view section, Visit visit, LineReader* reader = nullptr) {
+    ::lseek(fd, 0, SEEK_SET);
+    LineReader own(fd);
+    LineReader& lines = reader ? *reader : own;
+    enum { Before, Inside, After } where = Before;
+    StreamLine streamed;
+    while (lines.next(streamed)) {
+        Line line;
+        bool parsed = false;
+        if (MayBeHeader(streamed.text)) {
+            line = ParseStreamed(streamed);
+            parsed = true;
+            if (line.kind == LineKind::Header) {
+                if (where == Inside) where = After;
+                if (where == Before && NamesEqual(line.name, section)) where = Inside;
+            }
+        }
+        if (where == Inside && !parsed) line = ParseStreamed(streamed);
+        if (!parsed && where != Inside) line = Unparsed(streamed);
+        if (!visit(line, where == Inside)) break;
+    }
+    return !lines.failed();
+}
+
+bool WriteAllTo(ByteSink write, void* context, std::string_view bytes) {
+    return bytes.empty() || write(context, bytes);
+}
+
+// Copies the bytes [from, to) of `fd` to `write`, leaving the descriptor's position alone.
+bool CopyRange(int fd, std::uint64_t from, std::uint64_t to, ByteSink write, void* context) {
+    std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(256 * 1024, to > from ? to - from : 0)));
+    while (from < to) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), to - from));
+        const ssize_t got = ::pread(fd, chunk.data(), want, static_cast<off_t>(from));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (!write(context, std::string_view(chunk.data(), static_cast<std::size_t>(got)))) return false;
+        from += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// The file's own line break: its first one, or CR LF when it has none.
+std::string FirstLineBreak(int fd) {
+    ::lseek(fd, 0, SEEK_SET);
+    LineReader lines(fd);
+    StreamLine streamed;
+    while (lines.firstBreak().empty() && lines.next(streamed)) {
+    }
+    return lines.firstBreak().empty() ? "\r\n" : std::string(lines.firstBreak());
+}
+
+std::uint64_t FileSize(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+}  // namespace
+
+StreamedValue StreamFindValue(int fd, std::string_view section, std::string_view key) {
+    section = Trim(section);
+    key = Trim(key);
+    StreamedValue result;
+    result.failed = !WalkSection(fd, section, [&](const Line& line, bool inside) {
+        if (!inside) return true;
+        if (Document::IsEntry(line, key)) {
+            result.value = std::string(Unquote(line.value));
+            return false;
+        }
+        return true;
+    });
+    return result;
+}
+
+StreamedList StreamListNames(int fd, const std::string_view* section, std::size_t limit) {
+    StreamedList result;
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    std::size_t bytes = 0;
+    bool found = section == nullptr;
+    const std::string_view wanted = section ? Trim(*section) : std::string_view();
+    auto add = [&](std::string_view name) {
+        if (!seen.insert(FoldName(name)).second) return true;
+        names.emplace_back(name);
+        bytes += name.size() + 1;
+        return bytes + 1 <= limit;  // one more name is taken past the limit, for CopyList to cut
+    };
+    result.failed = !WalkSection(fd, wanted, [&](const Line& line, bool inside) {
+        if (section == nullptr) return line.kind != LineKind::Header || add(line.name);
+        if (!inside) return !found;  // past the section: done
+        found = true;
+        return line.kind != LineKind::Entry || add(line.name);
+    });
+    if (found) result.names = std::move(names);
+    return result;
+}
+
+StreamedEdit StreamEdit(int in, std::string_view section, const std::string_view* key,
+                        const std::string_view* value, ByteSink write, void* context) {
+    StreamedEdit result;
+    section = Trim(section);
+    const std::string_view name = key ? Trim(*key) : std::string_view();
+    if (!IsWritableSection(section) || (key && !IsWritableKey(name)) || (value && HoldsLineBreakOrNul(*value))) {
+        result.status = EditStatus::Refused;
+        return result;
+    }
+    const std::uint64_t size = FileSize(in);
+
+    if (!value) {
+        // Deleting: every line of the key in the first copy, or of every copy of the section,
+        // goes; one pass decides line by line and copies the runs of lines that stay.
+        ::lseek(in, 0, SEEK_SET);
+        LineReader lines(in);
+        StreamLine streamed;
+        bool inNamed = false, inFirst = false, seenFirst = false, dropped = false;
+        std::uint64_t keptFrom = 0;
+        while (lines.next(streamed)) {
+            Line line = MayBeHeader(streamed.text) ? ParseStreamed(streamed) : Unparsed(streamed);
+            if (line.kind == LineKind::Header) {
+                inNamed = NamesEqual(line.name, section);
+                inFirst = inNamed && !seenFirst;
+                if (inNamed) seenFirst = true;
+            }
+            bool drop = inNamed;
+            if (key) {
+                if (inFirst && line.kind != LineKind::Header) line = ParseStreamed(streamed);
+                drop = inFirst && line.kind == LineKind::Entry && NamesEqual(line.name, name);
+            }
+            if (!drop) continue;
+            if (!CopyRange(in, keptFrom, streamed.begin, write, context)) {
+                result.failed = true;
+                return result;
+            }
+            keptFrom = streamed.next;
+            dropped = true;
+        }
+        if (lines.failed() || (dropped && !CopyRange(in, keptFrom, size, write, context))) result.failed = true;
+        if (dropped) result.status = EditStatus::Changed;
+        return result;
+    }
+
+    // Writing a value: the first pass finds where the new text goes, the second copies the file
+    // around it.
+    const std::string field = EncodeValue(*value);
+    bool sectionFound = false, unchanged = false;
+    std::uint64_t cutFrom = size, cutTo = size;  // the bytes replaced
+    std::string insert;
+    std::uint64_t lastNext = 0, lastEnd = 0;
+    bool entryFound = false;
+    const bool walked = WalkSection(
+        in, section,
+        [&](const Line& line, bool inside) {
+            if (!inside) return !sectionFound;
+            if (line.kind == LineKind::Header) {
+                sectionFound = true;
+                lastNext = line.next;
+                lastEnd = line.end;
+                return true;
+            }
+            if (Document::IsEntry(line, name)) {
+                entryFound = true;
+                unchanged = Unquote(line.value) == *value;
+                cutFrom = line.valueField;
+                cutTo = line.end;
+                return false;
+            }
+            if (line.kind != LineKind::Blank && line.kind != LineKind::Comment) {
+                lastNext = line.next;
+                lastEnd = line.end;
+            }
+            return true;
+        });
+    if (!walked) {
+        result.failed = true;
+        return result;
+    }
+    if (unchanged) return result;
+    const std::string lineBreak = FirstLineBreak(in);
+    if (entryFound) {
+        insert = field;
+    } else if (sectionFound) {
+        cutFrom = cutTo = lastNext;
+        if (lastNext == lastEnd) insert.append(lineBreak);  // the file's last line, unbroken
+        insert.append(name).append("=").append(field).append(lineBreak);
+    } else {
+        cutFrom = cutTo = size;
+        bool broken = true;
+        if (size > 0) {
+            char last = 0;
+            broken = ::pread(in, &last, 1, static_cast<off_t>(size - 1)) == 1 && (last == '\r' || last == '\n');
+        }
+        if (size > 0 && !broken) insert.append(lineBreak);
+        insert.append("[").append(section).append("]").append(lineBreak);
+        insert.append(name).append("=").append(field).append(lineBreak);
+    }
+    result.status = EditStatus::Changed;
+    if (!CopyRange(in, 0, cutFrom, write, context) || !WriteAllTo(write, context, insert) ||
+        !CopyRange(in, cutTo, size, write, context)) {
+        result.failed = true;
+    }
+    return result;
+}
+
 }  // namespace win16::kernel::profile
 
 // ---- The KERNEL functions over files -------------------------------------------------------
@@ -476,13 +691,21 @@ const std::string* FindOverride(LPCSTR fileName, LPCSTR section, LPCSTR key) {
     return entry ? &entry->value : nullptr;
 }
 
-// The bytes of the profile file, as they are now (read from the disk once per change);
-// nothing when it is missing or unreadable.
-std::shared_ptr<const std::string> ReadProfile(LPCSTR fileName) {
+// The profile file as it is now: its bytes (read from the disk once per change), or, when it
+// is too large to keep, the file open for reading line by line; Missing or Failed otherwise.
+FileBytes ReadProfile(LPCSTR fileName) {
     const std::optional<fs::path> path = ProfilePath(fileName, PathUse::Existing);
-    if (!path) return nullptr;
-    FileBytes file = kernel::profile::ReadProfileFile(*path);
-    return file.status == FileStatus::Read ? std::move(file.bytes) : nullptr;
+    if (!path) return {};
+    return kernel::profile::ReadProfileFile(*path);
+}
+
+// The value of `key` in `section` of a profile read; nothing when it is missing (or the file
+// cannot be read).
+std::optional<std::string> ValueIn(const FileBytes& file, LPCSTR section, LPCSTR key) {
+    using namespace kernel::profile;
+    if (file.status == FileStatus::Read) return FindValue(*file.bytes, section, key);
+    if (file.status == FileStatus::Large) return StreamFindValue(file.stream->get(), section, key).value;
+    return std::nullopt;
 }
 
 // The desktop's screen-saver password in control.ini: section "スクリーン セーバー", key
@@ -549,11 +772,7 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) {
     if (const std::string* value = FindOverride(fileName, section, key)) return kernel::profile::ParseNumber(*value);
     if (section != nullptr && key != nullptr) {
-        if (const std::shared_ptr<const std::string> file = ReadProfile(fileName)) {
-            if (auto value = kernel::profile::FindValue(*file, section, key)) {
-                return kernel::profile::ParseNumber(*value);
-            }
-        }
+        if (auto value = ValueIn(ReadProfile(fileName), section, key)) return kernel::profile::ParseNumber(*value);
     }
     return static_cast<UINT>(defaultValue);
 }
@@ -567,20 +786,35 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
         return static_cast<SHORT>(CopyText(*value, out));
     }
 
-    if (const std::shared_ptr<const std::string> file = ReadProfile(fileName)) {
+    const FileBytes file = ReadProfile(fileName);
+    if (file.status == FileStatus::Read) {
         if (section == nullptr) {
-            const std::vector<std::string> sections = ListSections(*file);
+            const std::vector<std::string> sections = ListSections(*file.bytes);
             return static_cast<SHORT>(CopyList(sections, out));
         }
         if (key == nullptr) {
-            if (const auto keys = ListKeys(*file, section)) {
+            if (const auto keys = ListKeys(*file.bytes, section)) {
                 return static_cast<SHORT>(CopyList(*keys, out));
             }
-        } else if (const auto value = FindValue(*file, section, key)) {
+        } else if (const auto value = FindValue(*file.bytes, section, key)) {
+            return static_cast<SHORT>(CopyText(*value, out));
+        }
+    } else if (file.status == FileStatus::Large) {
+        const int fd = file.stream->get();
+        if (section == nullptr || key == nullptr) {
+            const std::string_view named = section ? std::string_view(section) : std::string_view();
+            if (const auto list = StreamListNames(fd, section ? &named : nullptr, out.size()).names) {
+                return static_cast<SHORT>(CopyList(*list, out));
+            }
+        } else if (const auto value = StreamFindValue(fd, section, key).value) {
             return static_cast<SHORT>(CopyText(*value, out));
         }
     }
-    const std::size_t length = CopyText(defaultText != nullptr ? defaultText : "", out);
+    // The default comes back without its trailing blanks, as the platform gives it.
+    std::string_view fallback = defaultText != nullptr ? std::string_view(defaultText) : "";
+    while (!fallback.empty() && fallback.back() != 0x1A && IsTrimByte(static_cast<unsigned char>(fallback.back())))
+        fallback.remove_suffix(1);
+    const std::size_t length = CopyText(fallback, out);
     // Asked for a list, the caller walks names up to an empty one: end the default as a list.
     if ((section == nullptr || key == nullptr) && length + 1 < out.size()) out[length + 1] = '\0';
     return static_cast<SHORT>(length);
@@ -609,27 +843,53 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (current.status == FileStatus::Failed) {
         return WriteFailed(section, key, fileName, named, current.reason, current.told);
     }
-    const std::string_view before = current.bytes ? std::string_view(*current.bytes) : "";
-
-    EditResult edit = key == nullptr     ? DeleteSection(before, section)
-                      : value == nullptr ? DeleteKey(before, section, key)
-                                         : WriteValue(before, section, key, value);
-    switch (edit.status) {
-        case EditStatus::Refused:
-            return WriteFailed(section, key, fileName, named,
-                               "the name or value cannot be stored (a line break, a NUL, or a "
-                               "name that would not read back)");
-        case EditStatus::Unchanged:
-            return TRUE;
-        case EditStatus::Changed:
-            break;
+    if (current.utf8) {
+        return WriteFailed(section, key, fileName, named,
+                           "it is UTF-8 text, and a profile must be Shift-JIS (convert it with iconv -f UTF-8 -t CP932)");
     }
-    if (edit.bytes.size() > kMaxFileBytes) {
-        return WriteFailed(section, key, fileName, named, "the file would grow past 1 MB");
-    }
-    const bool private_ = HoldsPassword(edit.bytes);
-    if (std::optional<std::string> failure = ReplaceProfileFile(path, std::move(edit.bytes), private_)) {
-        return WriteFailed(section, key, fileName, named, *failure);
+    const char* refused =
+        "the name or value cannot be stored (a line break, a NUL, or a name that would not read back)";
+    if (current.status == FileStatus::Large) {
+        // Too large to keep: the edit goes from the file to the temporary one line by line.
+        const int in = current.stream->get();
+        bool private_ = false;
+        if (IsPasswordEntry(section, key)) {
+            private_ = value != nullptr && *value != '\0';
+        } else {
+            const std::optional<std::string> password = StreamFindValue(in, kPasswordSection, kPasswordKey).value;
+            private_ = password && !password->empty();
+        }
+        const std::string_view keyText = key ? std::string_view(key) : std::string_view();
+        const std::string_view valueText = value ? std::string_view(value) : std::string_view();
+        EditStatus status = EditStatus::Unchanged;
+        bool changed = false;
+        std::optional<std::string> failure = ReplaceProfileFileWith(
+            path, private_,
+            [&](ByteWriter write, void* context) {
+                const StreamedEdit edit =
+                    StreamEdit(in, section, key ? &keyText : nullptr, value ? &valueText : nullptr, write, context);
+                status = edit.status;
+                if (edit.failed) return Production{Produced::Failed, {}};
+                return Production{edit.status == EditStatus::Changed ? Produced::Changed : Produced::Unchanged, {}};
+            },
+            &changed);
+        if (status == EditStatus::Refused) return WriteFailed(section, key, fileName, named, refused);
+        if (failure) return WriteFailed(section, key, fileName, named, *failure);
+        if (!changed) return TRUE;
+    } else {
+        const std::string_view before = current.bytes ? std::string_view(*current.bytes) : "";
+        EditResult edit = key == nullptr     ? DeleteSection(before, section)
+                          : value == nullptr ? DeleteKey(before, section, key)
+                                             : WriteValue(before, section, key, value);
+        switch (edit.status) {
+            case EditStatus::Refused: return WriteFailed(section, key, fileName, named, refused);
+            case EditStatus::Unchanged: return TRUE;
+            case EditStatus::Changed: break;
+        }
+        const bool private_ = HoldsPassword(edit.bytes);
+        if (std::optional<std::string> failure = ReplaceProfileFile(path, std::move(edit.bytes), private_)) {
+            return WriteFailed(section, key, fileName, named, *failure);
+        }
     }
     if (host::TraceEnabled()) {
         const std::string shown = value != nullptr && IsPasswordEntry(section, key)

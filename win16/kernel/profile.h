@@ -115,4 +115,36 @@ EditResult DeleteKey(std::string_view file, std::string_view section, std::strin
 // Removes every copy of `section`, its header and all its lines.
 EditResult DeleteSection(std::string_view file, std::string_view section);
 
+// ---- Files too large to keep ------------------------------------------------------------
+//
+// The same reads and edits over a file read line by line from the descriptor `fd` (from its
+// start; the descriptor is moved), in memory bounded by the longest line kept
+// (profile_stream.h) and what the answer holds. A read error gives `failed`.
+
+struct StreamedValue {
+    bool failed = false;
+    std::optional<std::string> value;
+};
+StreamedValue StreamFindValue(int fd, std::string_view section, std::string_view key);
+
+// The names of sections (section null) or of the keys of the first copy of `section`, each once,
+// as many as fill `limit` bytes with their zeros and one more (which CopyList cuts); nothing for
+// a missing section.
+struct StreamedList {
+    bool failed = false;
+    std::optional<std::vector<std::string>> names;
+};
+StreamedList StreamListNames(int fd, const std::string_view* section, std::size_t limit);
+
+// An edit (WriteValue, DeleteKey or DeleteSection by `value` and `key` being null, as
+// WritePrivateProfileString takes them) of the file at `in`, the new bytes given to `write` in
+// order. Refused and Unchanged write nothing. `failed` on a read error or when `write` fails.
+struct StreamedEdit {
+    EditStatus status = EditStatus::Unchanged;
+    bool failed = false;
+};
+using ByteSink = bool (*)(void* context, std::string_view bytes);
+StreamedEdit StreamEdit(int in, std::string_view section, const std::string_view* key,
+                        const std::string_view* value, ByteSink write, void* context);
+
 }  // namespace win16::kernel::profile

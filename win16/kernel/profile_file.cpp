@@ -25,26 +25,6 @@ namespace fs = std::filesystem;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { close(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, telling whether the close succeeded (it can report a failed write).
-    bool close() {
-        if (fd_ < 0) return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
-
 bool Before(const timespec& a, const timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
@@ -86,6 +66,7 @@ struct Cached {
     Version version;
     bool settled;  // changed before the tick of its read: no later change can look the same
     std::shared_ptr<const std::string> bytes;
+    bool utf8;
 };
 
 // A program reaches a handful of profiles; a larger set starts afresh.
@@ -97,35 +78,41 @@ struct State {
     std::uint64_t diskReads = 0;
 };
 
-State& S() {
+State& ProfileCacheState() {
     static State state;
     return state;
 }
 
 host::ResetHook reset([] {
-    S().cache.clear();
-    S().told.clear();
+    ProfileCacheState().cache.clear();
+    ProfileCacheState().told.clear();
 });
 
 void Remember(const fs::path& path, const Version& version, bool settled,
-              std::shared_ptr<const std::string> bytes) {
-    auto& cache = S().cache;
+              std::shared_ptr<const std::string> bytes, bool utf8 = false) {
+    auto& cache = ProfileCacheState().cache;
     if (cache.size() >= kCachedFiles && !cache.contains(path.string())) cache.clear();
-    cache.insert_or_assign(path.string(), Cached{version, settled, std::move(bytes)});
+    cache.insert_or_assign(path.string(), Cached{version, settled, std::move(bytes), utf8});
 }
 
 void TellOnce(const std::string& line) {
-    if (S().told.insert(line).second) Tell(line);
+    if (ProfileCacheState().told.insert(line).second) Tell(line);
 }
 
 FileBytes Failed(std::string reason, bool told = false) {
-    return {FileStatus::Failed, nullptr, std::move(reason), told};
+    FileBytes failed;
+    failed.status = FileStatus::Failed;
+    failed.reason = std::move(reason);
+    failed.told = told;
+    return failed;
 }
 
-FileBytes TooLarge(const fs::path& path) {
-    TellOnce("the profile " + path.string() + " is larger than 1 MB (" +
-             std::to_string(kMaxFileBytes) + " bytes): it reads as empty and is not written");
-    return Failed("larger than 1 MB", true);
+FileBytes Read(std::shared_ptr<const std::string> bytes, bool utf8) {
+    FileBytes read;
+    read.status = FileStatus::Read;
+    read.bytes = std::move(bytes);
+    read.utf8 = utf8;
+    return read;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -157,14 +144,79 @@ FileDescriptor MakeTemporary(const fs::path& path, std::string* name) {
     return FileDescriptor();
 }
 
+// Whether `text` is UTF-8 holding a byte above 0x7F: shortest forms, no surrogates, nothing
+// above U+10FFFF; a sequence cut by the end of `text` counts.
+bool IsNonAsciiUtf8(std::string_view text) {
+    bool nonAscii = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        nonAscii = true;
+        std::size_t n;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        std::size_t k = 1;
+        for (; k <= n && i + k < text.size(); ++k) {
+            const auto t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (k > n && ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                      (cp >= 0xD800 && cp <= 0xDFFF)))
+            return false;
+        i += n + 1;
+    }
+    return nonAscii;
+}
+
+// Notes a file's encoding problem on stderr once.
+bool NoteEncoding(FileBytes& file, std::string_view head, const fs::path& path) {
+    std::optional<std::string> problem = EncodingProblem(head, path);
+    if (problem) TellOnce(*problem);
+    file.utf8 = problem.has_value();
+    return file.utf8;
+}
+
 }  // namespace
+
+std::optional<std::string> EncodingProblem(std::string_view head, const fs::path& path) {
+    const bool bom = head.starts_with("\xEF\xBB\xBF");
+    if (!bom && !IsNonAsciiUtf8(head)) return std::nullopt;
+    const std::string name = path.string();
+    const std::string convert = bom ? "sed '1s/^\\xEF\\xBB\\xBF//' " + name + " | iconv -f UTF-8 -t CP932 > " + name + ".sjis"
+                                    : "iconv -f UTF-8 -t CP932 " + name + " > " + name + ".sjis";
+    return "the profile " + name + " is UTF-8 text" + (bom ? " (it begins with a byte-order mark)" : "") +
+           ", but it must be Shift-JIS: its Japanese names are not found, and it is not written; convert it with `" +
+           convert + " && mv " + name + ".sjis " + name + "`";
+}
+
+bool FileDescriptor::close() {
+    if (fd_ < 0) return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+}
 
 void Tell(std::string_view line) {
     std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(line.size()),
                  line.data());
 }
 
-std::uint64_t DiskReads() { return S().diskReads; }
+std::uint64_t DiskReads() { return ProfileCacheState().diskReads; }
 
 FileBytes ReadProfileFile(const fs::path& path) {
     // Taken before the file is looked at: a change after it gets a change time of this tick
@@ -173,7 +225,7 @@ FileBytes ReadProfileFile(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            S().cache.erase(path.string());
+            ProfileCacheState().cache.erase(path.string());
             return {};
         }
         return Failed(ErrorText(errno));
@@ -184,14 +236,23 @@ FileBytes ReadProfileFile(const fs::path& path) {
     if (!S_ISREG(info.st_mode)) return Failed("not a regular file");
 
     const Version version(info);
-    if (auto it = S().cache.find(path.string());
-        it != S().cache.end() && it->second.settled && it->second.version == version) {
-        return {FileStatus::Read, it->second.bytes, {}, false};
+    if (auto it = ProfileCacheState().cache.find(path.string());
+        it != ProfileCacheState().cache.end() && it->second.settled && it->second.version == version) {
+        return Read(it->second.bytes, it->second.utf8);
     }
-    S().cache.erase(path.string());
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) return TooLarge(path);
+    ProfileCacheState().cache.erase(path.string());
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        FileBytes large;
+        large.status = FileStatus::Large;
+        std::string head(kMaxFileBytes, '\0');
+        const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
+        head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        NoteEncoding(large, head, path);
+        large.stream = std::make_shared<FileDescriptor>(fd.release());
+        return large;
+    }
 
-    ++S().diskReads;
+    ++ProfileCacheState().diskReads;
     auto bytes = std::make_shared<std::string>();
     bytes->reserve(static_cast<std::size_t>(info.st_size));
     char chunk[64 * 1024];
@@ -203,11 +264,15 @@ FileBytes ReadProfileFile(const fs::path& path) {
         }
         if (got == 0) break;
         bytes->append(chunk, static_cast<std::size_t>(got));
-        if (bytes->size() > kMaxFileBytes) return TooLarge(path);  // it grew while read
     }
+    FileBytes read = Read(nullptr, false);
+    const bool utf8 = NoteEncoding(read, *bytes, path);
+    // Such a file is never written: its byte-order mark goes, so that its first line reads.
+    if (utf8 && bytes->starts_with("\xEF\xBB\xBF")) bytes->erase(0, 3);
     std::shared_ptr<const std::string> shared = std::move(bytes);
-    Remember(path, version, Before(version.changed, started), shared);
-    return {FileStatus::Read, std::move(shared), {}, false};
+    read.bytes = shared;
+    Remember(path, version, Before(version.changed, started), shared, utf8);
+    return read;
 }
 
 WriteLock::WriteLock(const fs::path& profile) {
@@ -266,48 +331,97 @@ void RemoveDeadWritersFiles(const fs::path& profile) {
     }
 }
 
-std::optional<std::string> ReplaceProfileFile(const fs::path& path, std::string bytes,
-                                              bool private_) {
+namespace {
+
+// Makes the temporary file beside `path` with the mode (and owner) the new file keeps, has
+// `fill` write it, syncs it and renames it over `path`. Gives the temporary file's identity in
+// `made` for the cache. `fill` may decline (Unchanged): the temporary file goes.
+std::optional<std::string> Replace(const fs::path& path, bool private_,
+                                   const std::function<Production(int fd)>& fill, bool* changed,
+                                   struct stat* made) {
+    *changed = false;
     std::string temporary;
     FileDescriptor fd = MakeTemporary(path, &temporary);
     if (!fd.valid()) return "cannot make a temporary file beside it: " + ErrorText(errno);
-    auto fail = [&](int error) -> std::optional<std::string> {
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
         ::unlink(temporary.c_str());
-        return ErrorText(error);
+        return reason;
     };
 
-    struct stat made {};
-    if (::fstat(fd.get(), &made) != 0) return fail(errno);
-    mode_t mode = made.st_mode & 07777;  // a new file: 0666 less the umask
+    if (::fstat(fd.get(), made) != 0) return fail(ErrorText(errno));
+    mode_t mode = made->st_mode & 07777;  // a new file: 0666 less the umask
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {
         // Root editing a user's file leaves it the user's.
-        if (::geteuid() == 0 && (old.st_uid != made.st_uid || old.st_gid != made.st_gid) &&
+        if (::geteuid() == 0 && (old.st_uid != made->st_uid || old.st_gid != made->st_gid) &&
             ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-            return fail(errno);
+            return fail(ErrorText(errno));
         }
         mode = old.st_mode & 07777;
     }
     if (private_) mode &= ~static_cast<mode_t>(077);
     // The mode is set before any byte is written, so a password never lies open to others.
-    if (::fchmod(fd.get(), mode) != 0) return fail(errno);
-    if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return fail(errno);
-    if (!fd.close()) return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
+    if (::fchmod(fd.get(), mode) != 0) return fail(ErrorText(errno));
+    errno = 0;
+    const Production produced = fill(fd.get());
+    if (produced.result == Produced::Unchanged) {
+        ::unlink(temporary.c_str());
+        return std::nullopt;
+    }
+    if (produced.result == Produced::Failed) return fail(produced.reason);
+    if (::fsync(fd.get()) != 0) return fail(ErrorText(errno));
+    if (!fd.close()) return fail(ErrorText(errno));
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(ErrorText(errno));
 
     // Make the rename itself durable.
     FileDescriptor folder(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) ::fsync(folder.get());
+    *changed = true;
+    return std::nullopt;
+}
 
+bool WriteToFd(void* context, std::string_view bytes) { return WriteAll(*static_cast<int*>(context), bytes); }
+
+}  // namespace
+
+std::optional<std::string> ReplaceProfileFile(const fs::path& path, std::string bytes,
+                                              bool private_) {
+    bool changed = false;
+    struct stat made {};
+    std::optional<std::string> failure = Replace(
+        path, private_,
+        [&](int fd) {
+            if (!WriteAll(fd, bytes)) return Production{Produced::Failed, ErrorText(errno)};
+            return Production{Produced::Changed, {}};
+        },
+        &changed, &made);
+    if (failure) return failure;
     // What was written is the file's version now, unless another program replaced it already.
     // Its change time lies in this tick, so the next read checks it once more.
     struct stat now {};
-    if (::stat(path.c_str(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev) {
+    if (::stat(path.c_str(), &now) == 0 && now.st_ino == made.st_ino && now.st_dev == made.st_dev &&
+        bytes.size() <= kMaxFileBytes) {
         Remember(path, Version(now), false, std::make_shared<const std::string>(std::move(bytes)));
     } else {
-        S().cache.erase(path.string());
+        ProfileCacheState().cache.erase(path.string());
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReplaceProfileFileWith(
+    const fs::path& path, bool private_,
+    const std::function<Production(ByteWriter write, void* context)>& produce, bool* changed) {
+    struct stat made {};
+    std::optional<std::string> failure = Replace(
+        path, private_,
+        [&](int fd) {
+            Production produced = produce(WriteToFd, &fd);
+            if (produced.result == Produced::Failed && produced.reason.empty()) produced.reason = ErrorText(errno);
+            return produced;
+        },
+        changed, &made);
+    ProfileCacheState().cache.erase(path.string());
+    return failure;
 }
 
 }  // namespace win16::kernel::profile

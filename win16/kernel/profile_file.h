@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,26 +14,55 @@
 
 namespace win16::kernel::profile {
 
-// A profile larger than this is refused as unreadable: reads give the caller's default and
-// writes fail, and a write that would make a file larger fails too. Profiles are a few
-// kilobytes; reading a huge one at every call would stall the caller.
+// A profile larger than this is not kept in memory: reads and writes go through it line by
+// line (profile.h, "Files too large to keep"). Profiles are a few kilobytes.
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-enum class FileStatus { Read, Missing, Failed };
+// A descriptor closed with its owner.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { close(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Gives the descriptor up, unclosed.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes now, telling whether the close succeeded (it can report a failed write).
+    bool close();
+
+private:
+    int fd_;
+};
+
+enum class FileStatus { Read, Missing, Failed, Large };
 
 struct FileBytes {
     FileStatus status = FileStatus::Missing;
     std::shared_ptr<const std::string> bytes;  // Read: the file's bytes
     std::string reason;                        // Failed: why, as the system says it
     bool told = false;                         // Failed: the reason is on stderr already
+    std::shared_ptr<FileDescriptor> stream;    // Large: the file, open for reading
+    bool utf8 = false;                         // Read, Large: UTF-8 text (EncodingProblem)
 };
+
+// Why a profile's bytes are not the Shift-JIS text that profiles hold: a UTF-8 byte-order mark,
+// or valid UTF-8 with non-ASCII text (an editor's default). Such a file is read as it is (its
+// ASCII keys still match) but never written, which would mix two encodings in it. `head` may
+// be cut anywhere (a sequence cut at its end counts as valid). Nothing for a file that is fine.
+std::optional<std::string> EncodingProblem(std::string_view head, const std::filesystem::path& path);
 
 // The bytes of the file at `path` (a link is followed). The disk is read only when the file
 // is not the version last read or written here: another device, inode, size, modification
 // time or change time, each to the nanosecond. A version whose change time is not older than
 // the clock tick in which it was read is read again at the next call, since a second change
-// within that tick would show in none of them. A file larger than kMaxFileBytes is Failed and
-// told on stderr once.
+// within that tick would show in none of them. A file larger than kMaxFileBytes is Large,
+// handed over open, and never kept.
 FileBytes ReadProfileFile(const std::filesystem::path& path);
 
 // How many times the bytes of a profile were read from the disk (for tests and benchmarks).
@@ -72,6 +102,19 @@ void RemoveDeadWritersFiles(const std::filesystem::path& profile);
 // become the cached version of the file.
 std::optional<std::string> ReplaceProfileFile(const std::filesystem::path& path, std::string bytes,
                                               bool private_);
+
+// ReplaceProfileFile with the new bytes made by `produce`, which writes them through `write`
+// (a sink that gives false when the disk refuses them) and returns Changed, Unchanged (nothing
+// is replaced) or Failed (with `reason`). Nothing is kept of what was written.
+enum class Produced { Changed, Unchanged, Failed };
+using ByteWriter = bool (*)(void* context, std::string_view bytes);
+struct Production {
+    Produced result = Produced::Unchanged;
+    std::string reason;
+};
+std::optional<std::string> ReplaceProfileFileWith(
+    const std::filesystem::path& path, bool private_,
+    const std::function<Production(ByteWriter write, void* context)>& produce, bool* changed);
 
 // Writes "program: line" on stderr.
 void Tell(std::string_view line);

@@ -37,32 +37,6 @@ bool IsLeadAt(std::string_view text, std::size_t i) {
 // The length of the character at `i`: two bytes for a lead byte with a trail behind it.
 std::size_t CharLength(std::string_view text, std::size_t i) { return IsLeadAt(text, i) ? 2 : 1; }
 
-// Compares character by character; `fold` changes single-byte characters before the
-// comparison, double-byte ones compare exactly, lead byte first, as unsigned bytes.
-template <class Fold>
-SHORT CompareText(LPCSTR a, LPCSTR b, Fold fold) {
-    const std::string_view x = TextOrEmpty(a);
-    const std::string_view y = TextOrEmpty(b);
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < x.size() && j < y.size()) {
-        const std::size_t lengthX = CharLength(x, i);
-        const std::size_t lengthY = CharLength(y, j);
-        for (std::size_t k = 0; k < std::max(lengthX, lengthY); ++k) {
-            auto byteX = static_cast<std::uint8_t>(k < lengthX ? x[i + k] : 0);
-            auto byteY = static_cast<std::uint8_t>(k < lengthY ? y[j + k] : 0);
-            if (lengthX == 1 && k == 0) byteX = static_cast<std::uint8_t>(fold(char(byteX)));
-            if (lengthY == 1 && k == 0) byteY = static_cast<std::uint8_t>(fold(char(byteY)));
-            if (byteX != byteY) return byteX < byteY ? -1 : 1;
-        }
-        i += lengthX;
-        j += lengthY;
-    }
-    if (i < x.size()) return 1;
-    if (j < y.size()) return -1;
-    return 0;
-}
-
 // A pointer whose high word is zero carries one character in its low byte (as in
 // AnsiUpper((LPSTR)(BYTE)c)); no host address is that low.
 bool IsCharInPointer(LPSTR text) { return reinterpret_cast<std::uintptr_t>(text) <= 0xFFFF; }
@@ -182,10 +156,14 @@ SHORT lstrlen(LPCSTR text) { return static_cast<SHORT>(TextOrEmpty(text).size())
 
 // Case-blind in ASCII byte order after upper-casing single-byte characters; double-byte
 // characters compare as units, exactly.
-SHORT lstrcmpi(LPCSTR a, LPCSTR b) { return CompareText(a, b, AsciiUpper); }
+SHORT lstrcmpi(LPCSTR a, LPCSTR b) {
+    return static_cast<SHORT>(win16::Cp932CompareIgnoringAsciiCase(TextOrEmpty(a), TextOrEmpty(b)));
+}
 
+// In byte order, as unsigned bytes (a double-byte character is its lead byte, then its trail).
 SHORT lstrcmp(LPCSTR a, LPCSTR b) {
-    return CompareText(a, b, [](char c) { return c; });
+    const int order = TextOrEmpty(a).compare(TextOrEmpty(b));
+    return static_cast<SHORT>(order < 0 ? -1 : order > 0 ? 1 : 0);
 }
 
 LPSTR lstrcpy(LPSTR destination, LPCSTR source) {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "common/little_endian.h"
+#include "win16/little_endian.h"
 
 namespace win16::mmsystem {
 namespace {

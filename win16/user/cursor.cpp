@@ -5,7 +5,6 @@
 #include <map>
 
 #include "common/handle_table.h"
-#include "common/little_endian.h"
 #include "gdi/dib_decode.h"
 #include "gdi/gdi.h"
 #include "host/platform.h"
@@ -15,6 +14,7 @@
 #include "user/user.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
+#include "win16/little_endian.h"
 
 namespace win16::user {
 namespace {
@@ -25,12 +25,12 @@ struct State {
     std::map<std::pair<WORD, WORD>, HICON> loadedIcons;  // (instance, id) -> icon
 };
 
-State& C() {
+State& CursorState() {
     static State state;
     return state;
 }
 
-host::ResetHook reset([] { C() = State(); });
+host::ResetHook reset([] { CursorState() = State(); });
 
 // An icon from an icon file: the first image of its directory, its colour bitmap and AND mask.
 std::optional<Icon> DecodeIconFile(std::span<const unsigned char> file) {
@@ -112,20 +112,20 @@ Icon SystemIcon(WORD id) {
 
 }  // namespace
 
-const Icon* FindIcon(HICON icon) { return C().icons.get(icon); }
+const Icon* FindIcon(HICON icon) { return CursorState().icons.get(icon); }
 
 void ApplyCursor() {
-    host::CurrentBackend().setCursorVisible(bool(C().current));
+    host::CurrentBackend().setCursorVisible(bool(CursorState().current));
 }
 
 }  // namespace win16::user
 
 namespace win16 {
 
-using user::C;
+using user::CursorState;
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR previous = std::exchange(C().current, cursor);
+    HCURSOR previous = std::exchange(CursorState().current, cursor);
     if (previous != cursor) user::ApplyCursor();
     return previous;
 }
@@ -153,7 +153,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    user::State& c = C();
+    user::State& c = CursorState();
     WORD id = IS_INTRESOURCE(name) ? static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)) : 0;
     std::pair<WORD, WORD> key{instance.value(), id};
     if (id)

@@ -449,8 +449,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Any window with controls takes the dialog manager's keys, a dialog or not.
 BOOL IsDialogMessage(HWND dialog, LPMSG message) {
-    if (!message || !DialogOf(dialog)) return FALSE;
+    if (!message || !IsWindow(dialog)) return FALSE;
     if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
     if (!user::DialogKey(dialog, *message)) {
         TranslateMessage(message);
@@ -533,6 +534,8 @@ UINT IsDlgButtonChecked(HWND dialog, SHORT id) {
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = Find(dialog);
     if (!d || d->children.empty()) return HWND();
+    // The dialog itself stands before its first control: nothing comes before it.
+    if (control == dialog && previous) return HWND();
     const std::vector<HWND>& items = d->children;
     auto n = static_cast<std::ptrdiff_t>(items.size());
     auto at = std::find(items.begin(), items.end(), control);
@@ -545,24 +548,35 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     return at == items.end() ? HWND() : control;
 }
 
+// A group runs from a control with WS_GROUP to the next one, round the end of the list to the
+// first controls while they carry none; without any WS_GROUP every control is one group. No
+// control, or the dialog itself, starts at the first control, which is the answer when it can
+// take the focus.
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     Window* d = Find(dialog);
-    if (!d) return HWND();
+    if (!d || d->children.empty()) return HWND();
     const std::vector<HWND>& items = d->children;
+    const std::size_t n = items.size();
+    if (!control || control == dialog) {
+        Window* first = Find(items[0]);
+        if (first && user::CanTakeFocus(*first)) return items[0];
+        control = items[0];
+    }
     auto at = std::find(items.begin(), items.end(), control);
     if (at == items.end()) return HWND();
-    // The group: from the control with WS_GROUP at or before this one to the next such control.
+    const std::size_t here = static_cast<std::size_t>(at - items.begin());
     auto groupStart = [&](std::size_t i) {
-        Window* w = Find(items[i]);
+        Window* w = Find(items[i % n]);
         return w && (w->style & WS_GROUP);
     };
-    std::size_t first = static_cast<std::size_t>(at - items.begin());
-    while (first > 0 && !groupStart(first)) --first;
-    std::size_t last = static_cast<std::size_t>(at - items.begin()) + 1;
-    while (last < items.size() && !groupStart(last)) ++last;
-    std::size_t size = last - first, here = static_cast<std::size_t>(at - items.begin()) - first;
+    std::size_t first = here;  // back from here to the control that starts the group
+    for (std::size_t k = 0; k < n && !groupStart(first); ++k) first = (first + n - 1) % n;
+    if (!groupStart(first)) first = 0;  // no WS_GROUP anywhere: one group of all
+    std::size_t size = 1;
+    while (size < n && !groupStart(first + size)) ++size;
+    const std::size_t offset = (here + n - first) % n;
     for (std::size_t k = 1; k < size; ++k) {
-        std::size_t i = first + (previous ? (here + size - k) % size : (here + k) % size);
+        std::size_t i = (first + (previous ? (offset + size - k) % size : (offset + k) % size)) % n;
         if (Window* w = Find(items[i]); w && user::CanTakeFocus(*w)) return w->handle;
     }
     return control;

@@ -162,8 +162,21 @@ std::size_t ForcedBreak(std::span<const Item> items, std::size_t start, std::siz
     return k;
 }
 
-// Breaks a run of items without hard breaks into lines no wider than `width` where it can.
-void Wrap(std::span<const Item> items, int width, std::vector<Line>& lines) {
+bool WordLetter(const Item& item) { return item.kind == Item::Kind::Char && !item.blank() && !item.c.doubleByte(); }
+
+// Where the word that items[k] lies in goes on to: the next place a line may break, or the
+// run's end.
+std::size_t WordEnd(std::span<const Item> items, std::size_t k) {
+    for (std::size_t j = k + 1; j < items.size(); ++j)
+        if (MayBreakBefore(items, j)) return j;
+    return items.size();
+}
+
+// Breaks a run of items without hard breaks into lines no wider than `width` where it can. A
+// word of single-byte letters too wide for any line is not cut (unless told): it takes a line
+// of its own, wider than `width`. Double-byte text has a place to break beside each character,
+// and where the rules of Japanese line breaking leave none it is cut.
+void Wrap(std::span<const Item> items, int width, LongWords longWords, std::vector<Line>& lines) {
     std::size_t start = 0;
     while (true) {
         std::size_t breakAt = 0;  // the last place to break, 0 for none yet
@@ -175,7 +188,12 @@ void Wrap(std::span<const Item> items, int width, std::vector<Line>& lines) {
             const int w = Advance(item, x);
             // Blanks may hang past the edge; anything else that does not fit starts a new line.
             if (x + w > width && k > start && !item.blank()) {
-                end = breakAt > start ? breakAt : ForcedBreak(items, start, k);
+                if (breakAt > start)
+                    end = breakAt;
+                else if (longWords == LongWords::Keep && WordLetter(items[k - 1]) && WordLetter(item))
+                    end = WordEnd(items, k);
+                else
+                    end = ForcedBreak(items, start, k);
                 break;
             }
             x += w;
@@ -192,7 +210,8 @@ void Wrap(std::span<const Item> items, int width, std::vector<Line>& lines) {
     }
 }
 
-std::vector<Line> Lay(const std::vector<Item>& items, bool wordBreak, int width) {
+std::vector<Line> Lay(const std::vector<Item>& items, bool wordBreak, int width,
+                      LongWords longWords = LongWords::Keep) {
     std::vector<Line> lines;
     std::span<const Item> all(items);
     std::size_t begin = 0;
@@ -200,7 +219,7 @@ std::vector<Line> Lay(const std::vector<Item>& items, bool wordBreak, int width)
         if (i < items.size() && items[i].kind != Item::Kind::Break) continue;
         std::span<const Item> run = all.subspan(begin, i - begin);
         if (wordBreak && !run.empty())
-            Wrap(run, width, lines);
+            Wrap(run, width, longWords, lines);
         else
             lines.push_back(Place(run));
         begin = i + 1;
@@ -252,10 +271,10 @@ bool Wraps(UINT format) { return (format & DT_WORDBREAK) && !(format & DT_SINGLE
 
 }  // namespace
 
-std::vector<TextLine> LayOutText(std::string_view text, int width, UINT format) {
+std::vector<TextLine> LayOutText(std::string_view text, int width, UINT format, LongWords longWords) {
     const std::vector<Item> items = Read(text, ReadingOf(format));
     std::vector<TextLine> out;
-    for (const Line& line : Lay(items, Wraps(format), width)) {
+    for (const Line& line : Lay(items, Wraps(format), width, longWords)) {
         TextLine& shown = out.emplace_back();
         shown.width = line.width;
         shown.wrapped = line.wrapped;

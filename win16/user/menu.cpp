@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/handle_table.h"
 #include "host/reset.h"
 #include "common/cp932.h"
@@ -30,12 +31,12 @@ struct State {
     HandleTable<HMENU, Menu, 0x0100, 4> menus;
 };
 
-State& M() {
+State& MenuState() {
     static State state;
     return state;
 }
 
-host::ResetHook reset([] { M() = State(); });
+host::ResetHook reset([] { MenuState() = State(); });
 
 MenuItem Item(WORD id, const char* utf8, bool grayed = false) {
     return {id, grayed ? MF_GRAYED : MF_ENABLED, win16::Utf8ToCp932(utf8).value_or("")};
@@ -62,7 +63,7 @@ std::vector<MenuItem> DefaultItems(DWORD style) {
 }
 
 MenuItem* FindItem(HMENU menu, UINT item, UINT flags) {
-    Menu* m = M().menus.get(menu);
+    Menu* m = MenuState().menus.get(menu);
     if (!m) return nullptr;
     if (flags & MF_BYPOSITION) return item < m->items.size() ? &m->items[item] : nullptr;
     for (MenuItem& i : m->items)
@@ -133,7 +134,6 @@ int NextSelectable(const PopupState& s, int from, int step) {
 
 // The item whose mnemonic is `c` (an ASCII letter or digit, either case); -1 for none.
 int ItemWithMnemonic(const PopupState& s, char c) {
-    auto fold = [](char x) { return x >= 'a' && x <= 'z' ? static_cast<char>(x - 'a' + 'A') : x; };
     for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
         const std::string& text = s.items[i].text;
         for (std::size_t k = 0; k + 1 < text.size(); ++k) {
@@ -141,7 +141,7 @@ int ItemWithMnemonic(const PopupState& s, char c) {
                 ++k;
                 continue;
             }
-            if (text[k] == '&' && fold(text[k + 1]) == fold(c)) return i;
+            if (text[k] == '&' && AsciiUpper(text[k + 1]) == AsciiUpper(c)) return i;
         }
     }
     return -1;
@@ -204,7 +204,7 @@ WORD TrackSystemMenu(HWND window, bool keyboard) {
     if (!w || w->isChild()) return 0;
     const CaptionParts parts = CaptionOf(*w);
     HMENU menu = GetSystemMenu(window, FALSE);
-    Menu* m = M().menus.get(menu);
+    Menu* m = MenuState().menus.get(menu);
     if (!m || m->items.empty()) return 0;
 
     WNDCLASS wc;
@@ -307,7 +307,7 @@ WORD TrackSystemMenu(HWND window, bool keyboard) {
 }
 
 void DestroySystemMenu(Window& w) {
-    if (w.systemMenu) M().menus.take(w.systemMenu);
+    if (w.systemMenu) MenuState().menus.take(w.systemMenu);
     w.systemMenu = HMENU();
 }
 
@@ -331,7 +331,7 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
     if (!w->systemMenu) {
         auto menu = std::make_unique<user::Menu>();
         menu->items = user::DefaultItems(w->style);
-        w->systemMenu = user::M().menus.add(std::move(menu));
+        w->systemMenu = user::MenuState().menus.add(std::move(menu));
     }
     return w->systemMenu;
 }

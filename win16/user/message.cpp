@@ -50,13 +50,13 @@ struct State {
     WORD buttons = 0;  // MK_ flags of the mouse buttons held
 };
 
-State& Q() {
+State& QueueState() {
     static State state;
     return state;
 }
 
 host::ResetHook reset([] {
-    Q() = State();
+    QueueState() = State();
     g_messageWatcher = nullptr;
 });
 
@@ -100,7 +100,7 @@ MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 WORD KeyState() {
-    State& q = Q();
+    State& q = QueueState();
     return static_cast<WORD>(q.buttons | (q.shift ? MK_SHIFT : 0) | (q.ctrl ? MK_CONTROL : 0));
 }
 
@@ -110,7 +110,7 @@ HWND KeyTarget() {
 }
 
 void QueueInput(const MSG& m) {
-    if (Q().input.size() < kQueueLimit) Q().input.push_back(m);
+    if (QueueState().input.size() < kQueueLimit) QueueState().input.push_back(m);
 }
 
 // Whether the window, or a window it lies in, is disabled.
@@ -180,14 +180,14 @@ void TranslateWheel(const host::InputEvent& e) {
     const WPARAM code = e.wheel > 0 ? SB_LINEUP : SB_LINEDOWN;
     // A spin of many notches at once scrolls as far as the queue has room for.
     const long lines = std::min<long>(kWheelLines * std::labs(e.wheel), static_cast<long>(kQueueLimit) - 1);
-    for (long i = 0; i < lines && Q().input.size() + 1 < kQueueLimit; ++i)
+    for (long i = 0; i < lines && QueueState().input.size() + 1 < kQueueLimit; ++i)
         QueueInput(Make(target, WM_VSCROLL, code, 0));
     QueueInput(Make(target, WM_VSCROLL, SB_ENDSCROLL, 0));
 }
 
 // Turns one host event into Win16 input messages (or acts on it at once).
 void Translate(const host::InputEvent& e) {
-    State& q = Q();
+    State& q = QueueState();
     using Kind = host::InputEvent::Kind;
     switch (e.kind) {
         case Kind::KeyDown:
@@ -257,7 +257,8 @@ void Translate(const host::InputEvent& e) {
             if (e.window) ActivateFromHost(HWND(e.window));
             break;
         case Kind::Deactivate:
-            HostDeactivated();
+            // A window that refuses the deactivation keeps the host's focus too.
+            if (HostDeactivated()) host::CurrentBackend().activationKept();
             break;
         case Kind::Moved:
             if (e.window) MoveFromHost(HWND(e.window), e.position);
@@ -310,7 +311,7 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
     if ((first || last) && (WM_TIMER < first || WM_TIMER > last)) return std::nullopt;
     DWORD now = Now();
     Timer* best = nullptr;
-    for (Timer& t : Q().timers) {
+    for (Timer& t : QueueState().timers) {
         if (t.due > now) continue;
         if (window && t.window != window) continue;
         if (!best || t.due < best->due) best = &t;
@@ -332,7 +333,7 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
 // due by then counting with the tick after that.
 std::optional<DWORD> NextTimerDue(HWND window, std::optional<DWORD> after = std::nullopt) {
     std::optional<DWORD> due;
-    for (const Timer& t : Q().timers) {
+    for (const Timer& t : QueueState().timers) {
         if (window && t.window != window) continue;
         const DWORD next = after && t.due <= *after ? t.due + t.elapse : t.due;
         if (!due || next < *due) due = next;
@@ -342,7 +343,7 @@ std::optional<DWORD> NextTimerDue(HWND window, std::optional<DWORD> after = std:
 
 // Runs the end of the session once: every window is destroyed, so the module's teardown runs.
 void EndIfRequested() {
-    State& q = Q();
+    State& q = QueueState();
     if (q.endDone || !host::EndRequested()) return;
     q.endDone = true;
     host::RunBeforeEnd();
@@ -357,7 +358,7 @@ bool TimerDue(HWND window, UINT first, UINT last) {
 }
 
 std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wait) {
-    State& q = Q();
+    State& q = QueueState();
     host::Backend& backend = host::CurrentBackend();
     // The host was just asked and had nothing: the wait below ended at its deadline.
     bool asked = false;
@@ -408,12 +409,12 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
 }  // namespace
 
 void KillWindowTimers(HWND window) {
-    std::erase_if(Q().timers, [&](const Timer& t) { return t.window == window; });
+    std::erase_if(QueueState().timers, [&](const Timer& t) { return t.window == window; });
 }
 
 void DropPostedMessages(HWND window) {
-    std::erase_if(Q().posted, [&](const MSG& m) { return m.hwnd == window; });
-    std::erase_if(Q().input, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(QueueState().posted, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(QueueState().input, [&](const MSG& m) { return m.hwnd == window; });
 }
 
 }  // namespace win16::user
@@ -421,7 +422,7 @@ void DropPostedMessages(HWND window) {
 namespace win16 {
 
 using user::Find;
-using user::Q;
+using user::QueueState;
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     user::Window* w = Find(window);
@@ -432,20 +433,20 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !Find(window)) return FALSE;
-    if (Q().posted.size() >= user::kQueueLimit) return FALSE;
-    Q().posted.push_back(user::Make(window, message, wParam, lParam));
+    if (QueueState().posted.size() >= user::kQueueLimit) return FALSE;
+    QueueState().posted.push_back(user::Make(window, message, wParam, lParam));
     user::Watch(user::Traffic::Posted, window, message, wParam, lParam);
     return TRUE;
 }
 
 void PostQuitMessage(SHORT exitCode) {
-    Q().quit = true;
-    Q().exitCode = exitCode;
+    QueueState().quit = true;
+    QueueState().exitCode = exitCode;
 }
 
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
     MSG m = *user::Next(window, first, last, true, true);
-    Q().last = m;
+    QueueState().last = m;
     if (message) *message = m;
     return m.message == WM_QUIT ? FALSE : TRUE;
 }
@@ -453,7 +454,7 @@ BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
     auto m = user::Next(window, first, last, remove & PM_REMOVE, false);
     if (!m) return FALSE;
-    if (remove & PM_REMOVE) Q().last = *m;
+    if (remove & PM_REMOVE) QueueState().last = *m;
     if (message) *message = *m;
     return TRUE;
 }
@@ -500,20 +501,20 @@ BOOL TranslateMessage(const MSG* message) {
     bool system = message->message == WM_SYSKEYDOWN;
     int c = -1;
     if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) c = vk;
-    else if (Q().ctrl && !system && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
+    else if (QueueState().ctrl && !system && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
     else if (system && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
-        c = user::KeyCharacter(vk, Q().shift);
-    else if (!system && !Q().ctrl && !WINNLSGetEnableStatus(HWND()))
-        c = user::KeyCharacter(vk, Q().shift);
+        c = user::KeyCharacter(vk, QueueState().shift);
+    else if (!system && !QueueState().ctrl && !WINNLSGetEnableStatus(HWND()))
+        c = user::KeyCharacter(vk, QueueState().shift);
     if (c < 0) return FALSE;
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    Q().posted.push_front(user::Make(message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam));
+    QueueState().posted.push_front(user::Make(message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam));
     user::Watch(user::Traffic::Posted, message->hwnd, charMessage, static_cast<WPARAM>(c), message->lParam);
     return TRUE;
 }
 
 SHORT GetKeyState(SHORT vk) {
-    const user::State& q = Q();
+    const user::State& q = QueueState();
     bool down = false;
     switch (vk) {
         case VK_SHIFT: down = q.shift; break;
@@ -546,7 +547,7 @@ LRESULT DispatchMessage(const MSG* message) {
 
 UINT RegisterWindowMessage(LPCSTR name) {
     if (!name || !*name) return 0;
-    auto& names = Q().registered;
+    auto& names = QueueState().registered;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (lstrcmpi(names[i].c_str(), name) == 0) return static_cast<UINT>(0xC000 + i);
     if (names.size() >= 0x3FFF) return 0;
@@ -554,14 +555,14 @@ UINT RegisterWindowMessage(LPCSTR name) {
     return static_cast<UINT>(0xC000 + names.size() - 1);
 }
 
-LONG GetMessageTime() { return static_cast<LONG>(Q().last.time); }
+LONG GetMessageTime() { return static_cast<LONG>(QueueState().last.time); }
 
 UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
     if (window && !Find(window)) return 0;
     // The procedure's selector stays its own while the timer lives.
     kernel::KeptLong procSelector;
     if (proc && !procSelector.set(PtrToLParam(reinterpret_cast<const void*>(proc)))) return 0;
-    user::State& q = Q();
+    user::State& q = QueueState();
     if (!window) {
         id = q.nextTimerId++;
         if (q.nextTimerId == 0) q.nextTimerId = 1;
@@ -580,7 +581,7 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND window, UINT id) {
-    auto& timers = Q().timers;
+    auto& timers = QueueState().timers;
     auto it = std::find_if(timers.begin(), timers.end(),
                            [&](const user::Timer& t) { return t.window == window && t.id == id; });
     if (it == timers.end()) return FALSE;

@@ -21,7 +21,10 @@ struct TextLine {
 // DT_WORDBREAK, DT_SINGLELINE, DT_NOPREFIX and DT_EXPANDTABS count). With DT_WORDBREAK a line
 // breaks at a blank or beside a double-byte character, but never before a character that may
 // not begin a line in Japanese (closing brackets, 、 。 and the other marks, small kana) nor after
-// one that may not end it (opening brackets).
-std::vector<TextLine> LayOutText(std::string_view text, int width, UINT format);
+// one that may not end it (opening brackets). A word of single-byte letters too wide for the
+// line is not cut: its line is wider than `width`, unless `longWords` says to cut it where it
+// stops fitting (for a view that reflows text to its own width and shows no more).
+enum class LongWords { Keep, Cut };
+std::vector<TextLine> LayOutText(std::string_view text, int width, UINT format, LongWords longWords = LongWords::Keep);
 
 }  // namespace win16::user

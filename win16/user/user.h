@@ -12,8 +12,9 @@ void DropPostedMessages(HWND window);
 
 // The module as a whole gains or loses the activation (WM_ACTIVATEAPP to its windows).
 void SetAppActive(bool active);
-// The host window lost or regained the focus.
-void HostDeactivated();
+// The host window lost or regained the focus. HostDeactivated says whether the active window
+// refused to give up the activation (its WM_NCACTIVATE returned 0) and so is active still.
+bool HostDeactivated();
 void HostActivated();
 
 // Tells the host of the visible top-level windows when they changed (see Backend::topLevelsChanged).

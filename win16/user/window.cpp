@@ -6,7 +6,6 @@
 #include <cstring>
 #include <list>
 
-#include "common/ascii.h"
 #include "host/platform.h"
 #include "host/reset.h"
 #include "common/cp932.h"
@@ -27,30 +26,21 @@ struct State {
     bool systemClasses = false;
 };
 
-State& S() {
+State& WindowState() {
     static State state;
     return state;
 }
 
-host::ResetHook reset([] { S() = State(); });
-
-bool SameClassName(std::string_view a, LPCSTR b) {
-    std::size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    }
-    return true;
-}
+host::ResetHook reset([] { WindowState() = State(); });
 
 WindowClass* FindClass(LPCSTR name) {
     if (!name) return nullptr;
-    if (!S().systemClasses) {
-        S().systemClasses = true;
+    if (!WindowState().systemClasses) {
+        WindowState().systemClasses = true;
         RegisterSystemClasses();
     }
-    for (WindowClass& c : S().classes)
-        if (SameClassName(c.name, name)) return &c;
+    for (WindowClass& c : WindowState().classes)
+        if (Cp932SameIgnoringAsciiCase(c.name, name)) return &c;
     return nullptr;
 }
 
@@ -64,7 +54,7 @@ Rect ClientOf(const Rect& r, DWORD style, DWORD exStyle) {
 }
 
 void PlaceTopLevel(HWND handle) {
-    State& s = S();
+    State& s = WindowState();
     Window* w = Find(handle);
     std::erase(s.topLevel, handle);
     // Topmost windows stay above the others.
@@ -98,7 +88,7 @@ void DestroyTree(HWND handle) {
     Window* w = Find(handle);
     if (!w || w->destroying) return;
     w->destroying = true;
-    State& s = S();
+    State& s = WindowState();
     // Owned windows go before their owner.
     std::vector<HWND> owned;
     for (HWND h : s.topLevel)
@@ -135,9 +125,9 @@ void DestroyTree(HWND handle) {
 
 }  // namespace
 
-Window* Find(HWND window) { return S().windows.get(window); }
+Window* Find(HWND window) { return WindowState().windows.get(window); }
 
-const std::vector<HWND>& TopLevelWindows() { return S().topLevel; }
+const std::vector<HWND>& TopLevelWindows() { return WindowState().topLevel; }
 
 Window* TopLevelOf(Window* w) {
     while (w && w->isChild()) w = Find(w->parent);
@@ -184,7 +174,7 @@ Region VisibleArea(const Window& w, const Rect& area) {
             if (const Window* c = Find(h); c && c->visible()) region.subtract(c->rect);
     // Top-level windows above this one's top-level window cover it.
     const Window* top = child;
-    for (HWND h : S().topLevel) {
+    for (HWND h : WindowState().topLevel) {
         if (h == top->handle) break;
         if (const Window* above = Find(h); above && above->visible()) region.subtract(above->rect);
     }
@@ -207,7 +197,7 @@ HWND WindowFromPoint(host::Point point) {
     auto inside = [&](const Rect& r) {
         return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
     };
-    for (HWND h : S().topLevel) {
+    for (HWND h : WindowState().topLevel) {
         Window* w = Find(h);
         if (!w || !w->visible() || !inside(w->rect)) continue;
         // Descend into the topmost visible child under the point; a child that calls itself
@@ -235,7 +225,7 @@ HWND WindowFromPoint(host::Point point) {
 void PaintDesktop(const Rect& r) {
     host::Framebuffer& screen = host::Screen();
     Region bare(Intersect(r, {0, 0, screen.width, screen.height}));
-    for (HWND h : S().topLevel)
+    for (HWND h : WindowState().topLevel)
         if (const Window* w = Find(h); w && w->visible()) bare.subtract(w->rect);
     for (const Rect& piece : bare.rects()) {
         for (int y = piece.top; y < piece.bottom; ++y)
@@ -252,7 +242,7 @@ void RefreshCursor() {
 }
 
 void InvalidateScreenArea(const Rect& r) {
-    for (HWND h : std::vector<HWND>(S().topLevel)) {
+    for (HWND h : std::vector<HWND>(WindowState().topLevel)) {
         Window* w = Find(h);
         if (!w || !w->visible()) continue;
         std::vector<Window*> stack{w};
@@ -271,14 +261,14 @@ void InvalidateScreenArea(const Rect& r) {
     PaintDesktop(r);
 }
 
-HWND CaptureWindow() { return S().capture; }
+HWND CaptureWindow() { return WindowState().capture; }
 
 void DestroyAllWindows() {
-    for (HWND h : std::vector<HWND>(S().topLevel)) DestroyWindow(h);
+    for (HWND h : std::vector<HWND>(WindowState().topLevel)) DestroyWindow(h);
 }
 
 void SetAppActive(bool active) {
-    State& s = S();
+    State& s = WindowState();
     if (s.appActive == active) return;
     s.appActive = active;
     for (HWND h : std::vector<HWND>(s.topLevel)) SendMessage(h, WM_ACTIVATEAPP, active ? 1 : 0, 0);
@@ -289,7 +279,7 @@ namespace {
 // The active window gives up the activation to no other window, and the focus goes. A window
 // that refuses the deactivation of its frame (WM_NCACTIVATE returning 0) stays the active window.
 void DropActivation() {
-    State& s = S();
+    State& s = WindowState();
     HWND old = s.active;
     if (!old) return;
     if (!SendMessage(old, WM_NCACTIVATE, 0, 0)) return;
@@ -305,21 +295,23 @@ void DropActivation() {
 // owner when that is shown, else the topmost shown and enabled top-level window but it.
 HWND Successor(HWND leaving, HWND owner) {
     if (Find(owner) && IsWindowVisible(owner)) return owner;
-    for (HWND h : S().topLevel)
+    for (HWND h : WindowState().topLevel)
         if (h != leaving && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
     return HWND();
 }
 
 }  // namespace
 
-// The host took the focus away: the module loses the activation.
-void HostDeactivated() {
+// The host took the focus away: the module loses the activation, unless its active window
+// refuses it.
+bool HostDeactivated() {
     SetAppActive(false);
     DropActivation();
+    return static_cast<bool>(WindowState().active);
 }
 
 void HostActivated() {
-    State& s = S();
+    State& s = WindowState();
     SetAppActive(true);
     if (!s.active && !s.topLevel.empty()) SetActiveWindow(s.topLevel.front());
 }
@@ -329,7 +321,7 @@ void HostActivated() {
 namespace win16 {
 
 using user::Find;
-using user::S;
+using user::WindowState;
 using user::Window;
 using user::WindowClass;
 
@@ -345,17 +337,17 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     c.cursor = wc->hCursor;
     c.background = wc->hbrBackground;
     c.wndExtra = std::max<SHORT>(wc->cbWndExtra, 0);
-    S().classes.push_back(std::move(c));
-    return static_cast<ATOM>(0xC000 + S().classes.size());
+    WindowState().classes.push_back(std::move(c));
+    return static_cast<ATOM>(0xC000 + WindowState().classes.size());
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
     WindowClass* c = user::FindClass(className);
     if (!c) return FALSE;
     bool used = false;
-    S().windows.forEach([&](HWND, const Window& w) { used = used || w.cls == c; });
+    WindowState().windows.forEach([&](HWND, const Window& w) { used = used || w.cls == c; });
     if (used) return FALSE;
-    S().classes.remove_if([&](const WindowClass& x) { return &x == c; });
+    WindowState().classes.remove_if([&](const WindowClass& x) { return &x == c; });
     return TRUE;
 }
 
@@ -394,7 +386,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     w->rect = {left, top, left + std::max<SHORT>(width, 0), top + std::max<SHORT>(height, 0)};
     w->client = user::ClientOf(w->rect, style, exStyle);
 
-    HWND handle = S().windows.add(std::move(w));
+    HWND handle = WindowState().windows.add(std::move(w));
     if (!handle) return HWND();
     Window* created = Find(handle);
     created->handle = handle;
@@ -436,7 +428,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, SHORT x, SHORT y,
 
 BOOL DestroyWindow(HWND window) {
     if (!Find(window)) return FALSE;
-    bool wasActive = S().active == window;
+    bool wasActive = WindowState().active == window;
     HWND owner = Find(window)->owner;
     user::DestroyTree(window);
     if (wasActive)
@@ -478,7 +470,7 @@ BOOL ShowWindow(HWND window, SHORT command) {
         w->style &= ~WS_VISIBLE;
         user::InvalidateScreenArea(w->rect);
         // A hidden window keeps neither the activation nor the focus.
-        if (S().active == window) {
+        if (WindowState().active == window) {
             if (HWND next = user::Successor(window, w->owner))
                 SetActiveWindow(next);
             else
@@ -564,10 +556,10 @@ void GetWindowRect(HWND window, LPRECT rect) {
              static_cast<SHORT>(w->rect.right), static_cast<SHORT>(w->rect.bottom)};
 }
 
-HWND GetActiveWindow() { return S().active; }
+HWND GetActiveWindow() { return WindowState().active; }
 
 HWND SetActiveWindow(HWND window) {
-    user::State& s = S();
+    user::State& s = WindowState();
     Window* w = Find(window);
     if (!w || w->isChild()) return HWND();
     HWND old = s.active;
@@ -586,10 +578,10 @@ HWND SetActiveWindow(HWND window) {
     return old;
 }
 
-HWND GetFocus() { return S().focus; }
+HWND GetFocus() { return WindowState().focus; }
 
 HWND SetFocus(HWND window) {
-    user::State& s = S();
+    user::State& s = WindowState();
     HWND previous = s.focus;
     if (window && !Find(window)) return HWND();
     if (previous == window) return previous;
@@ -611,14 +603,14 @@ HWND SetFocus(HWND window) {
 }
 
 HWND SetCapture(HWND window) {
-    HWND old = S().capture;
-    S().capture = Find(window) ? window : HWND();
+    HWND old = WindowState().capture;
+    WindowState().capture = Find(window) ? window : HWND();
     return old;
 }
 
-void ReleaseCapture() { S().capture = HWND(); }
+void ReleaseCapture() { WindowState().capture = HWND(); }
 
-HWND GetCapture() { return S().capture; }
+HWND GetCapture() { return WindowState().capture; }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
     Window* w = Find(window);
@@ -630,8 +622,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     } else {
         w->style |= WS_DISABLED;
         // A disabled window takes no input: it gives up the focus and the capture.
-        if (S().capture == window) S().capture = HWND();
-        if (HWND focus = S().focus; focus == window || IsChild(window, focus)) SetFocus(HWND());
+        if (WindowState().capture == window) WindowState().capture = HWND();
+        if (HWND focus = WindowState().focus; focus == window || IsChild(window, focus)) SetFocus(HWND());
     }
     SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;
@@ -646,7 +638,7 @@ BOOL IsChild(HWND parent, HWND child) {
 HWND GetWindow(HWND window, UINT relation) {
     Window* w = Find(window);
     if (!w) return HWND();
-    const std::vector<HWND>* siblings = &S().topLevel;
+    const std::vector<HWND>* siblings = &WindowState().topLevel;
     if (w->isChild()) siblings = &Find(w->parent)->children;
     auto at = std::find(siblings->begin(), siblings->end(), window);
     switch (relation) {
@@ -719,8 +711,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, SHORT x, SHORT y, SHORT width, 
         if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
         user::PlaceTopLevel(window);
         if (insertAfter == HWND_BOTTOM) {
-            std::erase(S().topLevel, window);
-            S().topLevel.push_back(window);
+            std::erase(WindowState().topLevel, window);
+            WindowState().topLevel.push_back(window);
         }
         if (w->visible()) user::InvalidateScreenArea(w->rect);
     }

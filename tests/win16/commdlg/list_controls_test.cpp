@@ -66,6 +66,25 @@ TEST_F(DialogTest, ListBoxMessages) {
     EXPECT_EQ(run(instance, 1), 1);
 }
 
+// A sorted list folds the case of single-byte letters only: "ヂ" (83 61) and "ア" (83 41), whose
+// trail bytes look like 'a' and 'A', are two characters, and sort and are found as such.
+TEST_F(DialogTest, ASortedListKeepsDoubleByteCharactersWhole) {
+    HINSTANCE instance = load({{1, ListDialog()}});
+    Proc() = [](HWND d, UINT m, WPARAM, LPARAM) {
+        if (m != WM_INITDIALOG) return FALSE;
+        auto send = [&](UINT msg, WPARAM w, LPARAM l) { return SendDlgItemMessage(d, kList, msg, w, l); };
+        for (const char* t : {"\x83\x61", "b", "\x83\x41", "B"}) send(LB_ADDSTRING, 0, PtrToLParam(t));
+        EXPECT_EQ(LbText(d, kList, 0), "b");
+        EXPECT_EQ(LbText(d, kList, 1), "B");
+        EXPECT_EQ(LbText(d, kList, 2), "\x83\x41");
+        EXPECT_EQ(LbText(d, kList, 3), "\x83\x61");
+        EXPECT_EQ(send(LB_FINDSTRING, static_cast<WPARAM>(-1), PtrToLParam("\x83\x61")), 3);
+        EndDialog(d, 1);
+        return FALSE;
+    };
+    EXPECT_EQ(run(instance, 1), 1);
+}
+
 // The chosen item stays chosen while items come and go before and after it, and nothing is
 // chosen once it goes; the combo box shows the chosen item's text as its window text.
 TEST_F(DialogTest, TheChoiceStaysWithItsItem) {

@@ -306,8 +306,159 @@ TEST_F(BlitTest, CreateBitmapTakesMonochromeRowsOfWholeWordsAndTrueColourPixels)
 
     EXPECT_FALSE(CreateBitmap(4, 4, 2, 1, nullptr));   // two planes
     EXPECT_FALSE(CreateBitmap(4, 4, 1, 8, nullptr));   // a palette format
-    EXPECT_FALSE(CreateBitmap(0, 4, 1, 1, nullptr));
     EXPECT_FALSE(CreateBitmap(4, -1, 1, 32, nullptr));
+}
+
+// A copy within one surface whose source and destination overlap copies the source as it was
+// before the copy, whichever way it moves.
+TEST_F(BlitTest, AnOverlappingCopyWithinOneSurfaceKeepsItsSource) {
+    struct Case {
+        const char* what;
+        SHORT x, y;  // where the 4 x 4 block at (11, 11) goes
+        Picture expected;  // the screen from (10, 10), 6 rows
+    };
+    const Case cases[] = {
+        {"down and right", 12, 12, {"......", ".abcd.", ".eabcd", ".iefgh", ".mijkl", "..mnop"}},
+        {"up and left", 10, 10, {"abcd..", "efghd.", "ijklh.", "mnopl.", ".mnop.", "......"}},
+        {"right on its rows", 13, 11, {".......", ".ababcd", ".efefgh", ".ijijkl", ".mnmnop", "......."}},
+        {"left on its rows", 10, 11, {"......", "abcdd.", "efghh.", "ijkll.", "mnopp.", "......"}},
+        {"down in its columns", 11, 13, {"......", ".abcd.", ".efgh.", ".abcd.", ".efgh.", ".ijkl."}},
+        {"up in its columns", 11, 10, {".abcd.", ".efgh.", ".ijkl.", ".mnop.", ".mnop.", "......"}},
+    };
+    for (const Case& c : cases) {
+        whiten();
+        ASSERT_TRUE(BitBlt(screen_, 11, 11, 4, 4, source_, 0, 0, SRCCOPY));
+        ASSERT_TRUE(BitBlt(screen_, c.x, c.y, 4, 4, screen_, 11, 11, SRCCOPY));
+        EXPECT_EQ(picture(10, 10, static_cast<int>(c.expected[0].size()), 6), c.expected) << c.what;
+    }
+}
+
+// Between monochrome and colour, SRCCOPY goes by the contexts' colours: into colour, a set bit
+// (white) becomes the destination's background colour and a clear one its text colour; into
+// monochrome, a pixel of the source's background colour becomes white (1) and every other
+// black (0).
+TEST_F(BlitTest, MonochromeAndColourMeetThroughTheContextsColours) {
+    const BYTE bits[] = {0x80, 0x00};  // 2 x 1: bit 0 set, bit 1 clear
+    HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
+    HDC monoDc = CreateCompatibleDC(screen_);
+    HGDIOBJ monoBefore = SelectObject(monoDc, mono);
+    HBITMAP colour = CreateBitmap(2, 1, 1, 32, nullptr);
+    HDC colourDc = CreateCompatibleDC(screen_);
+    HGDIOBJ colourBefore = SelectObject(colourDc, colour);
+    SetTextColor(colourDc, RGB(255, 0, 0));
+    SetBkColor(colourDc, RGB(0, 0, 255));
+    SetTextColor(monoDc, RGB(0, 255, 0));  // the source's own colours play no part
+    SetBkColor(monoDc, RGB(0, 255, 0));
+    ASSERT_TRUE(BitBlt(colourDc, 0, 0, 2, 1, monoDc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(colourDc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(colourDc, 1, 0), RGB(255, 0, 0));
+    // And onto the screen with its default colours: black text on white.
+    whiten();
+    ASSERT_TRUE(BitBlt(screen_, 10, 10, 2, 1, monoDc, 0, 0, SRCCOPY));
+    EXPECT_EQ(picture(10, 10, 3, 1), (Picture{".#."}));
+
+    // Colour to monochrome: the source's background colour, and only it, is white.
+    const std::uint32_t pixels[] = {0x0000FF, 0xFFFFFF, 0xFF0000, 0x000000};
+    HBITMAP four = CreateBitmap(4, 1, 1, 32, pixels);
+    HBITMAP monoFour = CreateBitmap(4, 1, 1, 1, nullptr);
+    SelectObject(colourDc, four);
+    SelectObject(monoDc, monoFour);
+    SetBkColor(colourDc, RGB(0, 0, 255));
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, 4, 1, colourDc, 0, 0, SRCCOPY));
+    const COLORREF expected[] = {RGB(255, 255, 255), 0, 0, 0};
+    for (SHORT x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(monoDc, x, 0), expected[x]) << x;
+    SetBkColor(colourDc, RGB(255, 255, 255));
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, 4, 1, colourDc, 0, 0, SRCCOPY));
+    const COLORREF expectedWhite[] = {0, RGB(255, 255, 255), 0, 0};
+    for (SHORT x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(monoDc, x, 0), expectedWhite[x]) << x;
+
+    SelectObject(monoDc, monoBefore);
+    SelectObject(colourDc, colourBefore);
+    DeleteDC(monoDc);
+    DeleteDC(colourDc);
+    for (HBITMAP b : {mono, colour, four, monoFour}) EXPECT_TRUE(DeleteObject(b));
+}
+
+// A bitmap compatible with a memory context that holds its first 1 x 1 monochrome bitmap is
+// monochrome; one compatible with the screen, or with a context holding a colour bitmap, has
+// the screen's format. A zero size gives that stock 1 x 1 monochrome bitmap.
+TEST_F(BlitTest, CompatibleBitmapsTakeTheFormatOfTheContextsBitmap) {
+    HDC memory = CreateCompatibleDC(screen_);
+    struct Case {
+        HDC dc;
+        SHORT width;
+        BYTE bitsPixel;
+        SHORT widthBytes;
+    } cases[] = {{memory, 1, 1, 2}, {memory, 10, 1, 2}, {memory, 17, 1, 4},
+                 {screen_, 1, 32, 4}, {screen_, 10, 32, 40}, {source_, 10, 32, 40}};
+    for (const Case& c : cases) {
+        HBITMAP made = CreateCompatibleBitmap(c.dc, c.width, 3);
+        ASSERT_TRUE(made) << c.width;
+        BITMAP bm{};
+        GetObject(made, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, c.width);
+        EXPECT_EQ(bm.bmHeight, 3);
+        EXPECT_EQ(bm.bmBitsPixel, c.bitsPixel) << c.width;
+        EXPECT_EQ(bm.bmWidthBytes, c.widthBytes) << c.width;
+        EXPECT_TRUE(DeleteObject(made));
+    }
+    // The stock bitmap, the one a new memory context holds: SelectObject gives it back.
+    HBITMAP other = CreateBitmap(2, 2, 1, 32, nullptr);
+    HBITMAP stock = SelectObject(memory, other);
+    ASSERT_TRUE(stock);
+    SelectObject(memory, stock);
+    EXPECT_TRUE(DeleteObject(other));
+    for (HBITMAP zero : {CreateCompatibleBitmap(screen_, 0, 5), CreateCompatibleBitmap(memory, 5, 0),
+                         CreateCompatibleBitmap(screen_, 0, 0), CreateBitmap(0, 4, 1, 1, nullptr),
+                         CreateBitmap(4, 0, 1, 32, nullptr)}) {
+        EXPECT_EQ(zero, stock);
+        BITMAP bm{};
+        GetObject(zero, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, 1);
+        EXPECT_EQ(bm.bmHeight, 1);
+        EXPECT_EQ(bm.bmBitsPixel, 1);
+        EXPECT_FALSE(DeleteObject(zero));  // stock objects stay
+    }
+    EXPECT_FALSE(CreateCompatibleBitmap(screen_, -1, 5));
+
+    // CreateDIBitmap on that context: a monochrome bitmap, dark colours black and light ones
+    // white.
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colours[2];
+    } info{};
+    info.h.biSize = sizeof(BITMAPINFOHEADER);
+    info.h.biWidth = 10;
+    info.h.biHeight = 1;
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 24;
+    const BYTE row[32] = {0, 0, 0, 255, 255, 255, 0, 0, 200, 220, 220, 220, 20, 20, 20};  // BGR
+    HBITMAP dib = CreateDIBitmap(memory, &info.h, CBM_INIT, row, reinterpret_cast<const BITMAPINFO*>(&info),
+                                 DIB_RGB_COLORS);
+    ASSERT_TRUE(dib);
+    BITMAP bm{};
+    GetObject(dib, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    EXPECT_EQ(bm.bmWidthBytes, 2);
+    HDC look = CreateCompatibleDC(screen_);
+    HGDIOBJ lookBefore = SelectObject(look, dib);
+    const COLORREF shades[] = {0, RGB(255, 255, 255), 0, RGB(255, 255, 255), 0};
+    for (SHORT x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(look, x, 0), shades[x]) << x;
+    SelectObject(look, lookBefore);
+    DeleteDC(look);
+    EXPECT_TRUE(DeleteObject(dib));
+    HBITMAP blank = CreateDIBitmap(memory, &info.h, 0, nullptr, nullptr, 0);
+    ASSERT_TRUE(blank);
+    GetObject(blank, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    EXPECT_TRUE(DeleteObject(blank));
+    // On the screen's context it has the screen's format.
+    HBITMAP screenDib = CreateDIBitmap(screen_, &info.h, CBM_INIT, row, reinterpret_cast<const BITMAPINFO*>(&info),
+                                       DIB_RGB_COLORS);
+    GetObject(screenDib, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_TRUE(DeleteObject(screenDib));
+    DeleteDC(memory);
 }
 
 }  // namespace

@@ -380,7 +380,13 @@ TEST_F(GdiTextTest, DrawTextBreaksLinesAsTextOutWouldDrawThem) {
         {"blanks at the break vanish", "ab   cd", 32, DT_WORDBREAK, {"ab", "cd"}},
         {"between kanji", Sjis("時間の間隔"), 40, DT_WORDBREAK, {Sjis("時間"), Sjis("の間"), Sjis("隔")}},
         {"between ASCII and kanji", Sjis("abc時間"), 32, DT_WORDBREAK, {Sjis("abc"), Sjis("時間")}},
-        {"a word too long for any line", "abcdefghij", 32, DT_WORDBREAK, {"abcd", "efgh", "ij"}},
+        {"a word too long for any line stays whole", "abcdefghij", 32, DT_WORDBREAK | DT_NOCLIP, {"abcdefghij"}},
+        {"each word too long on its own line", "line1 line2", 1, DT_WORDBREAK | DT_NOCLIP, {"line1", "line2"}},
+        {"each word wider than the line", "line1 line2", 30, DT_WORDBREAK | DT_NOCLIP, {"line1", "line2"}},
+        {"a long word between short ones", "ab cdefgh ij", 32, DT_WORDBREAK | DT_NOCLIP, {"ab", "cdefgh", "ij"}},
+        {"a long word before kanji", Sjis("abcdef時間"), 32, DT_WORDBREAK | DT_NOCLIP, {"abcdef", Sjis("時間")}},
+        {"a long DOS path", "C:\\WINDOWS\\ZANTO\\TRAIN.ZND: no file", 64, DT_WORDBREAK | DT_NOCLIP,
+         {"C:\\WINDOWS\\ZANTO\\TRAIN.ZND:", "no file"}},
         {"line feeds and CR LF", "a\nbc\r\nd\re", 100, 0, {"a", "bc", "d", "e"}},
         {"an empty line", "a\n\nb", 100, DT_WORDBREAK, {"a", "", "b"}},
         {"no wrapping without DT_WORDBREAK", "ab cd ef", 24, DT_NOCLIP, {"ab cd ef"}},
@@ -457,8 +463,8 @@ TEST(DrawTextLayout, JapaneseLinesNeitherBeginNorEndWithTheForbiddenCharacters) 
          {{"\x82\xa0", 16}, {"\x81\x75 \x82\xa2", 40}}},
         {"half-width ｢ does not end a line", "\x82\xa0\xa2\x82\xa2", 24,  // あ｢い
          {{"\x82\xa0", 16}, {"\xa2\x82\xa2", 24}}},
-        {"a word cut for want of room leaves 、 its last letter", "abcdefgh\x81\x41", 32,
-         {{"abcd", 32}, {"efg", 24}, {"h\x81\x41", 24}}},
+        {"a word too wide stays whole with its 、", "abcdefgh\x81\x41\x82\xa0", 32,
+         {{"abcdefgh\x81\x41", 80}, {"\x82\xa0", 16}}},
         {"nothing but closers: cut where they stop fitting", "\x81\x76\x81\x76\x81\x76", 32,
          {{"\x81\x76\x81\x76", 32}, {"\x81\x76", 16}}},
         {"kanji break anywhere, as before", "\x8e\x9e\x8a\xd4\x82\xcc\x8a\xd4\x8a\x75", 40,  // 時間の間隔
@@ -481,6 +487,23 @@ TEST(DrawTextLayout, OnlyWrappedLinesKeepTheRule) {
         {"\x82\xa2\x81\x41", 32, true}};  // あ / ・あ / あ / い、
     EXPECT_EQ(user::LayOutText("\x82\xa0\r\n\x81\x45\x82\xa0\r\n\x82\xa0\x82\xa2\x81\x41", 32, DT_WORDBREAK),
               expected);
+}
+
+// DT_CALCRECT with words wider than the rectangle: each on a line of its own, uncut, and the
+// rectangle as wide as the widest word.
+TEST_F(GdiTextTest, DrawTextWidensTheRectangleToTheWidestWord) {
+    struct Case {
+        SHORT width;
+        SHORT height, right;
+    } cases[] = {{1, 32, 50}, {30, 32, 50}, {40, 32, 50}, {88, 16, 98}};
+    for (const Case& c : cases) {
+        RECT r{10, 20, static_cast<SHORT>(10 + c.width), 21};
+        EXPECT_EQ(DrawText(dc, "line1 line2", -1, &r, DT_CALCRECT | DT_WORDBREAK), c.height) << c.width;
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.top, 20);
+        EXPECT_EQ(r.right, c.right) << c.width;
+        EXPECT_EQ(r.bottom, 20 + c.height) << c.width;
+    }
 }
 
 // What DrawText draws is the layout's lines.

@@ -857,12 +857,16 @@ TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {
     EXPECT_EQ(x, span.left);
     EXPECT_EQ(y, span.top);
     EXPECT_NE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_BORDERLESS, 0u);
-    // The grabs hold once the window has the focus.
+    // The keyboard and the pointer are held: another client can grab neither.
     const std::uint32_t deadline = backend.now() + 500;
-    while (backend.now() < deadline && !SDL_GetWindowMouseGrab(backend.window()))
-        backend.waitEvent(backend.now() + 10);
-    EXPECT_TRUE(SDL_GetWindowMouseGrab(backend.window()));
-    EXPECT_TRUE(SDL_GetWindowKeyboardGrab(backend.window()));
+    while (backend.now() < deadline) backend.waitEvent(backend.now() + 10);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window root = DefaultRootWindow(other);
+    EXPECT_EQ(XGrabKeyboard(other, root, False, GrabModeAsync, GrabModeAsync, CurrentTime), AlreadyGrabbed);
+    EXPECT_EQ(XGrabPointer(other, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+              AlreadyGrabbed);
+    XCloseDisplay(other);
 }
 
 TEST(SpanOfDisplays, RunModeCoversEveryDisplay) {

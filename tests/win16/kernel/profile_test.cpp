@@ -412,6 +412,32 @@ TEST_F(ProfileFiles, GivesTheDefaultCutToTheBuffer) {
     EXPECT_STREQ(buffer, "abc");
 }
 
+// The default text loses its trailing blanks (and only those) on its way to the caller.
+TEST_F(ProfileFiles, TheDefaultComesBackWithoutTrailingBlanks) {
+    writeFile("windows/control.ini", "[s]\r\nthere=  kept  \r\n");
+    struct Case {
+        const char* key;
+        const char* defaultText;
+        const char* text;
+        win16::SHORT length;
+    } cases[] = {
+        {"k", "default  ", "default", 7},
+        {"k", "one two  ", "one two", 7},
+        {"k", "  lead", "  lead", 6},
+        {"k", "tab\t \t", "tab", 3},
+        {"k", "   ", "", 0},
+        {"k", "\x83\x5C ", "\x83\x5C", 2},
+        {"there", "default  ", "kept", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defaultText);
+        char buffer[32] = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX";
+        EXPECT_EQ(win16::GetPrivateProfileString("s", c.key, c.defaultText, buffer, sizeof buffer, "control.ini"),
+                  c.length);
+        EXPECT_STREQ(buffer, c.text);
+    }
+}
+
 TEST_F(ProfileFiles, ListsKeysAndSections) {
     writeFile("windows/control.ini", "[a]\r\nx=1\r\ny=2\r\n[b]\r\n");
     char buffer[16];
@@ -606,31 +632,80 @@ std::string FileOfSize(std::size_t size) {
     return file;
 }
 
-TEST_F(ProfileFiles, AFileBeyondOneMegabyteIsRefusedAndToldOnce) {
-    const std::string limit = FileOfSize(1048576);
-    writeFile("windows/control.ini", limit);
-    EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 7, "control.ini"), 1u);
-    // A write that would take the file past the limit stores nothing.
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(win16::WritePrivateProfileString("z", "new", "1", "control.ini"));
-    EXPECT_TRUE(control() == limit);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("1 MB"), std::string::npos);
-
-    const std::string beyond = FileOfSize(1048577);
-    writeFile("windows/control.ini", beyond);
-    testing::internal::CaptureStderr();
-    char buffer[8] = "";
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 7, "control.ini"), 7u);
-        EXPECT_EQ(win16::GetPrivateProfileString("z", "k", "d", buffer, sizeof buffer, "control.ini"), 1);
+// A file larger than the 1 MB kept in memory is read and written line by line, with the same
+// answers and the same edits as a small one: every entry reads as written.
+TEST_F(ProfileFiles, AFileBeyondOneMegabyteReadsAndWritesAsAnyOther) {
+    for (const std::size_t size : {std::size_t{1048576}, std::size_t{3 << 20}}) {
+        SCOPED_TRACE(size);
+        // Sections of other programs fill the file; a CR-only line and a quoted value sit in ours.
+        std::string file = FileOfSize(size - 60);
+        file += "[Other]\r\nk=other\r\n[Zanto]\r\nPWProtected=1\rName=\"a b \"\r\n\r\n;end\r\n";
+        writeFile("windows/control.ini", file);
+        EXPECT_EQ(win16::GetPrivateProfileInt("zanto", "pwprotected", 0, "control.ini"), 1u);
+        EXPECT_EQ(win16::GetPrivateProfileInt("z", "k", 7, "control.ini"), 1u);
+        char buffer[64] = "";
+        EXPECT_EQ(win16::GetPrivateProfileString("Zanto", "Name", "d", buffer, sizeof buffer, "control.ini"), 4);
+        EXPECT_STREQ(buffer, "a b ");
+        EXPECT_EQ(win16::GetPrivateProfileString("Zanto", "None", "d ", buffer, sizeof buffer, "control.ini"), 1);
         EXPECT_STREQ(buffer, "d");
-        EXPECT_FALSE(win16::WritePrivateProfileString("z", "k", "2", "control.ini"));
+        EXPECT_EQ(win16::GetPrivateProfileString("Zanto", nullptr, "", buffer, sizeof buffer, "control.ini"), 17);
+        EXPECT_EQ(std::string(buffer, 18), "PWProtected\0Name\0\0"s);
+        EXPECT_EQ(win16::GetPrivateProfileString(nullptr, nullptr, "", buffer, 8, "control.ini"), 6);
+        EXPECT_EQ(std::string(buffer, 4), "z\0Ot"s);
+
+        // A changed value, a new key (before the blank line and the comment), a new section and a
+        // deleted key, each byte for byte as the editor of a small file makes it.
+        EXPECT_TRUE(win16::WritePrivateProfileString("Zanto", "PWProtected", "0", "control.ini"));
+        EXPECT_TRUE(win16::WritePrivateProfileString("Zanto", "Speed", "5", "control.ini"));
+        EXPECT_TRUE(win16::WritePrivateProfileString("New", "k", "v", "control.ini"));
+        EXPECT_TRUE(win16::WritePrivateProfileString("Other", "k", nullptr, "control.ini"));
+        EXPECT_TRUE(win16::WritePrivateProfileString("Zanto", "Speed", "5", "control.ini"));  // unchanged
+        const std::string expected = FileOfSize(size - 60) +
+                                     "[Other]\r\n[Zanto]\r\nPWProtected=0\rName=\"a b \"\r\nSpeed=5\r\n\r\n;end\r\n"
+                                     "[New]\r\nk=v\r\n";
+        EXPECT_TRUE(control() == expected) << control().substr(control().size() - 120);
+        EXPECT_EQ(win16::GetPrivateProfileInt("zanto", "pwprotected", 1, "control.ini"), 0u);
+        EXPECT_EQ(windowsFolder(), (std::vector<std::string>{".control.ini.lock", "control.ini"}));
     }
-    const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(control() == beyond);
-    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
-    EXPECT_NE(told.find((windowsDir() / "control.ini").string()), std::string::npos) << told;
-    EXPECT_NE(told.find("1 MB"), std::string::npos) << told;
+}
+
+// A control.ini saved as UTF-8 (with a byte-order mark or without) is read as it is, said once
+// on stderr with the command that converts it, and never written.
+TEST_F(ProfileFiles, AUtf8FileIsToldOnceAndNeverWritten) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool utf8;
+    } cases[] = {
+        {"UTF-8 Japanese", "[ScreenSaver.Zanto]\r\n\xE3\x82\xB9\xE3\x83\x94\xE3\x83\xBC\xE3\x83\x89=5\r\nPWProtected=1\r\n", true},
+        {"a byte-order mark", "\xEF\xBB\xBF[ScreenSaver.Zanto]\r\nPWProtected=1\r\n", true},
+        {"Shift-JIS", "[ScreenSaver.Zanto]\r\n\x83\x58\x83\x73\x81\x5B\x83\x68=5\r\nPWProtected=1\r\n", false},
+        {"ASCII", "[ScreenSaver.Zanto]\r\nPWProtected=1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("windows/control.ini", c.file);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(win16::GetPrivateProfileInt("ScreenSaver.Zanto", "PWProtected", 0, "control.ini"), 1u);
+        const bool written = win16::WritePrivateProfileString("ScreenSaver.Zanto", "PWProtected", "0", "control.ini");
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, !c.utf8);
+        EXPECT_EQ(control() == c.file, c.utf8);
+        if (!c.utf8) {
+            EXPECT_EQ(told, "");
+            continue;
+        }
+        const std::string path = (windowsDir() / "control.ini").string();
+        const std::string iconv = "iconv -f UTF-8 -t CP932 ";
+        EXPECT_NE(told.find("is UTF-8 text"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.file[0] == '\xEF' ? "sed '1s/^\\xEF\\xBB\\xBF//' " + path + " | " + iconv + "> " + path + ".sjis"
+                                                : iconv + path + " > " + path + ".sjis"),
+                  std::string::npos)
+            << told;
+        // Said once, then the failed write like any other.
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+        EXPECT_NE(told.find("cannot write the profile " + path + ": it is UTF-8 text"), std::string::npos) << told;
+    }
 }
 
 // ---- Failed writes -----------------------------------------------------------------------------

@@ -473,5 +473,113 @@ TEST_F(DialogTest, WindowSwitchKeysAreSystemCommands) {
     EXPECT_EQ(commands, (std::vector<WPARAM>{SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST}));
 }
 
+// The dialog manager's keys on a plain overlapped window with buttons, as a program that calls
+// IsDialogMessage in its own loop has them.
+class PlainWindowDialogKeysTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        WNDCLASS wc;
+        wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (m == WM_COMMAND) Commands().push_back(wParam);
+            return DefWindowProc(w, m, wParam, lParam);
+        };
+        wc.lpszClassName = "PlainKeys";
+        ASSERT_TRUE(RegisterClass(&wc));
+        Commands().clear();
+        main_ = CreateWindow("PlainKeys", "Main", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 10, 10, 300, 200, HWND(),
+                             HMENU(), HINSTANCE(), nullptr);
+        auto child = [&](const char* cls, const char* text, DWORD style, WORD id, SHORT y) {
+            return CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, 10, y, 80, 20, main_, HMENU(id),
+                                HINSTANCE(), nullptr);
+        };
+        first_ = child("BUTTON", "&First", WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 10);
+        label_ = child("STATIC", "Label", 0, 300, 40);
+        second_ = child("BUTTON", "&second", WS_TABSTOP | BS_PUSHBUTTON, 200, 70);
+        cancel_ = child("BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, 100);
+    }
+    static std::vector<WPARAM>& Commands() {
+        static std::vector<WPARAM> commands;
+        return commands;
+    }
+    BOOL press(UINT message, WPARAM key) {
+        MSG m{};
+        m.hwnd = GetFocus();
+        m.message = message;
+        m.wParam = key;
+        return IsDialogMessage(main_, &m);
+    }
+    HWND main_, first_, label_, second_, cancel_;
+};
+
+TEST_F(PlainWindowDialogKeysTest, TabMovesBetweenTabStopsAndEnterAndEscapePressButtons) {
+    SetFocus(first_);
+    struct Step {
+        UINT message;
+        WPARAM key;
+        HWND* focus;                    // where the focus is after it
+        std::vector<WPARAM> commands;  // what the window got so far
+    } steps[] = {
+        {WM_KEYDOWN, VK_TAB, &second_, {}},  // the label is no tab stop
+        {WM_KEYDOWN, VK_TAB, &cancel_, {}},
+        {WM_KEYDOWN, VK_TAB, &first_, {}},  // round to the first
+        {WM_KEYDOWN, VK_RETURN, &first_, {100}},
+        {WM_KEYDOWN, VK_TAB, &second_, {100}},
+        {WM_KEYDOWN, VK_TAB, &cancel_, {100}},
+        {WM_KEYDOWN, VK_RETURN, &cancel_, {100, IDCANCEL}},
+        {WM_KEYDOWN, VK_ESCAPE, &cancel_, {100, IDCANCEL, IDCANCEL}},
+        // Mnemonics match in either letter case: "&second" by S, "&First" by f.
+        {WM_SYSCHAR, 'S', &cancel_, {100, IDCANCEL, IDCANCEL, 200}},
+        {WM_SYSCHAR, 'f', &cancel_, {100, IDCANCEL, IDCANCEL, 200, 100}},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(press(s.message, s.key)) << s.key;
+        EXPECT_EQ(GetFocus(), *s.focus) << s.key;
+        EXPECT_EQ(Commands(), s.commands) << s.key;
+    }
+    // A message for another window is not the dialog's.
+    HWND other = CreateWindow("PlainKeys", "Other", WS_OVERLAPPED, 0, 0, 50, 50, HWND(), HMENU(),
+                              HINSTANCE(), nullptr);
+    MSG m{};
+    m.hwnd = other;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_TAB;
+    EXPECT_FALSE(IsDialogMessage(main_, &m));
+    EXPECT_EQ(GetFocus(), cancel_);
+}
+
+// Groups run from a control with WS_GROUP to the next one; the last group goes on round to the
+// first controls while they carry no WS_GROUP. With the dialog itself as the control, the next
+// group item is the first control and the previous tab item is none.
+TEST_F(PlainWindowDialogKeysTest, GroupsWrapRoundTheEndAndTheWindowItselfStartsAtTheFirst) {
+    HWND a = CreateWindow("BUTTON", "A", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP, 0, 0, 10, 10,
+                          main_, HMENU(1), HINSTANCE(), nullptr);  // no WS_GROUP, after the four
+    DestroyWindow(label_);
+    // Children in order: first second cancel a. Second starts a group; a has none.
+    SetWindowLong(second_, GWL_STYLE, GetWindowLong(second_, GWL_STYLE) | WS_GROUP);
+    struct Case {
+        HWND control;
+        BOOL previous;
+        HWND expected;
+    } cases[] = {
+        {second_, FALSE, cancel_}, {cancel_, FALSE, a},      {a, FALSE, first_},
+        {first_, FALSE, second_},  {second_, TRUE, first_},  {first_, TRUE, a},
+        {a, TRUE, cancel_},        {main_, FALSE, first_},   {HWND(), FALSE, first_},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetNextDlgGroupItem(main_, c.control, c.previous), c.expected)
+            << GetDlgCtrlID(c.control) << " " << c.previous;
+    // With first_ starting a group too, the last group is second..a and stops before first_.
+    SetWindowLong(first_, GWL_STYLE, GetWindowLong(first_, GWL_STYLE) | WS_GROUP);
+    EXPECT_EQ(GetNextDlgGroupItem(main_, a, FALSE), second_);
+    EXPECT_EQ(GetNextDlgGroupItem(main_, first_, FALSE), first_);
+    EXPECT_EQ(GetNextDlgGroupItem(main_, second_, TRUE), a);
+
+    EXPECT_EQ(GetNextDlgTabItem(main_, main_, TRUE), HWND());
+    EXPECT_EQ(GetNextDlgTabItem(main_, main_, FALSE), first_);
+    EXPECT_EQ(GetNextDlgTabItem(main_, HWND(), TRUE), a);
+    EXPECT_EQ(GetNextDlgTabItem(main_, cancel_, FALSE), a);
+}
+
 }  // namespace
 }  // namespace zanto::test

@@ -34,13 +34,6 @@ constexpr std::array kModifierPrefixes{
     NamedKey{"CTRL+", VK_CONTROL},
 };
 
-// ASCII only: script names are ASCII, and the locale must not change what they mean.
-std::string AsciiUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = win16::AsciiUpper(c);
-    return upper;
-}
-
 std::optional<std::uint16_t> LookUpUpperName(std::string_view key) {
     if (key.starts_with("VK_")) key.remove_prefix(3);
     if (key.size() == 1) {
@@ -56,7 +49,8 @@ std::optional<std::uint16_t> LookUpUpperName(std::string_view key) {
 }  // namespace
 
 std::optional<KeyChord> ParseKeyChord(std::string_view text, std::string* error) {
-    const std::string upper = AsciiUpper(text);
+    // ASCII only: script names are ASCII, and the locale must not change what they mean.
+    const std::string upper = AsciiUpperCopy(text);
     std::string_view rest = upper;
     KeyChord chord;
     for (;;) {

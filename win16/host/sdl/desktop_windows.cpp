@@ -55,7 +55,14 @@ SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
     return SDL_HITTEST_NORMAL;
 }
 
+BackendOptions::Icon programIcon;
+
 }  // namespace
+
+void DesktopWindows::UseIcon(const BackendOptions::Icon& icon) {
+    if (icon.size > 0 && icon.rgba.size() == static_cast<std::size_t>(icon.size) * icon.size * 4)
+        programIcon = icon;
+}
 
 DesktopWindows::~DesktopWindows() {
     for (View& v : views_) SDL_DestroyWindow(v.sdl);
@@ -79,6 +86,15 @@ DesktopWindows::View DesktopWindows::make(const TopLevel& window) {
     v.id = v.sdl ? SDL_GetWindowID(v.sdl) : 0;
     if (!v.sdl) return v;
     SetTitle(v.sdl, window.title);
+    if (programIcon.size > 0) {
+        // SDL copies the pixels into the window's icon property.
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<std::uint8_t*>(programIcon.rgba.data()), programIcon.size, programIcon.size, 32,
+                programIcon.size * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(v.sdl, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     v.hits = std::make_shared<HitAreas>(geometry_.hits(window));
     if (ownCaption) SDL_SetWindowHitTest(v.sdl, &HitTest, v.hits.get());
     return v;

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "common/integer_division.h"
+
 namespace win16::host::sdl {
-namespace {
-
-// Division rounding towards minus infinity, for times before the first present.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-}  // namespace
 
 PresentPacer::PresentPacer(int refreshHz) : hz_(refreshHz > 0 ? refreshHz : 60) {}
 
 std::int64_t PresentPacer::refreshOf(std::uint32_t at) const {
-    return FloorDiv((std::int64_t{at} - *first_) * hz_, 1000);
+    // Rounded towards minus infinity, for times before the first present.
+    return FloorDiv<std::int64_t>((std::int64_t{at} - *first_) * hz_, 1000);
 }
 
 std::int64_t PresentPacer::startOf(std::int64_t n) const {

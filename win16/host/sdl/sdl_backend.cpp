@@ -173,8 +173,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     std::unique_ptr<SdlBackend> backend;
     if (options.hostWindow)
         backend = AdoptedBackend::Open(std::move(video), static_cast<std::uint32_t>(*options.hostWindow), error);
-    else if (options.desktopWindows)
+    else if (options.desktopWindows) {
+        DesktopWindows::UseIcon(options.icon);
         backend = DesktopBackend::Open(std::move(video), error);
+    }
     else
         backend = WindowBackend::Open(std::move(video), options.window, error);
     if (!backend) return nullptr;
@@ -303,9 +305,10 @@ void SdlBackend::copyToHost() {
     dirty_.clear();
 }
 
-int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline) {
+int SdlBackend::waitTimeout(std::optional<std::uint32_t> deadline, std::optional<int> upkeepIn) {
     std::optional<std::int64_t> timeout;
     if (deadline) timeout = std::max<std::int64_t>(0, std::int64_t{*deadline} - now());
+    if (upkeepIn) timeout = std::min<std::int64_t>(timeout.value_or(*upkeepIn), std::max(0, *upkeepIn));
     if (!dirty_.empty() && screen_) {
         // A present held back wakes the wait at its refresh, unless the next timer's wake comes
         // soon enough to carry it.
@@ -362,7 +365,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
                 return input;
             }
         if (!looking) presentIfDue(drawnFor);
-        const int timeout = waitTimeout(deadline);
+        const int timeout = waitTimeout(deadline, upkeep());
         SDL_Event event;
         const bool got = timeout < 0    ? SDL_WaitEvent(&event) != 0
                          : timeout == 0 ? SDL_PollEvent(&event) != 0

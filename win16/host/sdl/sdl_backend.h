@@ -118,6 +118,9 @@ protected:
     // The pixel scale was chosen (scale_ and the screen's size are set), once the mode has its
     // surface: a mode whose windows follow the scale takes it here.
     virtual void scaleChosen() {}
+    // Called before every wait for an event: what the mode keeps up (a grab to take again).
+    // Gives the milliseconds after which it wants to be called again, nothing for no limit.
+    virtual std::optional<int> upkeep() { return std::nullopt; }
 
     // --- For the modes ---------------------------------------------------------------------------
 
@@ -160,9 +163,9 @@ private:
     std::optional<InputEvent> readFirstEvents();
     // The window's size in pixels changed: the screen follows.
     void followWindowSize();
-    // How long SDL may wait for an event: until the deadline or the next due present,
-    // -1 for no limit.
-    int waitTimeout(std::optional<std::uint32_t> deadline);
+    // How long SDL may wait for an event: until the deadline, the next due present or the
+    // mode's next upkeep (`upkeepIn`), -1 for no limit.
+    int waitTimeout(std::optional<std::uint32_t> deadline, std::optional<int> upkeepIn);
 
     std::unique_ptr<SdlSubsystem> video_;  // first made, last gone
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();

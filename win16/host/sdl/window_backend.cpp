@@ -1,11 +1,16 @@
 #include "host/sdl/window_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace win16::host::sdl {
 namespace {
 
 constexpr const char* kWindowTitle = "ZANTO";
+// How often a grab that could not be taken (another client holds one, the window is not yet
+// viewable) is tried again.
+constexpr int kRetakeMs = 50;
 
 }  // namespace
 
@@ -31,46 +36,58 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
     backend->fullScreen_ = !window;
     backend->showIn(made);
     if (backend->fullScreen_) {
-        // The grabs take hold once the window has the focus. It is the topmost window over the
-        // whole display, so it takes the focus itself rather than wait for a window manager
-        // (there may be none, as under Xvfb).
+        // It is the topmost window over the whole display, so it takes the focus itself rather
+        // than wait for a window manager (there may be none, as under Xvfb). The grabs are
+        // ours, not SDL's, which would let them go with the focus.
         SDL_RaiseWindow(made);
         SDL_SetWindowInputFocus(made);
-        SDL_SetWindowGrab(made, SDL_TRUE);
-        SDL_SetWindowKeyboardGrab(made, SDL_TRUE);
         backend->screenWatch_ = std::make_unique<ScreenWatch>(made);
+        backend->hold_ = std::make_unique<InputHold>(made);
+        backend->hold_->take();
     }
     return backend;
 }
 
 WindowBackend::~WindowBackend() {
+    hold_.reset();
     screenWatch_.reset();
-    if (!window_) return;
-    if (fullScreen_) {
-        SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
-        SDL_SetWindowGrab(window_, SDL_FALSE);
-    }
-    SDL_DestroyWindow(window_);
+    if (window_) SDL_DestroyWindow(window_);
 }
 
 std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
     if (event.window.windowID != SDL_GetWindowID(window_)) return std::nullopt;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return Event(InputEvent::Kind::Activate);
-        case SDL_WINDOWEVENT_FOCUS_LOST: return Event(InputEvent::Kind::Deactivate);
+        // SDL lets go of every grab of the process when its window's focus changes.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (hold_) hold_->recheck();
+            return Event(InputEvent::Kind::Activate);
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (hold_) hold_->recheck();
+            return Event(InputEvent::Kind::Deactivate);
         default: return screenWindowEvent(event);
     }
 }
 
 void WindowBackend::systemEvent(const SDL_Event& event) {
     if (!screenWatch_) return;
+    if (hold_ && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11)
+        hold_->follow(event.syswm.msg->msg.x11.event);
     if (const std::optional<Rect> span = screenWatch_->changed(event)) {
         // The window's new size comes back as its size-change event, and the screen follows it
         // there (screenWindowEvent), as it follows an adopted window's.
         SDL_SetWindowPosition(window_, span->left, span->top);
         SDL_SetWindowSize(window_, span->width(), span->height());
     }
+}
+
+std::optional<int> WindowBackend::upkeep() {
+    if (!hold_ || hold_->held() || hold_->take()) return std::nullopt;
+    return kRetakeMs;
+}
+
+void WindowBackend::activationKept() {
+    if (hold_) hold_->refocus();
 }
 
 Point WindowBackend::cursorPos() const {

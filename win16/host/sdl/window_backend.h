@@ -1,8 +1,9 @@
 // Run mode of the sdl host: the Win16 screen in a window of our own.
 //
 // Full screen, that window is borderless over every display, on top, with the mouse and the
-// keyboard grabbed for as long as it exists, so that every input reaches the saver until it
-// ends; the screen is the union of the displays' bounds, and when the X screen's size changes
+// keyboard held by X grabs for as long as it exists (InputHold), so that every input reaches the
+// saver until it ends, whichever window has the focus; when the focus moves away and the layer's
+// active window refuses to give up the activation, the window takes the focus back; the screen is the union of the displays' bounds, and when the X screen's size changes
 // (xrandr) the window takes the new one and the screen follows it, as an adopted window's
 // resize is followed. With --window it is an ordinary
 // 800 x 600 window instead, with no grab, so that the desktop stays usable while trying things
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "host/sdl/input_hold.h"
 #include "host/sdl/screen_watch.h"
 #include "host/sdl/sdl_backend.h"
 
@@ -28,15 +30,21 @@ public:
     bool fullScreen() const override { return fullScreen_; }
     Point cursorPos() const override;
     void setCursorPos(Point point) override;
+    void activationKept() override;
+    // Whether the X grabs of the keyboard and the pointer are held now (full screen only).
+    bool holdsInput() const { return hold_ && hold_->held(); }
 
 private:
     using SdlBackend::SdlBackend;
     std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
     // Full screen: a change of the screen's size moves and resizes the window over the new span.
     void systemEvent(const SDL_Event& event) override;
+    // Full screen: takes again the grabs that went.
+    std::optional<int> upkeep() override;
 
     bool fullScreen_ = false;
     std::unique_ptr<ScreenWatch> screenWatch_;  // full screen only
+    std::unique_ptr<InputHold> hold_;           // full screen only
 };
 
 }  // namespace win16::host::sdl

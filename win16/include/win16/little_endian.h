@@ -1,5 +1,6 @@
 // The little-endian integers of the era's file images (bitmaps, icons, sounds), read from the
-// bytes at `p`, which the caller has checked are there.
+// bytes at `p`, which the caller has checked are there. Not a call of the platform: the one
+// reader that the layer, a module and the host program share, so that none writes its own.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,65 @@
+# Helpers for the tests of run mode on a display, sourced by them after desktop.sh:
+#   . "$(dirname "$0")/saver.sh"
+# They need $zanto and the test's folder $work; $name names the test in messages.
+
+# Sets the first password to $1 through the settings dialog (headless), with protection on.
+set_password() {
+    cat >"$work/set.txt" <<SCRIPT
+100 key alt+R
+200 key shift+TAB
+300 key SPACE
+400 type $1
+500 key TAB
+600 type $1
+700 key RETURN
+800 key RETURN
+SCRIPT
+    "$zanto" --backend=headless --script="$work/set.txt" --root="$work/drive_c" /c >"$work/set.out" 2>&1
+    [ $? -eq 1 ] || { echo "$name: could not set the password" >&2; cat "$work/set.out" >&2; exit 1; }
+}
+
+# Starts the saver in run mode on the display with trace $work/$1.txt; pid is its process. The
+# rest of the arguments go to zanto before /s. Returns once its formation runs (its first sound).
+start_saver() {
+    trace="$work/$1.txt"
+    out="$work/$1.out"
+    shift
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 --trace="$trace" "$@" /s \
+        >"$out" 2>&1 &
+    pid=$!
+    await_trace sound-start
+}
+
+# Waits up to 5 s for a line of the trace that holds $1.
+await_trace() {
+    for _ in $(seq 50); do
+        grep -q "$1" "$trace" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "$name: no \"$1\" in the trace" >&2
+    return 1
+}
+
+# Whether the saver ended by itself within 5 s with exit code 0; if not, it is ended.
+ended() {
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        wait "$pid"
+        pid=""
+        return 1
+    fi
+    wait "$pid"
+    status=$?
+    pid=""
+    [ "$status" -eq 0 ] || { echo "$name: exit code $status: $(cat "$out")" >&2; return 1; }
+}
+
+# Whether the saver still runs after $1 seconds.
+runs_after() {
+    sleep "$1"
+    kill -0 "$pid" 2>/dev/null
+}
