@@ -6,15 +6,15 @@
 # is added), that does not end the saver, and the new output is covered too. weston's headless
 # backend has no seat: there the saver must run without one, and SIGTERM ends it.
 #
-#   tests/wayland/run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
+#   tests/wayland/run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
 # The screenshots of a failed check are kept in $ZANTO_SHOTS when that names a folder.
 # Exit code 2 (skipped): a tool is missing or the compositor does not start.
 set -u
 
 me="run_mode.sh ${1:-}"
-kind=${1:?usage: run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
-zanto=${2:?usage: run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
+kind=${1:?usage: run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
+zanto=${2:?usage: run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
 pointer=${3:-}
 [ -x "$zanto" ] || { echo "$me: $zanto is not a program" >&2; exit 2; }
 
