@@ -285,6 +285,7 @@ weston_shoot() {
 }
 weston_press_key() { return 2; }
 weston_move_pointer() { return 2; }
+weston_seat=no
 
 # weston on an X server of its own (Xvfb), its x11 backend: two outputs, each an X window, and a
 # seat whose keyboard and pointer are the X server's (xdotool gives them).
@@ -353,14 +354,19 @@ own_mutter() {
     awk 'NF == 6 { print $1, $3, $4, $5, $6 }' "$work/remote.out" >"$work/outputs.txt"
 }
 mutter_shoot() {
-    node=$(awk -v n="$1" '$1 == n && NF == 6 { print $2 }' "$work/remote.out")
+    # The node of the latest session.
+    node=$(awk -v n="$1" '$1 == n && NF == 6 { print $2 }' "$work/remote.out" | tail -n 1)
     run_client gst-launch-1.0 -q pipewiresrc path="$node" num-buffers=1 ! videoconvert ! pngenc ! \
         filesink location="$2" >/dev/null 2>&1 && [ -s "$2" ]
 }
 mutter_press_key() { remote key 30; }
+# mutter moves surfaces itself: the monitors trade places.
+mutter_swap_outputs() { remote swap; }
 mutter_move_pointer() { remote move "$1" "$2"; }
 remote() { answered_after "$work/remote.out" "$*"; }
 
+# Whether the compositor has a seat for press_key and move_pointer.
+has_seat() { eval "[ \"\${$(echo "$compositor" | tr - _)_seat:-yes}\" = yes ]"; }
 shoot() { "$(echo "$compositor" | tr - _)_shoot" "$@"; }
 press_key() { "$(echo "$compositor" | tr - _)_press_key"; }
 move_pointer() { "$(echo "$compositor" | tr - _)_move_pointer" "$@"; }
