@@ -13,7 +13,7 @@
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libpng-dev
-          zlib1g-dev libarchive-dev
+          zlib1g-dev libarchive-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
           libarchive13 unifont"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils

@@ -211,9 +211,12 @@ struct Bootstrap {
     // Whether the backend can run here (a display for sdl); sets `why` when it cannot.
     bool (*available)(std::string* why);
     std::unique_ptr<Backend> (*create)(const BackendOptions& options, std::string* error);
+    // Whether this build has the backend at all (false for the stand-in of one left out).
+    bool built = true;
 };
 
 extern const Bootstrap kSdlBootstrap;
+extern const Bootstrap kWaylandBootstrap;
 extern const Bootstrap kHeadlessBootstrap;
 
 }  // namespace win16::host
