@@ -68,6 +68,11 @@ bool DisplayNamed() {
     return false;
 }
 
+bool WaylandNamed() {
+    const char* value = std::getenv("WAYLAND_DISPLAY");
+    return value && *value;
+}
+
 int Fail(const std::string& message) {
     std::cerr << "zanto: " << message << "\n";
     return 2;
@@ -159,7 +164,8 @@ namespace {
 int RunSaver(zanto::app::Options& options) {
     using namespace win16;
     std::string error;
-    // The backend: as asked, else sdl where a display is there, else headless with a snapshot.
+    // The backend: as asked, else wayland where WAYLAND_DISPLAY names a compositor, else sdl where
+    // a display is there, else headless with a snapshot.
     // Hack mode draws into a given X window, so it is sdl or nothing.
     const host::Bootstrap* bootstrap = &host::kHeadlessBootstrap;
     std::string why;
@@ -169,9 +175,16 @@ int RunSaver(zanto::app::Options& options) {
         if (!hackWindow) return Fail(error);
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the window to draw into: " + why);
         bootstrap = &host::kSdlBootstrap;
+    } else if (options.backend == "wayland") {
+        if (!host::kWaylandBootstrap.available(&why)) return Fail("no compositor for the wayland backend: " + why);
+        bootstrap = &host::kWaylandBootstrap;
     } else if (options.backend == "sdl") {
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the sdl backend: " + why);
         bootstrap = &host::kSdlBootstrap;
+    } else if (!options.backend && WaylandNamed() && host::kWaylandBootstrap.built) {
+        // A Wayland session runs the saver on the compositor itself, not through Xwayland.
+        if (!host::kWaylandBootstrap.available(&why)) return Fail(why);
+        bootstrap = &host::kWaylandBootstrap;
     } else if (!options.backend) {
         if (host::kSdlBootstrap.available(&why)) {
             bootstrap = &host::kSdlBootstrap;

@@ -1,5 +1,5 @@
-// What KERNEL needs of USER, which sits above it: the active window and a message box, to tell
-// of a profile write that stored nothing. The session gives them when it starts; until then no
+// What KERNEL needs of USER, which sits above it: the active window, whether a window is still
+// there, and a message box, to tell of profile writes that stored nothing. The session gives them when it starts; until then no
 // box is shown.
 #pragma once
 
@@ -9,6 +9,7 @@ namespace win16::kernel {
 
 struct WindowCalls {
     HWND (*activeWindow)() = nullptr;
+    BOOL (*isWindow)(HWND window) = nullptr;
     SHORT (*messageBox)(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) = nullptr;
 };
 

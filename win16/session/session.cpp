@@ -27,7 +27,7 @@ bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
     ResetAllTables();
     // The modules that reach up the layer are given what they call there: KERNEL USER's boxes,
     // USER the controls' classes.
-    kernel::SetWindowCalls({&GetActiveWindow, &MessageBox});
+    kernel::SetWindowCalls({&GetActiveWindow, &IsWindow, &MessageBox});
     controls::RegisterControlClasses();
     return true;
 }
