@@ -1,0 +1,19 @@
+// What KERNEL needs of USER, which sits above it: the active window and a message box, to tell
+// of a profile write that stored nothing. The session gives them when it starts; until then no
+// box is shown.
+#pragma once
+
+#include "win16/types.h"
+
+namespace win16::kernel {
+
+struct WindowCalls {
+    HWND (*activeWindow)() = nullptr;
+    SHORT (*messageBox)(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) = nullptr;
+};
+
+// Kept from one session to the next: USER's calls are the same in each.
+void SetWindowCalls(const WindowCalls& calls);
+const WindowCalls& CurrentWindowCalls();
+
+}  // namespace win16::kernel
