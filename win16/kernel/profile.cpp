@@ -21,6 +21,7 @@
 #include "kernel/profile_file.h"
 #include "kernel/profile_override.h"
 #include "kernel/profile_stream.h"
+#include "kernel/write_failures.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -800,15 +801,10 @@ std::string TraceField(LPCSTR text) {
     return text != nullptr ? host::TraceText(text) : std::string("null");
 }
 
-// The window last told of a failed write: each window (each dialog) is told once.
-HWND g_toldWindow;
-bool g_telling = false;
-host::ResetHook reset([] { g_toldWindow = HWND(); });
-
 // A write that stored nothing is told on stderr with the file and the reason, in the trace,
-// and, while a window is active, in a message box that it owns: whoever just confirmed a
-// dialog must learn that what it showed was not kept (a password among it) before the dialog
-// goes. Gives FALSE.
+// and, while a window is active, in a message box that it owns once its writes are done
+// (kernel/write_failures.h): whoever just confirmed a dialog must learn what of it was not kept
+// (a password among it) before the dialog goes. Gives FALSE.
 BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optional<fs::path>& path,
                  const std::string& reason, bool toldAlready = false) {
     const std::string shownPath = path ? path->string() : win16::Cp932ToUtf8(fileName);
@@ -818,21 +814,8 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
                     TraceField(section) + " " + TraceField(key) + " " +
                         host::TraceText(win16::Utf8ToCp932(reason).value_or("?")));
     }
-    if (!host::SessionActive() || g_telling) return FALSE;
-    const HWND owner = GetActiveWindow();
-    if (!owner || owner == g_toldWindow) return FALSE;
-    g_toldWindow = owner;
-
     std::optional<std::string> dosName = path ? kernel::HostToDosPath(*path) : std::nullopt;
-    const std::string name = dosName.value_or(fileName);
-    const std::string text =
-        win16::Utf8ToCp932("設定を保存できませんでした。\n\n").value_or("") + name + ": " +
-        win16::Utf8ToCp932(reason).value_or("?") +
-        win16::Utf8ToCp932("\n\n変更は保存されず、パスワードとパスワードによる保護も前のままです。")
-            .value_or("");
-    g_telling = true;
-    MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
-    g_telling = false;
+    kernel::NoteFailed(section, key, dosName.value_or(fileName), reason);
     return FALSE;
 }
 
@@ -944,7 +927,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             &changed);
         if (status == EditStatus::Refused) return WriteFailed(section, key, fileName, named, refused);
         if (failure) return WriteFailed(section, key, fileName, named, *failure);
-        if (!changed) return TRUE;
+        if (!changed) {
+            kernel::NoteStored(section, key);  // the file holds it already
+            return TRUE;
+        }
     } else {
         const std::string_view before = current.bytes ? std::string_view(*current.bytes) : "";
         EditResult edit = key == nullptr     ? DeleteSection(before, section)
@@ -952,7 +938,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                                              : WriteValue(before, section, key, value);
         switch (edit.status) {
             case EditStatus::Refused: return WriteFailed(section, key, fileName, named, refused);
-            case EditStatus::Unchanged: return TRUE;
+            case EditStatus::Unchanged:
+                kernel::NoteStored(section, key);  // the file holds it already
+                return TRUE;
             case EditStatus::Changed: break;
         }
         const bool private_ = HoldsPassword(edit.bytes);
@@ -960,6 +948,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             return WriteFailed(section, key, fileName, named, *failure);
         }
     }
+    kernel::NoteStored(section, key);
     if (host::TraceEnabled()) {
         const std::string shown = value != nullptr && IsPasswordEntry(section, key)
                                       ? std::string("\"********\"")
