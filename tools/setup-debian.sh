@@ -17,7 +17,7 @@ packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx1
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
               libxml2-utils clang-14 libclang-rt-14-dev openbox xserver-xephyr x11-xserver-utils
-              libwayland-dev libwayland-bin sway swaybg grim wtype weston mutter dbus-daemon
+              libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev sway swaybg grim wtype weston mutter dbus-daemon
               pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
               gstreamer1.0-plugins-good python3-dbus python3-gi
               appstream
