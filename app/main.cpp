@@ -16,12 +16,12 @@
 #include "app/scale_setting.h"
 #include "host/backend.h"
 #include "host/module.h"
-#include "session/session.h"
 #include "host/png.h"
 #include "host/scale.h"
-#include "common/cp932.h"
 #include "resources/module.h"
-#include "shell/skeleton.h"
+#include "saver/public.h"
+#include "session/drive_c.h"
+#include "session/session.h"
 
 // The icon of the program's windows, 64 x 64 R G B A bytes (made by the build, dist/).
 extern const unsigned char res_window_icon_rgba[];
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     if (options->version) {
         // The first line is the man page's header: the version and the date of the build.
         std::cout << "zanto " << ZANTO_VERSION << " (" << ZANTO_DATE << ")\nmodule " << zanto::kModule.name
-                  << ", \"" << win16::Cp932ToUtf8(zanto::kModule.description) << "\"\n";
+                  << ", \"" << host::drive_c::Utf8(zanto::kModule.description) << "\"\n";
         return 0;
     }
 
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     if (!zanto::app::OverrideSettings(options->settings, instance, &error)) return Fail(error);
     HINSTANCE previous =
         lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
-    std::string commandLine = win16::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
+    std::string commandLine = host::drive_c::Cp932(options->commandLine).value_or(options->commandLine);
 
     // The snapshot shows the screen as the run ends: before teardown when the session is asked
     // to end (--run-for, a script's quit, a signal), else as the module left it; each pixel as
@@ -210,13 +210,14 @@ int main(int argc, char** argv) {
         exitCode = 2;
     }
     if (!headless) {
-        // The run is over and told (the trace is written line by line, the snapshot taken).
-        // Closing the sdl host from here would wait on SDL's sound threads: the device thread
-        // ends its buffer, ALSA sleeps two buffers more before it closes the device, and its
-        // device watch looks only every 100 ms; about 90 ms in all, while a screen locker waits
-        // for the process before it shows the next hack or its unlock dialog. The process ends
-        // at once instead: the X server lets go of its windows, grabs and connection, the
-        // kernel of the sound device.
+        // The run is over and told: the tables are emptied and the trace closed as in every
+        // run, but closing the sdl host from here would wait on SDL's sound threads (the
+        // device thread ends its buffer, ALSA sleeps two buffers more before it closes the
+        // device, and its device watch looks only every 100 ms; about 90 ms in all) while a
+        // screen locker waits for the process before it shows the next hack or its unlock
+        // dialog. The process ends at once instead, and the system lets go of the backend's
+        // windows, grabs, display connection and sound device.
+        host::EndSession(host::SessionEnd::ProcessExit);
         std::cout.flush();
         std::fflush(nullptr);
         std::_Exit(exitCode);

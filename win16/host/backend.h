@@ -97,6 +97,9 @@ struct TopLevel {
     // press on the system-menu box reaches the layer as any press does.
     Rect caption{};
     Rect systemMenu{};
+    // An owned window whose owner is disabled while it shows (a modal dialog box): the host
+    // has it kept modal for the owner.
+    bool modal = false;
     friend bool operator==(const TopLevel&, const TopLevel&) = default;
 };
 

@@ -101,6 +101,10 @@ std::uint16_t VirtualKeyOf(const HostKey& key) {
         if (p == place) return vk;
 
     if (key.character >= U'a' && key.character <= U'z') return static_cast<std::uint16_t>('A' + (key.character - U'a'));
+    if (key.character >= U'A' && key.character <= U'Z') return static_cast<std::uint16_t>(key.character);
+    // A key that the host knows only by its character (a virtual keyboard's).
+    if (key.character >= U'0' && key.character <= U'9') return static_cast<std::uint16_t>(key.character);
+    if (key.character == U' ') return VK_SPACE;
     for (const auto& [c, vk] : kByCharacter)
         if (c == key.character) return vk;
     // A layout without Latin letters: the letter of the key's place.

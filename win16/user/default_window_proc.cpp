@@ -22,6 +22,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCREATE:
             return TRUE;
+        case WM_CANCELMODE:
+            if (GetCapture() == window) ReleaseCapture();
+            return 0;
         case WM_CLOSE:
             DestroyWindow(window);
             return 0;

@@ -2,6 +2,7 @@
 // lies, which pointer events are the pointer's own motion, and the keys' places.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "host/virtual_keys.h"
 #include "host/wayland/output_layout.h"
@@ -154,6 +155,36 @@ TEST(WaylandKeys, EvdevCodesGiveTheKeysPlacesAndTheirVirtualKeys) {
         key.character = c.character;
         key.numLock = c.numLock;
         EXPECT_EQ(VirtualKeyOf(key), c.vk) << "evdev " << c.evdev;
+    }
+}
+
+TEST(WaylandKeys, AKeymapOfItsOwnIsReadByItsSymbols) {
+    // A virtual keyboard puts what it types on any code: the symbol says what the key is.
+    struct Case {
+        std::uint32_t evdev;
+        std::uint32_t keysym;
+        std::uint16_t vk;
+    };
+    const Case cases[] = {
+        {KEY_ESC, XKB_KEY_2, '2'},          // a '2' on the code of Esc is no Esc
+        {KEY_F1, XKB_KEY_a, 'A'},
+        {KEY_ENTER, XKB_KEY_space, VK_SPACE},
+        {KEY_TAB, XKB_KEY_A, 'A'},
+        {KEY_1, XKB_KEY_Escape, VK_ESCAPE},  // an Esc on the code of '1'
+        {KEY_2, XKB_KEY_Return, VK_RETURN},
+        {KEY_3, XKB_KEY_F5, VK_F1 + 4},
+        {KEY_4, XKB_KEY_Left, VK_LEFT},
+        // A real keyboard's keys keep their places.
+        {KEY_1, XKB_KEY_ampersand, '1'},     // AZERTY's top row
+        {KEY_Q, XKB_KEY_a, 'A'},
+        {KEY_KP5, XKB_KEY_KP_5, VK_CLEAR},   // the keypad without Num Lock
+        {KEY_ESC, XKB_KEY_Escape, VK_ESCAPE},
+    };
+    for (const Case& c : cases) {
+        HostKey key;
+        key.place = PlaceOfKey(c.evdev, c.keysym);
+        if (c.keysym < 0x100) key.character = static_cast<char32_t>(c.keysym | (c.keysym >= 'A' && c.keysym <= 'Z' ? 0x20 : 0));
+        EXPECT_EQ(VirtualKeyOf(key), c.vk) << "evdev " << c.evdev << " keysym " << c.keysym;
     }
 }
 

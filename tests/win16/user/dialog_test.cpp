@@ -7,6 +7,7 @@
 
 #include "support/trace_line.h"
 #include "win16/user/dialog_fixture.h"
+#include "win16/user/message_log.h"
 
 namespace zanto::test {
 namespace {
@@ -471,6 +472,54 @@ TEST_F(DialogTest, WindowSwitchKeysAreSystemCommands) {
     key(VK_RETURN);
     EXPECT_EQ(run(instance, 5), 1);
     EXPECT_EQ(commands, (std::vector<WPARAM>{SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST}));
+}
+
+// DialogBox's messages to its owner and to the dialog, in order: the owner's mode is cancelled
+// and it is disabled before the dialog exists; the dialog is shown before it is activated; at
+// its end the owner is enabled, the dialog deactivated and the owner focused before the dialog
+// hears WM_DESTROY.
+TEST_F(DialogTest, ADialogBoxDisablesItsOwnerFirstAndGivesItBackTheFocusBeforeItGoes) {
+    HINSTANCE instance = load({{5, OkCancel()}});
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "DialogOwner";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND owner = CreateWindow("DialogOwner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(),
+                              HINSTANCE(), nullptr);
+    ASSERT_EQ(GetFocus(), owner);
+    MessageLog log({MessageLog::Traffic::Sent});
+    log.ignore({WM_SETCURSOR, WM_NCHITTEST, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_GETTEXT, WM_GETTEXTLENGTH,
+                WM_GETDLGCODE, WM_CTLCOLOR, WM_SETFONT, WM_ENTERIDLE, DM_GETDEFID, WM_COMMAND});
+    log.name(owner, "owner");
+    log.nameNext("dialog");
+    EndOnCommand();
+    key(VK_ESCAPE);
+    EXPECT_EQ(run(instance, 5, owner), IDCANCEL);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "sent owner WM_CANCELMODE",
+                              "sent owner WM_KILLFOCUS -",
+                              "sent owner WM_ENABLE 0",
+                              "sent dialog WM_NCCREATE",
+                              "sent dialog WM_CREATE",
+                              "sent dialog WM_SIZE 0 320 160",
+                              "sent dialog WM_MOVE 24 43",
+                              "sent dialog WM_INITDIALOG",
+                              "sent dialog WM_SHOWWINDOW 1",
+                              "sent owner WM_NCACTIVATE 0",
+                              "sent owner WM_ACTIVATE 0 dialog",
+                              "sent dialog WM_NCACTIVATE 1",
+                              "sent dialog WM_ACTIVATE 1 owner",
+                              "sent owner WM_ENABLE 1",
+                              "sent dialog WM_NCACTIVATE 0",
+                              "sent dialog WM_ACTIVATE 0 owner",
+                              "sent owner WM_NCACTIVATE 1",
+                              "sent owner WM_ACTIVATE 1 dialog",
+                              "sent owner WM_SETFOCUS ?",
+                              "sent dialog WM_DESTROY",
+                              "sent dialog WM_NCDESTROY",
+                          }));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), owner);
 }
 
 // The dialog manager's keys on a plain overlapped window with buttons, as a program that calls

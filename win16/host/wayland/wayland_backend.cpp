@@ -289,7 +289,9 @@ private:
     xkb_state* keyState_ = nullptr;
     View* keyboardView_ = nullptr;
     bool focusLeft_ = false;  // a leave not yet followed by an enter
-    bool textInput_ = false;
+    bool keyboardNew_ = false;  // the keyboard came to the seat and has not yet entered
+    View* activeView_ = nullptr;  // the one the layer was last told is active
+    bool textInput_ = true;  // on until the layer turns it off, as SDL starts it
     std::int32_t repeatRate_ = 25;   // keys a second, 0 for none
     std::int32_t repeatDelay_ = 600;  // ms
     std::optional<std::uint32_t> repeatKey_;
@@ -425,8 +427,18 @@ struct Listeners {
     static void KKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
         B(data).keymap(format, fd, size);
     }
-    static void KEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* s, wl_array*) {
-        B(data).keyboardFocus(s, true);
+    static void KEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* s, wl_array* keys) {
+        auto& b = B(data);
+        b.keyboardFocus(s, true);
+        // The keys held as the focus comes were pressed for another client, and are no presses
+        // here; but a keyboard that has just come to the seat (plugged in, or a virtual one)
+        // comes with the key that brought it, pressed on it for whoever has the focus.
+        if (std::exchange(b.keyboardNew_, false) && keys)
+            for (std::size_t at = 0; at + sizeof(std::uint32_t) <= keys->size; at += sizeof(std::uint32_t)) {
+                std::uint32_t code;
+                std::memcpy(&code, static_cast<const char*>(keys->data) + at, sizeof code);
+                b.key(code, true);
+            }
     }
     static void KLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* s) { B(data).keyboardFocus(s, false); }
     static void KKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
@@ -552,6 +564,7 @@ void WaylandBackend::removeOutput(std::uint32_t name) {
         if (entry.first != gone) return false;
         if (pointerView_ == entry.second.get()) pointerView_ = nullptr;
         if (keyboardView_ == entry.second.get()) keyboardView_ = nullptr;
+        if (activeView_ == entry.second.get()) activeView_ = nullptr;
         return true;
     });
     if (gone->xdg) zxdg_output_v1_destroy(gone->xdg);
@@ -588,6 +601,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
     }
     if (keyboard && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
+        keyboardNew_ = true;
         wl_keyboard_add_listener(keyboard_, &Listeners::kKeyboard, this);
     } else if (!keyboard && keyboard_) {
         if (seatVersion_ >= 3)
@@ -905,6 +919,7 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
     auto forget = [&](View* view) {
         if (pointerView_ == view) pointerView_ = nullptr;
         if (keyboardView_ == view) keyboardView_ = nullptr;
+        if (activeView_ == view) activeView_ = nullptr;
     };
     auto drop = [&](std::vector<std::unique_ptr<View>>& list) {
         // Pop-ups first: a surface's pop-ups go before it.
@@ -1084,10 +1099,14 @@ void WaylandBackend::keyboardFocus(wl_surface* surface, bool entered) {
     View* view = viewOf(surface);
     if (entered) {
         keyboardView_ = view;
+        focusLeft_ = false;
+        // The compositor may leave and enter again where the focus already is (a new keyboard
+        // on the seat, as a virtual keyboard's): the window is still the active one.
+        if (activeView_ == view && view) return;
+        activeView_ = view;
         InputEvent event = Event(InputEvent::Kind::Activate);
         if (view) event.window = view->window.handle;
         queue_.push_back(event);
-        focusLeft_ = false;
     } else {
         if (keyboardView_ != view && keyboardView_) return;
         keyboardView_ = nullptr;
@@ -1103,6 +1122,7 @@ void WaylandBackend::key(std::uint32_t code, bool pressed) {
     std::string text;
     const xkb_keycode_t keycode = code + 8;  // evdev to XKB
     if (keyState_) {
+        host.place = PlaceOfKey(code, xkb_state_key_get_one_sym(keyState_, keycode));
         // The character of the key's first level, as the layout prints it unshifted.
         const xkb_keysym_t* syms = nullptr;
         const xkb_layout_index_t layout = xkb_state_key_get_layout(keyState_, keycode);
@@ -1189,6 +1209,7 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         }
         if (focusLeft_) {
             focusLeft_ = false;
+            activeView_ = nullptr;
             queue_.push_back(Event(InputEvent::Kind::Deactivate));
         }
         if (ready > 0 && gSignalPipe[0] >= 0 && (fds[1].revents & POLLIN)) {

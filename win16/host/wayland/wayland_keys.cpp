@@ -1,6 +1,7 @@
 #include "host/wayland/wayland_keys.h"
 
 #include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <utility>
 
@@ -51,6 +52,30 @@ constexpr std::pair<std::uint32_t, char> kLetters[] = {
 constexpr std::uint32_t kKeypad[] = {KEY_KP1, KEY_KP2, KEY_KP3, KEY_KP4, KEY_KP5,
                                      KEY_KP6, KEY_KP7, KEY_KP8, KEY_KP9, KEY_KP0};
 
+// Named keys by their symbol.
+constexpr std::pair<xkb_keysym_t, KeyPlace> kNamed[] = {
+    {XKB_KEY_Escape, P::Escape},     {XKB_KEY_Return, P::Return},       {XKB_KEY_Tab, P::Tab},
+    {XKB_KEY_ISO_Left_Tab, P::Tab},  {XKB_KEY_BackSpace, P::Backspace}, {XKB_KEY_Delete, P::Delete},
+    {XKB_KEY_Insert, P::Insert},     {XKB_KEY_Home, P::Home},           {XKB_KEY_End, P::End},
+    {XKB_KEY_Prior, P::PageUp},      {XKB_KEY_Next, P::PageDown},       {XKB_KEY_Left, P::Left},
+    {XKB_KEY_Right, P::Right},       {XKB_KEY_Up, P::Up},               {XKB_KEY_Down, P::Down},
+    {XKB_KEY_Shift_L, P::LeftShift}, {XKB_KEY_Shift_R, P::RightShift},  {XKB_KEY_Control_L, P::LeftCtrl},
+    {XKB_KEY_Control_R, P::RightCtrl}, {XKB_KEY_Alt_L, P::LeftAlt},     {XKB_KEY_Alt_R, P::RightAlt},
+    {XKB_KEY_Caps_Lock, P::CapsLock}, {XKB_KEY_Num_Lock, P::NumLock},   {XKB_KEY_Scroll_Lock, P::ScrollLock},
+    {XKB_KEY_Pause, P::Pause},       {XKB_KEY_Print, P::PrintScreen},   {XKB_KEY_Menu, P::Application},
+    {XKB_KEY_Super_L, P::LeftGui},   {XKB_KEY_Super_R, P::RightGui},    {XKB_KEY_KP_Enter, P::KpEnter},
+};
+
+// Whether `place` is a key of a character (a letter, a digit, the space, punctuation, which
+// the table leaves Unknown, or the keypad).
+bool TypesCharacters(KeyPlace place) {
+    const int p = static_cast<int>(place);
+    return place == P::Unknown || (p >= static_cast<int>(P::A) && p <= static_cast<int>(P::Digit0)) ||
+           place == P::Space || (p >= static_cast<int>(P::KpDivide) && p <= static_cast<int>(P::KpPeriod)) ||
+           place == P::KpComma || place == P::NonUsBackslash || place == P::International1 ||
+           place == P::International3;
+}
+
 KeyPlace Plus(KeyPlace first, int n) { return static_cast<KeyPlace>(static_cast<int>(first) + n); }
 
 }  // namespace
@@ -68,6 +93,17 @@ KeyPlace PlaceOfEvdevKey(std::uint32_t code) {
     for (const auto& [key, place] : kPlaces)
         if (key == code) return place;
     return P::Unknown;
+}
+
+KeyPlace PlaceOfKey(std::uint32_t code, std::uint32_t keysym) {
+    if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F12) return Plus(P::F1, static_cast<int>(keysym - XKB_KEY_F1));
+    if (keysym >= XKB_KEY_F13 && keysym <= XKB_KEY_F24) return Plus(P::F13, static_cast<int>(keysym - XKB_KEY_F13));
+    for (const auto& [sym, place] : kNamed)
+        if (sym == keysym) return place;
+    const KeyPlace place = PlaceOfEvdevKey(code);
+    const char32_t character = xkb_keysym_to_utf32(keysym);
+    if (character >= 0x20 && character != 0x7F && !TypesCharacters(place)) return P::Unknown;
+    return place;
 }
 
 }  // namespace win16::host::wayland
