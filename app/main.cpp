@@ -16,12 +16,12 @@
 #include "app/scale_setting.h"
 #include "host/backend.h"
 #include "host/module.h"
-#include "session/session.h"
 #include "host/png.h"
 #include "host/scale.h"
-#include "common/cp932.h"
 #include "resources/module.h"
-#include "shell/skeleton.h"
+#include "saver/public.h"
+#include "session/drive_c.h"
+#include "session/session.h"
 
 // The icon of the program's windows, 64 x 64 R G B A bytes (made by the build, dist/).
 extern const unsigned char res_window_icon_rgba[];
@@ -68,6 +68,11 @@ bool DisplayNamed() {
     return false;
 }
 
+bool WaylandNamed() {
+    const char* value = std::getenv("WAYLAND_DISPLAY");
+    return value && *value;
+}
+
 int Fail(const std::string& message) {
     std::cerr << "zanto: " << message << "\n";
     return 2;
@@ -98,11 +103,12 @@ int main(int argc, char** argv) {
     if (options->version) {
         // The first line is the man page's header: the version and the date of the build.
         std::cout << "zanto " << ZANTO_VERSION << " (" << ZANTO_DATE << ")\nmodule " << zanto::kModule.name
-                  << ", \"" << win16::Cp932ToUtf8(zanto::kModule.description) << "\"\n";
+                  << ", \"" << host::drive_c::Utf8(zanto::kModule.description) << "\"\n";
         return 0;
     }
 
-    // The backend: as asked, else sdl where a display is there, else headless with a snapshot.
+    // The backend: as asked, else wayland where WAYLAND_DISPLAY names a compositor, else sdl where
+    // a display is there, else headless with a snapshot.
     // Hack mode draws into a given X window, so it is sdl or nothing.
     const host::Bootstrap* bootstrap = &host::kHeadlessBootstrap;
     std::string why;
@@ -112,9 +118,16 @@ int main(int argc, char** argv) {
         if (!hackWindow) return Fail(error);
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the window to draw into: " + why);
         bootstrap = &host::kSdlBootstrap;
+    } else if (options->backend == "wayland") {
+        if (!host::kWaylandBootstrap.available(&why)) return Fail("no compositor for the wayland backend: " + why);
+        bootstrap = &host::kWaylandBootstrap;
     } else if (options->backend == "sdl") {
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the sdl backend: " + why);
         bootstrap = &host::kSdlBootstrap;
+    } else if (!options->backend && WaylandNamed() && host::kWaylandBootstrap.built) {
+        // A Wayland session runs the saver on the compositor itself, not through Xwayland.
+        if (!host::kWaylandBootstrap.available(&why)) return Fail(why);
+        bootstrap = &host::kWaylandBootstrap;
     } else if (!options->backend) {
         if (host::kSdlBootstrap.available(&why)) {
             bootstrap = &host::kSdlBootstrap;
@@ -166,7 +179,7 @@ int main(int argc, char** argv) {
     if (!zanto::app::OverrideSettings(options->settings, instance, &error)) return Fail(error);
     HINSTANCE previous =
         lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
-    std::string commandLine = win16::Utf8ToCp932(options->commandLine).value_or(options->commandLine);
+    std::string commandLine = host::drive_c::Cp932(options->commandLine).value_or(options->commandLine);
 
     // The snapshot shows the screen as the run ends: before teardown when the session is asked
     // to end (--run-for, a script's quit, a signal), else as the module left it; each pixel as
@@ -197,13 +210,14 @@ int main(int argc, char** argv) {
         exitCode = 2;
     }
     if (!headless) {
-        // The run is over and told (the trace is written line by line, the snapshot taken).
-        // Closing the sdl host from here would wait on SDL's sound threads: the device thread
-        // ends its buffer, ALSA sleeps two buffers more before it closes the device, and its
-        // device watch looks only every 100 ms; about 90 ms in all, while a screen locker waits
-        // for the process before it shows the next hack or its unlock dialog. The process ends
-        // at once instead: the X server lets go of its windows, grabs and connection, the
-        // kernel of the sound device.
+        // The run is over and told: the tables are emptied and the trace closed as in every
+        // run, but closing the sdl host from here would wait on SDL's sound threads (the
+        // device thread ends its buffer, ALSA sleeps two buffers more before it closes the
+        // device, and its device watch looks only every 100 ms; about 90 ms in all) while a
+        // screen locker waits for the process before it shows the next hack or its unlock
+        // dialog. The process ends at once instead, and the system lets go of the backend's
+        // windows, grabs, display connection and sound device.
+        host::EndSession(host::SessionEnd::ProcessExit);
         std::cout.flush();
         std::fflush(nullptr);
         std::_Exit(exitCode);

@@ -89,8 +89,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "window" && !hasValue) {
             options.window = true;
         } else if (name == "backend") {
-            if (value != "sdl" && value != "headless")
-                return fail("--backend takes sdl or headless, not \"" + value + "\"");
+            if (value != "sdl" && value != "wayland" && value != "headless")
+                return fail("--backend takes wayland, sdl or headless, not \"" + value + "\"");
             options.backend = value;
         } else if (name == "screen") {
             if (!ParseScreen(value, &options.screenWidth, &options.screenHeight))
@@ -179,8 +179,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail(std::string(options.select ? "--select" : "--replace") + " goes with --import");
     if (options.hackMode()) {
         // The locker shows the saver and owns input and locking: only run mode makes sense.
-        if (options.backend == "headless")
-            return fail("hack mode (--root, --window-id) draws into an X window: not with --backend=headless");
+        if (options.backend == "headless" || options.backend == "wayland")
+            return fail("hack mode (--root, --window-id) draws into an X window: not with --backend=" + *options.backend);
         if (options.window) return fail("hack mode (--root, --window-id) draws into a given window: not with --window");
         if (options.commandLine.empty()) options.commandLine = "/s";
         if (!IsRunCommand(options.commandLine))
@@ -204,7 +204,9 @@ std::string HelpText() {
            "  anything else, or nothing: configure it without an owner\n"
            "\n"
            "Host options:\n"
-           "  --backend=sdl|headless  where to run (default: sdl when a display is there)\n"
+           "  --backend=wayland|sdl|headless\n"
+           "                          where to run (default: wayland when WAYLAND_DISPLAY\n"
+           "                          is set, else sdl (X11) when DISPLAY is, else headless)\n"
            "  --window                sdl: an 800 x 600 window instead of the full screen\n"
            "  --screen=WxH            headless: the screen size (default 640x480)\n"
            "  --root=DIR              the host folder of drive C: (a value: see --root below)\n"
@@ -245,7 +247,9 @@ std::string HelpText() {
            "                          1 when something falls back\n"
            "\n"
            "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
-           "their window; they own input and locking, so no key or pointer reaches the saver):\n"
+           "their window; they own input and locking, so no key or pointer reaches the saver).\n"
+           "It is X11 only (xscreensaver is an X11 program): on Wayland, an idle daemon runs\n"
+           "zanto /s instead (swayidle: timeout 300 'zanto /s'):\n"
            "  --root, -root           no value: draw into the window that $XSCREENSAVER_WINDOW\n"
            "                          names (hexadecimal 0x... or decimal), or on the\n"
            "                          screen's root window when it is not set\n"

@@ -31,7 +31,7 @@ struct SaverSettings {
 };
 
 struct Options {
-    std::optional<std::string> backend;  // "sdl" or "headless"; none: choose by the display
+    std::optional<std::string> backend;  // "wayland", "sdl" or "headless"; none: choose by the display
     bool window = false;
     int screenWidth = 640;
     int screenHeight = 480;

@@ -9,6 +9,7 @@
 #include "common/cp932.h"
 #include "host/platform.h"
 #include "host/reset.h"
+#include "kernel/window_calls.h"
 #include "win16/user.h"
 
 namespace win16::kernel {
@@ -46,8 +47,9 @@ void AddOnce(std::vector<std::string>& names, std::string name) {
 // The window whose writes these are: the active one. Another window starts a new gathering;
 // what the last one gathered and was not told is told first.
 WindowWrites* WritesOfActiveWindow() {
-    if (!host::SessionActive() || g_telling) return nullptr;
-    const HWND active = GetActiveWindow();
+    const WindowCalls& user = CurrentWindowCalls();
+    if (!host::SessionActive() || g_telling || !user.activeWindow) return nullptr;
+    const HWND active = user.activeWindow();
     if (!active) return nullptr;
     if (g_writes.window != active) {
         TellFailedWrites();
@@ -85,7 +87,10 @@ void TellFailedWrites() {
     if (g_writes.lost.empty() || g_telling) return;
     WindowWrites told = std::move(g_writes);
     g_writes = WindowWrites{told.window, {}, {}, {}, {}};
-    if (!host::SessionActive() || !IsWindow(told.window) || told.window == g_toldWindow) return;
+    const WindowCalls& user = CurrentWindowCalls();
+    if (!host::SessionActive() || !user.isWindow || !user.messageBox || !user.isWindow(told.window) ||
+        told.window == g_toldWindow)
+        return;
     g_toldWindow = told.window;
 
     std::string text = told.stored.empty() ? Cp932("設定を保存できませんでした。\n\n")
@@ -104,7 +109,7 @@ void TellFailedWrites() {
         text += Cp932("保存した項目: ") + Joined(stored) + "\n" + Cp932("保存できなかった項目: ") + Joined(told.lost);
     }
     g_telling = true;
-    MessageBox(told.window, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    user.messageBox(told.window, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     g_telling = false;
 }
 

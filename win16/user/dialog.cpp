@@ -21,6 +21,13 @@
 namespace win16::user {
 namespace {
 
+// The controls' classes, as they gave them (never reset: they are the same in every session).
+ControlClasses g_controlClasses;
+
+void ClickControlButton(HWND button) {
+    if (g_controlClasses.clickButton) g_controlClasses.clickButton(button);
+}
+
 std::string TraceName(LPCSTR name) {
     return IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<std::uintptr_t>(name))
                                 : host::TraceText(name);
@@ -75,10 +82,10 @@ bool DoMnemonic(HWND dialog, char typed) {
         HWND next = GetNextDlgTabItem(dialog, hit, FALSE);
         if (next && next != hit) FocusControl(dialog, next);
     } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-        controls::ClickButton(hit);
+        ClickControlButton(hit);
     } else {
         FocusControl(dialog, hit);
-        controls::ClickButton(hit);
+        ClickControlButton(hit);
     }
     return true;
 }
@@ -140,7 +147,7 @@ bool DialogKey(HWND dialog, const MSG& m) {
                         FocusControl(dialog, next);
                         if (Window* w = Find(next); w && (DlgCode(next) & DLGC_RADIOBUTTON) &&
                                                     (w->style & 0x0F) == BS_AUTORADIOBUTTON)
-                            controls::ClickButton(next);
+                            ClickControlButton(next);
                     }
                     return true;
                 }
@@ -352,29 +359,20 @@ LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefDlgProc(window, message, wParam, lParam);
 }
 
+void SetControlClasses(const ControlClasses& classes) { g_controlClasses = classes; }
+
 void RegisterSystemClasses() {
-    struct System {
-        const char* name;
-        WNDPROC proc;
-        SHORT extra;
-    };
-    static constexpr System kClasses[] = {
-        {kDialogClass, DialogWindowProc, DLGWINDOWEXTRA},
-        {"BUTTON", controls::ButtonProc, 0},
-        {"EDIT", controls::EditProc, 0},
-        {"STATIC", controls::StaticProc, 0},
-        {"LISTBOX", controls::ListBoxProc, 0},
-        {"COMBOBOX", controls::ComboBoxProc, 0},
-    };
-    for (const System& c : kClasses) {
+    auto add = [](const char* name, WNDPROC proc, SHORT extra) {
         WNDCLASS wc;
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = c.proc;
-        wc.cbWndExtra = c.extra;
+        wc.lpfnWndProc = proc;
+        wc.cbWndExtra = extra;
         wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-        wc.lpszClassName = c.name;
+        wc.lpszClassName = name;
         RegisterClass(&wc);
-    }
+    };
+    add(kDialogClass, DialogWindowProc, DLGWINDOWEXTRA);
+    for (const ControlClass& c : g_controlClasses.classes) add(c.name, c.proc, 0);
 }
 
 }  // namespace win16::user
