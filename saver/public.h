@@ -1,6 +1,7 @@
 // The saver module's public header: all that the host program may reach of it. The entry point,
 // the start a tool of the host program makes instead of running it, the keys of its settings
-// in its section of control.ini, and the formation report (report.h).
+// in its section of control.ini, the formation file's lines and the setting that names it, and
+// the formation report (report.h).
 #pragma once
 
 #include "saver/report.h"
@@ -35,6 +36,10 @@ extern const char szZNDName[13];
 // The lines of a formation file by the saver's reading rules, at most `nMax` of them into
 // `lpLines`; -1 when it cannot be opened.
 win16::SHORT ReadFormationLines(win16::LPCSTR szFile, char (*lpLines)[260], win16::SHORT nMax);
+
+// Makes szFile (a DOS path of at most 259 bytes) the formation file of the next run, as the
+// settings dialog stores it; FALSE when control.ini cannot be written.
+win16::BOOL WriteFormationSetting(win16::LPCSTR szFile);
 
 // The bytes a formation file's path may take, and those of the section name (string 1007) and
 // the profile's file name (string 1001) as the module loads them, terminating zeros included.

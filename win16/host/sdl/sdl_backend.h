@@ -111,8 +111,9 @@ protected:
     // Whether the window the screen is drawn into went away (as `event` says, when given).
     virtual bool lost(const SDL_Event* /*event*/) const { return false; }
     // An event of the window system itself (SDL_SYSWMEVENT, which SDL gives only while a mode
-    // has asked for them), for the mode to act on; nothing of it reaches the layer.
-    virtual void systemEvent(const SDL_Event& /*event*/) {}
+    // has asked for them), for the mode to act on; what reaches the layer of it is what the
+    // mode makes of it (a key that SDL does not know).
+    virtual std::optional<InputEvent> systemEvent(const SDL_Event& /*event*/) { return std::nullopt; }
     // Copies the dirty rectangles to the host; by default into window().
     virtual void copyToHost();
     // The pixel scale was chosen (scale_ and the screen's size are set), once the mode has its

@@ -5,7 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <string>
+
+#include "host/sdl/sdl_keys.h"
 
 namespace win16::host::sdl {
 namespace {
@@ -135,30 +138,56 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
     }
 }
 
-void WindowBackend::systemEvent(const SDL_Event& event) {
-    if (!screenWatch_) return;
-    if (event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-        const XEvent& x = event.syswm.msg->msg.x11.event;
-        hold_->follow(x);
-        followPointer(x);
-        // Another client destroyed or unmapped the saver's window: while the saver runs it is
-        // made again, or mapped again, at once.
-        Display* display = nullptr;
-        const Window ours = XWindowOf(window(), &display);
-        if (x.type == DestroyNotify && x.xdestroywindow.window == ours) {
-            remake();
-            return;
-        }
-        if (x.type == UnmapNotify && x.xunmap.window == ours) MapAgain(display, ours);
-        if (x.type == MapNotify && x.xmap.window == ours) hold_->refocus();
-    }
+std::optional<InputEvent> WindowBackend::systemEvent(const SDL_Event& event) {
+    if (!screenWatch_) return std::nullopt;
     if (const std::optional<Rect> span = screenWatch_->changed(event)) {
         // The window's new size comes back as its size-change event, and the screen follows it
         // there (screenWindowEvent), as it follows an adopted window's.
         origin_ = {span->left, span->top};
         SDL_SetWindowPosition(window(), span->left, span->top);
         SDL_SetWindowSize(window(), span->width(), span->height());
+        return std::nullopt;
     }
+    if (!event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    hold_->follow(x);
+    followPointer(x);
+    // Another client destroyed or unmapped the saver's window: while the saver runs it is made
+    // again, or mapped again, at once.
+    Display* display = nullptr;
+    const Window ours = XWindowOf(window(), &display);
+    if (x.type == DestroyNotify && x.xdestroywindow.window == ours) remake();
+    if (x.type == UnmapNotify && x.xunmap.window == ours) MapAgain(display, ours);
+    if (x.type == MapNotify && x.xmap.window == ours) hold_->refocus();
+    if ((x.type == KeyPress || x.type == KeyRelease) && x.xkey.window == ours) return unknownKey(x);
+    return std::nullopt;
+}
+
+std::optional<InputEvent> WindowBackend::unknownKey(const XEvent& event) {
+    const XKeyEvent& key = event.xkey;
+    // SDL turns the X event into its own key event straight after this one, in the same
+    // queue, unless it knows no key for the code: then the key would be lost, and a saver
+    // would not end on it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        (next.type == SDL_KEYDOWN || next.type == SDL_KEYUP))
+        return std::nullopt;
+    const auto known = std::find(unknownKeys_.begin(), unknownKeys_.end(), key.keycode);
+    if (key.type == KeyPress) {
+        if (known == unknownKeys_.end()) unknownKeys_.push_back(key.keycode);
+    } else {
+        // SDL gives no release for a key that repeats; only the release of a key given here
+        // as pressed is given.
+        if (known == unknownKeys_.end()) return std::nullopt;
+        unknownKeys_.erase(known);
+    }
+    InputEvent input = Event(key.type == KeyPress ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+    input.vk = kVirtualKeyOther;
+    const SDL_Keymod mod = SDL_GetModState();
+    input.shift = (mod & KMOD_SHIFT) != 0;
+    input.ctrl = (mod & KMOD_CTRL) != 0;
+    input.alt = (mod & KMOD_ALT) != 0;
+    return input;
 }
 
 std::optional<int> WindowBackend::upkeep() {
