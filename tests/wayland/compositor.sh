@@ -23,7 +23,7 @@
 #           weston-screenshooter; one output of 1280 x 720 (the backend makes no more) and no seat.
 #   weston-x11  the same on an Xvfb of its own through its x11 backend, which gives it two
 #           outputs of 1280 x 720 and 1024 x 768 side by side and a seat: keys and the pointer
-#           with xdotool on the X server.
+#           with xdotool on the X server, screenshots of the outputs' X windows.
 #   mutter  headless, as root in a D-Bus session of its own, two virtual monitors of 1280 x 720
 #           and 1024 x 768; screenshots through its ScreenCast API (with PipeWire and
 #           WirePlumber in the same session), input through its RemoteDesktop API (mutter.py).
@@ -286,11 +286,15 @@ weston_shoot() {
 weston_press_key() { return 2; }
 weston_move_pointer() { return 2; }
 weston_seat=no
+# weston-screenshooter loses what a client draws with the alpha byte of its pixels left 0, as
+# XRGB allows (it writes the picture through a premultiplied-alpha image, where that is
+# transparent black): the shots show whether an output is covered, not what is drawn on it.
+weston_drawing_seen=no
 
 # weston on an X server of its own (Xvfb), its x11 backend: two outputs, each an X window, and a
 # seat whose keyboard and pointer are the X server's (xdotool gives them).
 own_weston_x11() {
-    need weston weston-screenshooter Xvfb xdotool convert
+    need weston Xvfb xdotool xwininfo import convert
     mkfifo "$work/displayfd"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 2400x800x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
     own_process $!
@@ -317,12 +321,21 @@ EOF
         --debug --socket=wayland-test --config="$work/weston.ini" --output-count=2 --log="$work/compositor.txt"
     printf 'X1 1280 720 0 0\nX2 1024 768 1280 0\n' >"$work/outputs.txt"
     await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+    # The outputs' windows side by side on the X screen, as the outputs are.
+    await_true output_window X2 || { echo "$me: weston shows no window for X2" >&2; exit 2; }
+    DISPLAY=$x_display xdotool windowmove "$window" 1280 0
 }
-weston_x11_shoot() { weston_shoot "$@"; }
+# Whether output $1 has its X window; window is its id.
+output_window() {
+    window=$(DISPLAY=$x_display xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Weston Compositor - $1\".*/\1/p")
+    [ -n "$window" ]
+}
+# The output's own X window, as the X server shows it (weston-screenshooter may not show what is
+# drawn: see weston_drawing_seen).
+weston_x11_shoot() { output_window "$1" && DISPLAY=$x_display import -window "$window" "$2" 2>/dev/null; }
 weston_x11_press_key() { DISPLAY=$x_display xdotool key a; }
-# The outputs' windows lie on each other at the X screen's corner, the second on top: the pointer
-# moves on the part of the first that the second leaves uncovered. (weston's x11 backend takes
-# no relative motion of the X pointer, only its moves to a place.)
+# The pointer moves on the first output's window. (weston's x11 backend takes no relative motion
+# of the X pointer, only its moves to a place.)
 weston_x11_move_pointer() {
     DISPLAY=$x_display xdotool mousemove 1150 100 sleep 0.1 mousemove $((1150 + $1)) $((100 + $2))
 }
@@ -367,6 +380,8 @@ remote() { answered_after "$work/remote.out" "$*"; }
 
 # Whether the compositor has a seat for press_key and move_pointer.
 has_seat() { eval "[ \"\${$(echo "$compositor" | tr - _)_seat:-yes}\" = yes ]"; }
+# Whether its shots show what a client draws, not only where its surfaces are.
+drawing_seen() { eval "[ \"\${$(echo "$compositor" | tr - _)_drawing_seen:-yes}\" = yes ]"; }
 shoot() { "$(echo "$compositor" | tr - _)_shoot" "$@"; }
 press_key() { "$(echo "$compositor" | tr - _)_press_key"; }
 move_pointer() { "$(echo "$compositor" | tr - _)_move_pointer" "$@"; }
