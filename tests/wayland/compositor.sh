@@ -3,17 +3,22 @@
 #   . "$(dirname "$0")/compositor.sh"
 #   own_compositor sway          # or weston, weston-x11, mutter
 #
-# own_compositor starts the compositor with its outputs on a solid background of $background,
-# waits until every output shows it, and ends it (and every process the test gave to
-# own_process) when the test exits or is interrupted. Then:
+# own_compositor starts the compositor with its outputs on a solid background of $background
+# (mutter draws its own), waits until every output shows its desktop, and ends it (and every
+# process the test gave to own_process) when the test exits or is interrupted. Then:
 #   $work/outputs.txt      the outputs, "NAME WIDTH HEIGHT X Y" a line
 #   run_client CMD...      runs CMD as a client of the compositor, as the user it runs as
+#   spawn_client OUT CMD...  the same in the background; $spawned is its process
+#   give_client FILE       a copy of FILE that the clients can read
 #   shoot NAME FILE        a screenshot of output NAME, a PNG of the output's size
+#   count_desktop NAME FILE  the pixels of such a shot that still show the desktop
+#   count_lit FILE         its pixels that are not black
 #   press_key              a key press and release, to the client with the keyboard focus
 #   move_pointer DX DY     the pointer's own motion
-# press_key and move_pointer return 2 where the compositor has no seat to take them (weston's
-# headless backend). Exit code 2 (skipped) when a tool is missing or the compositor does not
-# start; the README's tools/setup-debian.sh --test installs them all.
+# press_key and move_pointer return 2 where the compositor has no seat to take them (has_seat
+# says; weston's headless backend has none), and drawing_seen says whether the shots show what
+# a client draws as well as where its surfaces are. Exit code 2 (skipped) when a tool is missing
+# or the compositor does not start; tools/setup-debian.sh --test installs them all.
 #
 #   sway    wlroots' headless backend, the pixman renderer, outputs of 1280 x 720 and 1024 x 768
 #           side by side; sway refuses to run as root, so it and its clients run as nobody
