@@ -18,7 +18,8 @@
 # press_key and move_pointer return 2 where the compositor has no seat to take them (has_seat
 # says; weston's headless backend has none), and drawing_seen says whether the shots show what
 # a client draws as well as where its surfaces are. Exit code 2 (skipped) when a tool is missing
-# or the compositor does not start; tools/setup-debian.sh --test installs them all.
+# (tools/setup-debian.sh --test installs them all), 1 (failed) when the compositor does not
+# start within 30 s.
 #
 #   sway    wlroots' headless backend, the pixman renderer, outputs of 1280 x 720 and 1024 x 768
 #           side by side; sway refuses to run as root, so it and its clients run as nobody
@@ -185,10 +186,10 @@ own_compositor() {
         mutter) own_mutter ;;
         *) echo "$me: no compositor $compositor" >&2; exit 2 ;;
     esac
-    await_true desktop_shown || {
+    await_for 30 desktop_shown || {
         echo "$me: $compositor did not show its desktop on every output" >&2
         cat "$work/compositor.txt" >&2
-        exit 2
+        exit 1
     }
 }
 
@@ -211,15 +212,15 @@ EOF
     chmod 700 "$runtime"
     spawn_client "$work/compositor.txt" env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 \
         WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman SWAYSOCK="$runtime/sway.sock" sway -c "$work/sway.conf"
-    await_true wayland_socket || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    await_for 30 wayland_socket || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     session_env="$session_env SWAYSOCK=$runtime/sway.sock"
-    await_true sway_outputs 2 || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    await_for 30 sway_outputs 2 || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     # The pointer device, there before any client under test starts.
     mkfifo "$work/pointer.in"
     (exec_client "$(give_client "$pointer")" <"$work/pointer.in" >"$work/pointer.out" 2>&1) &
     own_process $!
     exec 4>"$work/pointer.in"
-    await_true grep -qx ready "$work/pointer.out" || { echo "$me: no virtual pointer" >&2; cat "$work/pointer.out" >&2; exit 2; }
+    await_for 30 grep -qx ready "$work/pointer.out" || { echo "$me: no virtual pointer" >&2; cat "$work/pointer.out" >&2; exit 1; }
 }
 # Whether the compositor listens: its socket, the first in the runtime folder, is the clients'.
 wayland_socket() {
@@ -245,6 +246,21 @@ sway_shoot() { run_client grim -o "$1" "$2"; }
 sway_press_key() { run_client wtype -s 300 a; }
 sway_move_pointer() {
     answered_after "$work/pointer.out" "move $1 $2"
+}
+# sway_pointer COMMAND: any command of zanto_test_pointer (to, press, release ...).
+sway_pointer() { answered_after "$work/pointer.out" "$*"; }
+# sway_window TITLE: "X Y WIDTH HEIGHT" of sway's window of that title, in the layout's space.
+sway_window() {
+    run_client swaymsg -r -t get_tree >"$work/tree.json" || return 1
+    python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == sys.argv[2] and node.get("pid"):
+        r = node["rect"]
+        print(r["x"], r["y"], r["width"], r["height"])
+        return True
+    return any(walk(n) for n in node.get("nodes", []) + node.get("floating_nodes", []))
+sys.exit(0 if walk(json.load(open(sys.argv[1]))) else 1)' "$work/tree.json" "$1"
 }
 # sway moves surfaces itself: swaps the outputs' places, or adds one (its third).
 sway_swap_outputs() {
@@ -276,7 +292,7 @@ EOF
         --socket=wayland-test --config="$work/weston.ini" --width=1280 --height=720 \
         --log="$work/compositor.txt"
     echo "headless 1280 720 0 0" >"$work/outputs.txt"
-    await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+    await_for 30 [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 1; }
 }
 # weston-screenshooter writes the whole desktop into a file of its naming, in its folder.
 weston_shoot() {
@@ -303,7 +319,7 @@ own_weston_x11() {
     mkfifo "$work/displayfd"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 2400x800x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
     own_process $!
-    read -r number <"$work/displayfd" || { echo "$me: Xvfb did not start" >&2; exit 2; }
+    read -r number <"$work/displayfd" || { echo "$me: Xvfb did not start" >&2; exit 1; }
     x_display=":$number"
     cat >"$work/weston.ini" <<EOF
 [core]
@@ -325,9 +341,9 @@ EOF
     spawn_client /dev/null env DISPLAY="$x_display" weston --backend=x11-backend.so --use-pixman \
         --debug --socket=wayland-test --config="$work/weston.ini" --output-count=2 --log="$work/compositor.txt"
     printf 'X1 1280 720 0 0\nX2 1024 768 1280 0\n' >"$work/outputs.txt"
-    await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+    await_for 30 [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 1; }
     # The outputs' windows side by side on the X screen, as the outputs are.
-    await_true output_window X2 || { echo "$me: weston shows no window for X2" >&2; exit 2; }
+    await_for 30 output_window X2 || { echo "$me: weston shows no window for X2" >&2; exit 1; }
     DISPLAY=$x_display xdotool windowmove "$window" 1280 0
 }
 # Whether output $1 has its X window; window is its id.
@@ -357,18 +373,18 @@ own_mutter() {
     chmod 700 "$runtime"
     session_env="DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus"
     spawn_client "$work/dbus.txt" dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus"
-    await_true [ -S "$runtime/bus" ] || { echo "$me: no D-Bus session" >&2; exit 2; }
+    await_for 30 [ -S "$runtime/bus" ] || { echo "$me: no D-Bus session" >&2; exit 1; }
     spawn_client "$work/pipewire.txt" pipewire
     spawn_client "$work/wireplumber.txt" wireplumber
     spawn_client "$work/compositor.txt" mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
         --virtual-monitor 1024x768
-    await_true wayland_socket || { echo "$me: mutter did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    await_for 30 wayland_socket || { echo "$me: mutter did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     session_env="$session_env DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus"
     mkfifo "$work/remote.in"
     (exec_client "$python" "$compositor_helpers/mutter.py" <"$work/remote.in" >"$work/remote.out" 2>&1) &
     own_process $!
     exec 4>"$work/remote.in"
-    await_true grep -qx ready "$work/remote.out" || { echo "$me: no remote desktop" >&2; cat "$work/remote.out" >&2; exit 2; }
+    await_for 30 grep -qx ready "$work/remote.out" || { echo "$me: no remote desktop" >&2; cat "$work/remote.out" >&2; exit 1; }
     awk 'NF == 6 { print $1, $3, $4, $5, $6 }' "$work/remote.out" >"$work/outputs.txt"
 }
 mutter_shoot() {

@@ -10,7 +10,7 @@
 #   tests/wayland/run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
 # The screenshots of a failed check are kept in $ZANTO_SHOTS when that names a folder.
-# Exit code 2 (skipped): a tool is missing or the compositor does not start.
+# Exit code 2 (skipped): a tool is missing.
 set -u
 
 me="run_mode.sh ${1:-}"
