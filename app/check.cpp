@@ -16,7 +16,7 @@
 
 #include "app/saver_settings.h"
 #include "app/tool_session.h"
-#include "saver/report.h"
+#include "saver/public.h"
 #include "session/inspect.h"
 
 namespace zanto::app {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/scale.h"
+#include "saver/public.h"
 
 namespace zanto::app {
 namespace {
@@ -37,11 +38,8 @@ bool ParseScreen(std::string_view text, int* width, int* height) {
 
 }  // namespace
 
-// As the saver reads its command line.
-bool IsRunCommand(std::string_view line) {
-    if (line.size() == 2 && (line[0] == '/' || line[0] == '-')) line.remove_prefix(1);
-    return line == "s" || line == "S";
-}
+// As the saver reads its command line (its ASCII letters are the same in UTF-8 and CP932).
+bool IsRunCommand(std::string_view line) { return zanto::CommandMode(std::string(line).c_str()) == zanto::MODE_RUN; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options options;
@@ -89,8 +87,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "window" && !hasValue) {
             options.window = true;
         } else if (name == "backend") {
-            if (value != "sdl" && value != "headless")
-                return fail("--backend takes sdl or headless, not \"" + value + "\"");
+            if (value != "sdl" && value != "wayland" && value != "headless")
+                return fail("--backend takes wayland, sdl or headless, not \"" + value + "\"");
             options.backend = value;
         } else if (name == "screen") {
             if (!ParseScreen(value, &options.screenWidth, &options.screenHeight))
@@ -179,8 +177,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail(std::string(options.select ? "--select" : "--replace") + " goes with --import");
     if (options.hackMode()) {
         // The locker shows the saver and owns input and locking: only run mode makes sense.
-        if (options.backend == "headless")
-            return fail("hack mode (--root, --window-id) draws into an X window: not with --backend=headless");
+        if (options.backend == "headless" || options.backend == "wayland")
+            return fail("hack mode (--root, --window-id) draws into an X window: not with --backend=" + *options.backend);
         if (options.window) return fail("hack mode (--root, --window-id) draws into a given window: not with --window");
         if (options.commandLine.empty()) options.commandLine = "/s";
         if (!IsRunCommand(options.commandLine))
@@ -194,7 +192,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return options;
 }
 
-std::string HelpText() {
+std::string HelpText(std::string_view modeOptions, std::string_view packTools) {
     return "Usage: zanto [HOST OPTIONS] [COMMAND LINE]\n"
            "\n"
            "A formation of cars runs across a black screen, pass after pass, with a sound.\n"
@@ -204,7 +202,9 @@ std::string HelpText() {
            "  anything else, or nothing: configure it without an owner\n"
            "\n"
            "Host options:\n"
-           "  --backend=sdl|headless  where to run (default: sdl when a display is there)\n"
+           "  --backend=wayland|sdl|headless\n"
+           "                          where to run (default: wayland when WAYLAND_DISPLAY\n"
+           "                          is set, else sdl (X11) when DISPLAY is, else headless)\n"
            "  --window                sdl: an 800 x 600 window instead of the full screen\n"
            "  --screen=WxH            headless: the screen size (default 640x480)\n"
            "  --root=DIR              the host folder of drive C: (a value: see --root below)\n"
@@ -224,28 +224,15 @@ std::string HelpText() {
            "                          Scale= in control.ini's [ScreenSaver.Zanto], else auto;\n"
            "                          headless, --screen is the surface and script points\n"
            "                          are its pixels\n"
-           "  --help, --version\n"
+           + std::string(modeOptions) +
            "\n"
            "Formation packs (no saver runs; drive C: is --root's or the default):\n"
-           "  --import ARCHIVE|FOLDER put an LZH or ZIP archive (Shift-JIS names) or a folder\n"
-           "                          into drive C:, where its formation files name their\n"
-           "                          files (else C:\\WINDOWS\\ZANTO); one line for each file;\n"
-           "                          all or nothing, under a lock on drive C:; exit 0 when\n"
-           "                          every file is in place, 1 when one is left out or one\n"
-           "                          its formation names is missing, or nothing is written\n"
-           "                          (a different file of the same name, a full disk, more\n"
-           "                          than 4,096 members)\n"
-           "  --select[=NAME]         with --import: make the pack's formation file (NAME,\n"
-           "                          when it holds several) the current one in control.ini\n"
-           "  --replace               with --import: replace files of the same name and other\n"
-           "                          bytes (without it nothing is written when there are any)\n"
-           "  --check [FORMATION]     what run mode does with a formation file (a DOS path, a\n"
-           "                          host path with '/', or the current one): one line for\n"
-           "                          each line of the file; exit 0 when it runs as written,\n"
-           "                          1 when something falls back\n"
+           + std::string(packTools) +
            "\n"
            "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
-           "their window; they own input and locking, so no key or pointer reaches the saver):\n"
+           "their window; they own input and locking, so no key or pointer reaches the saver).\n"
+           "It is X11 only (xscreensaver is an X11 program): on Wayland, an idle daemon runs\n"
+           "zanto /s instead (swayidle: timeout 300 'zanto /s'):\n"
            "  --root, -root           no value: draw into the window that $XSCREENSAVER_WINDOW\n"
            "                          names (hexadecimal 0x... or decimal), or on the\n"
            "                          screen's root window when it is not set\n"

@@ -1,21 +1,25 @@
-// Measures the steady state of two programs side by side: the CPU that each takes, and the X
-// server's share of drawing it, once start-up is over.
+// Measures the steady state of two programs side by side: the CPU that each takes, and the
+// display server's share of drawing it, once start-up is over.
 //
-//   zanto_steady_cpu [--runs=N] [--screen=WxHxD] [--warmup=MS] [--window=MS] COMMAND [ARG...]
-//                    [--vs COMMAND [ARG...]]
+//   zanto_steady_cpu [--runs=N] [--screen=WxHxD] [--warmup=MS] [--window=MS]
+//                    [--on=SERVER[,SERVER]] COMMAND [ARG...] [--vs COMMAND [ARG...]]
 //
-// Every run starts an Xvfb of its own at the given screen (1920x1080x24 by default) and the
-// command on it, waits until the command has mapped a window, lets it run for the warm-up (2 s),
-// then reads the CPU time of the command's process and of the X server at the start and at the
-// end of the window (10 s) and ends both. With --vs the two commands run in turn, A B A B ...
-// Each run prints a line: per cent of one core taken by the client (and by its main thread
-// alone), by the server and by both, and wake-ups a second (context switches) of each; the end, the median and the range of each
-// figure and the median of the pair-by-pair ratios A/B.
+// Every run starts a display server of its own at the given screen (1920x1080x24 by default)
+// and the command on it, waits until the command shows a window, lets it run for the warm-up
+// (2 s), then reads the CPU time of the command's process and of the server at the start and at
+// the end of the window (10 s) and ends both. The server is Xvfb, or with --on=sway the sway
+// compositor on its headless backend (pixman renderer) with one output of the screen's size;
+// --on=sway,xvfb runs A on sway and B on Xvfb, the Wayland path against the X11 one. sway
+// refuses to run as root: then it runs as nobody. With --vs the two commands run in turn,
+// A B A B ... Each run prints a line: per cent of one core taken by the client (and by its main
+// thread alone), by the server and by both, and wake-ups a second (context switches) of each;
+// the end, the median and the range of each figure and the median of the pair-by-pair ratios A/B.
 //
 // An argument holding {dir} gets, in its place, a new empty folder for each run (removed after
 // it), so that e.g. the saver starts on a drive of its own each time. SDL_AUDIODRIVER is set to
 // "dummy" unless the environment names a driver, so that the sound device opens under Xvfb as on
-// a desktop. The CPU time is the kernel's runtime of every thread of the process
+// a desktop. The client gets DISPLAY, or WAYLAND_DISPLAY and XDG_RUNTIME_DIR, and not the other.
+// The CPU time is the kernel's runtime of every thread of the process
 // (/proc/PID/task/*/schedstat, in nanoseconds); the utime and stime of /proc/PID/stat, in
 // clock ticks, are shown beside it as "ticks" and also count threads that ended in the window.
 //
@@ -28,7 +32,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -143,20 +149,48 @@ struct Figures {
     bool ok = false;
 };
 
-// Starts Xvfb on a display number of its choosing; its number once it accepts connections.
-std::optional<std::string> StartServer(const std::string& screen, pid_t* pid) {
+bool Alive(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// The display server of one run: Xvfb, or sway on its headless backend with one output of the
+// screen's size (the pixman renderer, no input devices).
+enum class ServerKind { Xvfb, Sway };
+
+struct Server {
+    ServerKind kind = ServerKind::Xvfb;
+    pid_t pid = 0;
+    std::string display;  // Xvfb: ":N"; sway: the name of its Wayland socket
+    std::string folder;   // sway: its own folder (configuration, runtime folder), removed after the run
+    std::string Runtime() const { return folder + "/run"; }
+    std::string IpcSocket() const { return Runtime() + "/ipc.sock"; }
+};
+
+std::optional<ServerKind> ServerNamed(std::string_view name) {
+    if (name == "xvfb") return ServerKind::Xvfb;
+    if (name == "sway") return ServerKind::Sway;
+    return std::nullopt;
+}
+
+void QuietOutput() {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
+}
+
+// Starts Xvfb on a display number of its choosing; the server once it accepts connections.
+bool StartXvfb(const std::string& screen, Server& server) {
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
     const pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int fd = dup(pipeFds[1]);  // without close-on-exec
         const std::string fdText = std::to_string(fd);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
+        QuietOutput();
         execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
@@ -164,16 +198,95 @@ std::optional<std::string> StartServer(const std::string& screen, pid_t* pid) {
     close(pipeFds[1]);
     if (child < 0) {
         close(pipeFds[0]);
-        return std::nullopt;
+        return false;
     }
-    *pid = child;
+    server.pid = child;
     gServer = child;
     std::string number;
     char c;
     while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipeFds[0]);
-    if (number.empty()) return std::nullopt;
-    return ":" + number;
+    if (number.empty()) return false;
+    server.display = ":" + number;
+    return true;
+}
+
+// The name of the Wayland socket in `runtime`, once the compositor has made it.
+std::optional<std::string> WaylandSocket(const std::string& runtime) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("wayland-") && !name.ends_with(".lock") && entry.is_socket(ignored)) return name;
+    }
+    return std::nullopt;
+}
+
+// Starts sway in a folder of its own, with one output of the screen's size. sway refuses to
+// run as root: then it runs as nobody, in a folder that is nobody's (the client, as root, may
+// still connect).
+bool StartSway(const std::string& screen, Server& server) {
+    char pattern[] = "/tmp/zanto-sway.XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    server.folder = pattern;
+    const std::string size = screen.substr(0, screen.rfind('x'));  // WxHxD -> WxH
+    std::ofstream(server.folder + "/config") << "output HEADLESS-1 mode " << size << " position 0 0\n"
+                                             << "default_border none\nxwayland disable\n";
+    std::error_code ignored;
+    std::filesystem::create_directory(server.Runtime(), ignored);
+    chmod(server.Runtime().c_str(), 0700);
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root && (chown(server.folder.c_str(), kNobody, kNobody) != 0 ||
+                 chown(server.Runtime().c_str(), kNobody, kNobody) != 0))
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(127);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // after the change of user, which clears it
+        QuietOutput();
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("HOME", server.folder.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", server.Runtime().c_str(), 1);
+        setenv("SWAYSOCK", server.IpcSocket().c_str(), 1);
+        setenv("WLR_BACKENDS", "headless", 1);
+        setenv("WLR_HEADLESS_OUTPUTS", "1", 1);
+        setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+        setenv("WLR_RENDERER", "pixman", 1);
+        const std::string config = server.folder + "/config";
+        execlp("sway", "sway", "-c", config.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) return false;
+    server.pid = child;
+    gServer = child;
+    const double start = NowMs();
+    while (!gStopped && NowMs() - start < 10000 && Alive(child)) {
+        const auto socket = WaylandSocket(server.Runtime());
+        if (socket && std::filesystem::exists(server.IpcSocket(), ignored)) {
+            server.display = *socket;
+            return true;
+        }
+        SleepMs(10);
+    }
+    return false;
+}
+
+bool StartServer(ServerKind kind, const std::string& screen, Server& server) {
+    server.kind = kind;
+    return kind == ServerKind::Sway ? StartSway(screen, server) : StartXvfb(screen, server);
+}
+
+// In the client's process: the environment that points it to the server.
+void UseServer(const Server& server) {
+    if (server.kind == ServerKind::Xvfb) {
+        setenv("DISPLAY", server.display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    } else {
+        unsetenv("DISPLAY");
+        setenv("WAYLAND_DISPLAY", server.display.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", server.Runtime().c_str(), 1);
+    }
 }
 
 // Ends `pid` with `signal`, then with SIGKILL when it has not ended within `graceMs`.
@@ -207,19 +320,33 @@ bool WindowShown(Display* display) {
     return shown;
 }
 
-bool Alive(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
+// Whether sway shows a window of process `client`: its tree names the process.
+bool SwayShows(const Server& server, pid_t client) {
+    const std::string command = "swaymsg -s '" + server.IpcSocket() + "' -t get_tree 2>/dev/null";
+    FILE* tree = popen(command.c_str(), "r");
+    if (!tree) return false;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, tree)) > 0;) text.append(buffer, n);
+    pclose(tree);
+    return text.find("\"pid\": " + std::to_string(client) + ",") != std::string::npos;
 }
 
-Figures Once(const std::vector<std::string>& command, const std::string& screen, double warmupMs, double windowMs) {
+// Ends the server and removes its folder.
+void EndServer(Server& server) {
+    End(server.pid, SIGTERM, 3000);
+    gServer = 0;
+    std::error_code ignored;
+    if (!server.folder.empty()) std::filesystem::remove_all(server.folder, ignored);
+}
+
+Figures Once(const std::vector<std::string>& command, ServerKind kind, const std::string& screen, double warmupMs,
+             double windowMs) {
     Figures figures;
-    pid_t server = 0;
-    const auto display = StartServer(screen, &server);
-    if (!display) {
-        std::fprintf(stderr, "zanto_steady_cpu: Xvfb did not start\n");
-        End(server, SIGTERM, 2000);
-        gServer = 0;
+    Server server;
+    if (!StartServer(kind, screen, server)) {
+        std::fprintf(stderr, "zanto_steady_cpu: %s did not start\n", kind == ServerKind::Sway ? "sway" : "Xvfb");
+        EndServer(server);
         return figures;
     }
 
@@ -233,8 +360,7 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
             char pattern[] = "/tmp/zanto-steady.XXXXXX";
             if (!mkdtemp(pattern)) {
                 std::fprintf(stderr, "zanto_steady_cpu: no folder for {dir}\n");
-                End(server, SIGTERM, 2000);
-                gServer = 0;
+                EndServer(server);
                 return figures;
             }
             dir = pattern;
@@ -245,11 +371,11 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    Display* x = XOpenDisplay(display->c_str());
+    Display* x = kind == ServerKind::Xvfb ? XOpenDisplay(server.display.c_str()) : nullptr;
     const pid_t client = fork();
     if (client == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        setenv("DISPLAY", display->c_str(), 1);
+        UseServer(server);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, STDOUT_FILENO);
@@ -262,22 +388,22 @@ Figures Once(const std::vector<std::string>& command, const std::string& screen,
     // busy machine is not taken for the steady state.
     const double start = NowMs();
     bool shown = false;
-    while (x && !gStopped && NowMs() - start < 10000 && Alive(client) && !(shown = WindowShown(x))) SleepMs(5);
+    auto showing = [&] { return x ? WindowShown(x) : kind == ServerKind::Sway && SwayShows(server, client); };
+    while (!gStopped && NowMs() - start < 10000 && Alive(client) && !(shown = showing())) SleepMs(x ? 5 : 50);
     if (x) XCloseDisplay(x);  // no requests of the tool's own during the window
     if (!shown && !gStopped) std::fprintf(stderr, "zanto_steady_cpu: no window within 10 s; timing from the start\n");
     SleepMs(warmupMs);
 
-    const Sample c0 = Take(client), s0 = Take(server);
+    const Sample c0 = Take(client), s0 = Take(server.pid);
     const double t0 = NowMs();
     SleepMs(windowMs);
-    const Sample c1 = Take(client), s1 = Take(server);
+    const Sample c1 = Take(client), s1 = Take(server.pid);
     const double t1 = NowMs();
     const bool ran = Alive(client) && !gStopped;
 
     End(client, SIGTERM, 3000);
     gClient = 0;
-    End(server, SIGTERM, 3000);
-    gServer = 0;
+    EndServer(server);
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
 
     if (gStopped) return figures;
@@ -330,6 +456,8 @@ int main(int argc, char** argv) {
     int runs = 5;
     double warmupMs = 2000, windowMs = 10000;
     std::string screen = "1920x1080x24";
+    ServerKind serverA = ServerKind::Xvfb, serverB = ServerKind::Xvfb;
+    bool serversKnown = true;
     zanto::bench::Commands commands;
     const bool split = zanto::bench::SplitCommands(argc, argv, [&](std::string_view arg) {
         if (arg.starts_with("--runs=")) {
@@ -340,6 +468,14 @@ int main(int argc, char** argv) {
             warmupMs = std::max(0, std::atoi(arg.data() + 9));
         } else if (arg.starts_with("--window=")) {
             windowMs = std::max(100, std::atoi(arg.data() + 9));
+        } else if (arg.starts_with("--on=")) {
+            // --on=A[,B]: A's server, and B's (the same when not given).
+            const std::string_view names = arg.substr(5);
+            const std::size_t comma = names.find(',');
+            const auto a = ServerNamed(names.substr(0, comma));
+            const auto b = comma == std::string_view::npos ? a : ServerNamed(names.substr(comma + 1));
+            serversKnown = a && b;
+            if (serversKnown) serverA = *a, serverB = *b;
         } else {
             return false;
         }
@@ -347,10 +483,10 @@ int main(int argc, char** argv) {
     }, commands);
     const std::vector<std::string> a(commands.a.begin(), commands.a.end());
     const std::vector<std::string> b(commands.b.begin(), commands.b.end());
-    if (!split) {
+    if (!split || !serversKnown) {
         std::fprintf(stderr,
                      "usage: zanto_steady_cpu [--runs=N] [--screen=WxHxD] [--warmup=MS] [--window=MS] "
-                     "COMMAND [ARG...] [--vs COMMAND [ARG...]]\n");
+                     "[--on=xvfb|sway[,xvfb|sway]] COMMAND [ARG...] [--vs COMMAND [ARG...]]\n");
         return 2;
     }
     for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, &EndChildren);
@@ -359,7 +495,7 @@ int main(int argc, char** argv) {
     std::vector<double> ratioClient, ratioMain, ratioSum;
     // One run of `command`, printed and kept when it measured.
     auto measure = [&](const std::vector<std::string>& command, int run, char which, std::vector<Figures>& kept) {
-        const Figures f = Once(command, screen, warmupMs, windowMs);
+        const Figures f = Once(command, which == 'A' ? serverA : serverB, screen, warmupMs, windowMs);
         char name[32];
         std::snprintf(name, sizeof name, "run %d %c:", run, which);
         if (f.ok) {

@@ -169,7 +169,9 @@ void MoveImage(HWND hWnd) {
             GetObject(hbmImage[i], sizeof(BITMAP), &bm);
             if (hbmOld && xCar >= kMinCoord && xCar <= kMaxCoord)
                 BitBlt(hDC, static_cast<SHORT>(xCar), yPos, bm.bmWidth, bm.bmHeight, hMemDC, 0, 0, SRCCOPY);
-            xCar += bm.bmWidth;
+            // Past the right edge of the coordinates every later car is too: the running x
+            // stops there, so that a formation as long as the position allows never overflows it.
+            if (xCar <= kMaxCoord) xCar += bm.bmWidth;
         }
     }
     // Behind the tail: a strip as wide as the last car at the old height, cut to what Win16

@@ -7,13 +7,13 @@
 # manager (openbox), ImageMagick for screenshots,
 # xmllint for the hack description, appstreamcli for the AppStream one, clang for the clang
 # build and, with libFuzzer, the fuzz targets; Xephyr, a nested X server whose screen size can
-# change; lintian, dpkg-dev and file for the Debian package;
+# change; lintian, dpkg-dev and file for the Debian package, and xscreensaver to show it in;
 # the headless Wayland compositors sway, weston and mutter with their screenshot and input tools,
 # and PipeWire with GStreamer and python3's D-Bus bindings for mutter's screen casts).
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libpng-dev
-          zlib1g-dev libarchive-dev
+          zlib1g-dev libarchive-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
           libarchive13 unifont"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils
@@ -23,7 +23,7 @@ if [ "${1:-}" = "--test" ]; then
               pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
               gstreamer1.0-plugins-good python3-dbus python3-gi
               appstream
-              lintian dpkg-dev file"
+              lintian dpkg-dev file xscreensaver"
 fi
 
 missing=""

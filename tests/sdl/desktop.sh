@@ -5,15 +5,50 @@
 
 window_indent=${window_indent:-'     '}
 
-# Starts an X server of the test's own, Xvfb with screen $2 (WxHxD), and makes it the display:
-# DISPLAY is set and server_pid is the server, for the test's clean-up. $1 names the test in
-# messages; the test's folder is $work. Exit code 2 (skipped) when the server does not start.
+# Starts an X server of the test's own, Xvfb with screen $2 (WxHxD) and the further options
+# given, and makes it the display: DISPLAY is set and server_pid is the server, for the test's
+# clean-up. $1 names the test in messages; the test's folder is $work. Exit code 2 (skipped)
+# when the server does not start.
 own_display() {
+    name=$1
+    screen=$2
+    shift 2
     mkfifo "$work/displayfd"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$2" 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" "$@" 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
     server_pid=$!
-    read -r number <"$work/displayfd" || { echo "$1: Xvfb did not start" >&2; exit 2; }
+    read -r number <"$work/displayfd" || { echo "$name: Xvfb did not start" >&2; exit 2; }
     export DISPLAY=":$number"
+}
+# Starts an X server of the test's own as own_display does, with monitors of the sizes $2, $3 ...
+# (WxH) side by side from the left, top-aligned, on one screen that holds them all: RandR
+# monitors, which Xinerama reports as its heads. The first has the screen's output. Writes
+# $work/monitors.txt, "WIDTH HEIGHT X Y" a line. The server keeps its monitors while it runs
+# (-noreset: they would go when the last client leaves). Exit code 2 when they cannot be made.
+own_monitors() {
+    name=$1
+    shift
+    width=0
+    height=0
+    : >"$work/monitors.txt"
+    for size in "$@"; do
+        w=${size%x*}
+        h=${size#*x}
+        echo "$w $h $width 0" >>"$work/monitors.txt"
+        width=$((width + w))
+        [ "$h" -gt "$height" ] && height=$h
+    done
+    own_display "$name" "${width}x${height}x24" -noreset
+    i=0
+    output=screen
+    while read -r w h x y; do
+        i=$((i + 1))
+        # Sizes in millimetres at 96 dots an inch.
+        xrandr --setmonitor "monitor-$i" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null ||
+            { echo "$name: no RandR monitor $i" >&2; exit 2; }
+        output=none
+    done <"$work/monitors.txt"
+    [ "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')" = "$#" ] ||
+        { echo "$name: the server shows other monitors than the $# set: $(xrandr --listmonitors)" >&2; exit 2; }
 }
 # Starts openbox on the display, with no key or mouse bindings of its own (its default Alt+Space
 # would open its own menu instead of the dialog's); wm_pid is its process.

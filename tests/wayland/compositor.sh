@@ -1,7 +1,7 @@
 # A Wayland compositor of the test's own, headless, for the tests of the wayland host, sourced by
 # them after making their folder $work and naming themselves in $me:
 #   . "$(dirname "$0")/compositor.sh"
-#   own_compositor sway          # or weston, or mutter
+#   own_compositor sway          # or weston, weston-x11, mutter
 #
 # own_compositor starts the compositor with its outputs on a solid background of $background,
 # waits until every output shows it, and ends it (and every process the test gave to
@@ -21,6 +21,9 @@
 #           the pointer through the virtual-pointer protocol (zanto_test_pointer, in $pointer).
 #   weston  the headless backend as root, pixman and its debug protocol for
 #           weston-screenshooter; one output of 1280 x 720 (the backend makes no more) and no seat.
+#   weston-x11  the same on an Xvfb of its own through its x11 backend, which gives it two
+#           outputs of 1280 x 720 and 1024 x 768 side by side and a seat: keys and the pointer
+#           with xdotool on the X server.
 #   mutter  headless, as root in a D-Bus session of its own, two virtual monitors of 1280 x 720
 #           and 1024 x 768; screenshots through its ScreenCast API (with PipeWire and
 #           WirePlumber in the same session), input through its RemoteDesktop API (mutter.py).
@@ -109,6 +112,14 @@ exec_client() {
     fi
 }
 
+# answered_after OUT COMMAND: hands COMMAND to the input helper (on descriptor 4) and waits for
+# one more "done" in its output OUT.
+answered_after() {
+    answers=$(grep -c '^done$' "$1")
+    echo "$2" >&4
+    await_true answered "$1" $((answers + 1))
+}
+answered() { [ "$(grep -c '^done$' "$1")" -ge "$2" ]; }
 # await_for SECONDS CMD...: waits up to SECONDS for CMD to succeed; await_true waits up to 10 s.
 await_for() {
     deadline=$(($(date +%s) + $1))
@@ -165,6 +176,7 @@ own_compositor() {
     case "$compositor" in
         sway) own_sway ;;
         weston) own_weston ;;
+        weston-x11) own_weston_x11 ;;
         mutter) own_mutter ;;
         *) echo "$me: no compositor $compositor" >&2; exit 2 ;;
     esac
@@ -227,9 +239,7 @@ sway_shoot() { run_client grim -o "$1" "$2"; }
 # the key comes.
 sway_press_key() { run_client wtype -s 300 a; }
 sway_move_pointer() {
-    done_before=$(grep -c '^done$' "$work/pointer.out")
-    echo "move $1 $2" >&4
-    await_true [ "$(grep -c '^done$' "$work/pointer.out")" -gt "$done_before" ]
+    answered_after "$work/pointer.out" "move $1 $2"
 }
 # sway moves surfaces itself: swaps the outputs' places, or adds one (its third).
 sway_swap_outputs() {
@@ -275,6 +285,47 @@ weston_shoot() {
 }
 weston_press_key() { return 2; }
 weston_move_pointer() { return 2; }
+weston_seat=no
+
+# weston on an X server of its own (Xvfb), its x11 backend: two outputs, each an X window, and a
+# seat whose keyboard and pointer are the X server's (xdotool gives them).
+own_weston_x11() {
+    need weston weston-screenshooter Xvfb xdotool convert
+    mkfifo "$work/displayfd"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 2400x800x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
+    own_process $!
+    read -r number <"$work/displayfd" || { echo "$me: Xvfb did not start" >&2; exit 2; }
+    x_display=":$number"
+    cat >"$work/weston.ini" <<EOF
+[core]
+shell=desktop-shell.so
+idle-time=0
+[shell]
+background-color=0xff${background#\#}
+panel-position=none
+locking=false
+[output]
+name=X1
+mode=1280x720
+[output]
+name=X2
+mode=1024x768
+EOF
+    chmod 700 "$runtime"
+    session_env="WAYLAND_DISPLAY=wayland-test"
+    spawn_client /dev/null env DISPLAY="$x_display" weston --backend=x11-backend.so --use-pixman \
+        --debug --socket=wayland-test --config="$work/weston.ini" --output-count=2 --log="$work/compositor.txt"
+    printf 'X1 1280 720 0 0\nX2 1024 768 1280 0\n' >"$work/outputs.txt"
+    await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+}
+weston_x11_shoot() { weston_shoot "$@"; }
+weston_x11_press_key() { DISPLAY=$x_display xdotool key a; }
+# The outputs' windows lie on each other at the X screen's corner, the second on top: the pointer
+# moves on the part of the first that the second leaves uncovered. (weston's x11 backend takes
+# no relative motion of the X pointer, only its moves to a place.)
+weston_x11_move_pointer() {
+    DISPLAY=$x_display xdotool mousemove 1150 100 sleep 0.1 mousemove $((1150 + $1)) $((100 + $2))
+}
 
 # --- mutter ---------------------------------------------------------------------------------
 
@@ -303,19 +354,19 @@ own_mutter() {
     awk 'NF == 6 { print $1, $3, $4, $5, $6 }' "$work/remote.out" >"$work/outputs.txt"
 }
 mutter_shoot() {
-    node=$(awk -v n="$1" '$1 == n && NF == 6 { print $2 }' "$work/remote.out")
+    # The node of the latest session.
+    node=$(awk -v n="$1" '$1 == n && NF == 6 { print $2 }' "$work/remote.out" | tail -n 1)
     run_client gst-launch-1.0 -q pipewiresrc path="$node" num-buffers=1 ! videoconvert ! pngenc ! \
         filesink location="$2" >/dev/null 2>&1 && [ -s "$2" ]
 }
 mutter_press_key() { remote key 30; }
+# mutter moves surfaces itself: the monitors trade places.
+mutter_swap_outputs() { remote swap; }
 mutter_move_pointer() { remote move "$1" "$2"; }
-# remote COMMAND...: hands a command to mutter.py and waits for its answer.
-remote() {
-    done_before=$(grep -c '^done$' "$work/remote.out")
-    echo "$*" >&4
-    await_true [ "$(grep -c '^done$' "$work/remote.out")" -gt "$done_before" ]
-}
+remote() { answered_after "$work/remote.out" "$*"; }
 
-shoot() { "${compositor}_shoot" "$@"; }
-press_key() { "${compositor}_press_key"; }
-move_pointer() { "${compositor}_move_pointer" "$@"; }
+# Whether the compositor has a seat for press_key and move_pointer.
+has_seat() { eval "[ \"\${$(echo "$compositor" | tr - _)_seat:-yes}\" = yes ]"; }
+shoot() { "$(echo "$compositor" | tr - _)_shoot" "$@"; }
+press_key() { "$(echo "$compositor" | tr - _)_press_key"; }
+move_pointer() { "$(echo "$compositor" | tr - _)_move_pointer" "$@"; }

@@ -10,6 +10,9 @@
 # by "done" once mutter has it:
 #   key CODE          a press and a release of the key with that Linux input code (30 is A)
 #   move DX DY        relative pointer motion
+#   swap              the monitors trade places (mutter moves the windows on them); mutter
+#                     ends the session then, so a new one is made, its monitors printed anew
+#                     (its devices come with its first events: a key given later may be lost)
 # Ends at the end of its input; exit code 2 when the session cannot be made.
 import os
 import sys
@@ -47,50 +50,97 @@ def monitors(bus):
     return places
 
 
+def swap_monitors(bus):
+    """Lays the monitors out again from the left in the reverse order: mutter moves every
+    window on them."""
+    config = bus.get_object(BUS_NAME + ".DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+    interface = BUS_NAME + ".DisplayConfig"
+    serial, found, logical, _ = config.GetCurrentState(dbus_interface=interface)
+    current = {}
+    for (name, _, _, _), modes, _ in found:
+        for mode_id, width, _, _, _, _, properties in modes:
+            if properties.get("is-current"):
+                current[str(name)] = (str(mode_id), int(width))
+    order = [str(specs[0][0]) for _, _, _, _, _, specs, _ in sorted(logical, key=lambda m: (m[0], m[1]))]
+    layout = []
+    x = 0
+    for i, name in enumerate(reversed(order)):
+        mode_id, width = current[name]
+        layout.append(dbus.Struct((dbus.Int32(x), dbus.Int32(0), dbus.Double(1.0), dbus.UInt32(0),
+                                   dbus.Boolean(i == 0), [dbus.Struct((name, mode_id, dbus.Dictionary({}, signature="sv")))]),
+                                  signature=None))
+        x += width
+    config.ApplyMonitorsConfig(serial, dbus.UInt32(1), layout, dbus.Dictionary({}, signature="sv"),
+                               dbus_interface=interface)
+
+
+class Session:
+    """A remote desktop session with a screen cast of every monitor; mutter ends it when the
+    monitors change, so a new one is made then."""
+
+    def __init__(self, bus):
+        self.nodes = {}
+        self.places = monitors(bus)
+        self.names = sorted(self.places)
+        remote = bus.get_object(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop")
+        session = bus.get_object(REMOTE_DESKTOP, remote.CreateSession(dbus_interface=REMOTE_DESKTOP))
+        session_id = session.Get(REMOTE_DESKTOP + ".Session", "SessionId",
+                                 dbus_interface="org.freedesktop.DBus.Properties")
+        cast = bus.get_object(SCREEN_CAST, "/org/gnome/Mutter/ScreenCast")
+        cast_session = bus.get_object(SCREEN_CAST, cast.CreateSession(
+            {"remote-desktop-session-id": session_id}, dbus_interface=SCREEN_CAST))
+        for name in self.names:
+            # Cursor mode 0: the pointer is left out of the pictures.
+            stream_path = cast_session.RecordMonitor(name, {"cursor-mode": dbus.UInt32(0)},
+                                                     dbus_interface=SCREEN_CAST + ".Session")
+            bus.add_signal_receiver(
+                lambda node, name=name: self.nodes.__setitem__(name, int(node)),
+                signal_name="PipeWireStreamAdded", dbus_interface=SCREEN_CAST + ".Stream",
+                path=stream_path)
+        session.Start(dbus_interface=REMOTE_DESKTOP + ".Session")
+        self.control = dbus.Interface(session, REMOTE_DESKTOP + ".Session")
+
+    def streaming(self):
+        return len(self.nodes) == len(self.names)
+
+    def announce(self):
+        """Prints the monitors and their nodes."""
+        for name in self.names:
+            print(name, self.nodes[name], self.places[name])
+
+    def make_devices(self):
+        """The first event of each kind makes its device: a key no client sees yet, no motion."""
+        self.control.NotifyKeyboardKeycode(dbus.UInt32(42), True)
+        self.control.NotifyKeyboardKeycode(dbus.UInt32(42), False)
+        self.control.NotifyPointerMotionRelative(dbus.Double(0), dbus.Double(0))
+
+
 def main():
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     loop = GLib.MainLoop()
     try:
-        remote = bus.get_object(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop")
-        session_path = remote.CreateSession(dbus_interface=REMOTE_DESKTOP)
-        session = bus.get_object(REMOTE_DESKTOP, session_path)
-        session_id = session.Get(REMOTE_DESKTOP + ".Session", "SessionId",
-                                 dbus_interface="org.freedesktop.DBus.Properties")
-        cast = bus.get_object(SCREEN_CAST, "/org/gnome/Mutter/ScreenCast")
-        cast_path = cast.CreateSession({"remote-desktop-session-id": session_id},
-                                       dbus_interface=SCREEN_CAST)
-        cast_session = bus.get_object(SCREEN_CAST, cast_path)
-        nodes = {}
-        places = monitors(bus)
-        names = sorted(places)
-        for name in names:
-            # Cursor mode 0: the pointer is left out of the pictures.
-            stream_path = cast_session.RecordMonitor(name, {"cursor-mode": dbus.UInt32(0)},
-                                                     dbus_interface=SCREEN_CAST + ".Session")
-            bus.add_signal_receiver(
-                lambda node, name=name: nodes.__setitem__(name, int(node)),
-                signal_name="PipeWireStreamAdded", dbus_interface=SCREEN_CAST + ".Stream",
-                path=stream_path)
-        session.Start(dbus_interface=REMOTE_DESKTOP + ".Session")
+        session = Session(bus)
     except dbus.exceptions.DBusException as error:
         fail(f"no remote desktop session: {error}")
 
-    control = dbus.Interface(session, REMOTE_DESKTOP + ".Session")
+    def await_streams(then):
+        """Calls `then` once the session streams every monitor (within 10 s)."""
+        deadline = GLib.timeout_add(10000, lambda: fail("no screen cast streams within 10 s"))
+
+        def check():
+            if not session.streaming():
+                return True
+            GLib.source_remove(deadline)
+            then()
+            return False
+        GLib.timeout_add(50, check)
 
     def ready():
-        if len(nodes) < len(names):
-            return True
-        for name in names:
-            print(name, nodes[name], places[name])
-        # The first event of each kind makes the device: a key no client sees yet, no motion.
-        control.NotifyKeyboardKeycode(dbus.UInt32(42), True)
-        control.NotifyKeyboardKeycode(dbus.UInt32(42), False)
-        control.NotifyPointerMotionRelative(dbus.Double(0), dbus.Double(0))
+        session.announce()
+        session.make_devices()
         print("ready", flush=True)
-        GLib.source_remove(deadline)
         GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, commands)
-        return False
 
     pending = b""
 
@@ -107,6 +157,8 @@ def main():
         return True
 
     def command(words):
+        nonlocal session
+        control = session.control
         try:
             if words[:1] == ["key"] and len(words) == 2:
                 control.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), True)
@@ -114,6 +166,11 @@ def main():
             elif words[:1] == ["move"] and len(words) == 3:
                 control.NotifyPointerMotionRelative(dbus.Double(float(words[1])),
                                                     dbus.Double(float(words[2])))
+            elif words == ["swap"]:
+                swap_monitors(bus)
+                session = Session(bus)
+                await_streams(lambda: (session.announce(), print("done", flush=True)))
+                return
             else:
                 print(f"mutter.py: not a command: {' '.join(words)}", file=sys.stderr)
                 return
@@ -122,11 +179,10 @@ def main():
             return
         print("done", flush=True)
 
-    GLib.timeout_add(50, ready)
-    deadline = GLib.timeout_add(10000, lambda: fail("no screen cast streams within 10 s"))
+    await_streams(ready)
     loop.run()
     try:
-        control.Stop()
+        session.control.Stop()
     except dbus.exceptions.DBusException:
         pass
 

@@ -2,19 +2,20 @@
 # Run mode on a Wayland compositor of the test's own (compositor.sh), with the wayland host:
 # every output is covered (no pixel of the desktop left on any), cars are drawn, the saver runs
 # on for 3 s with no input, and a key ends it, and so does the pointer's own motion in a second
-# run. Where the compositor moves surfaces itself (sway: the outputs trade places, then an output
-# is added), that does not end the saver, and the new output is covered too. weston's headless
-# backend has no seat: there the saver must run without one, and SIGTERM ends it.
+# run. In a third, where the compositor moves surfaces itself (sway and mutter: the outputs
+# trade places; sway: an output is added), that does not end the saver, and every output stays
+# covered, an added one too. weston's headless backend has no seat: there the saver must run
+# without one, and SIGTERM ends it.
 #
-#   tests/wayland/run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
+#   tests/wayland/run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
 # The screenshots of a failed check are kept in $ZANTO_SHOTS when that names a folder.
 # Exit code 2 (skipped): a tool is missing or the compositor does not start.
 set -u
 
 me="run_mode.sh ${1:-}"
-kind=${1:?usage: run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
-zanto=${2:?usage: run_mode.sh sway|weston|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
+kind=${1:?usage: run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
+zanto=${2:?usage: run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]}
 pointer=${3:-}
 [ -x "$zanto" ] || { echo "$me: $zanto is not a program" >&2; exit 2; }
 
@@ -94,10 +95,12 @@ end=$(($(date +%s) + 3))
 while [ "$(date +%s)" -lt "$end" ]; do
     kill -0 "$pid" 2>/dev/null || break
     covered || problem "desktop pixels showed while the saver ran: $(tr '\n' ' ' <"$work/left.txt")"
+    # On the outputs covered: mostly black, and which show cars.
     while read -r name w h _; do
+        grep -qx "$name 0" "$work/left.txt" || continue
         lit=$(count_lit "$work/now-$name.png")
         [ $((lit * 2)) -lt $((w * h)) ] || problem "output $name is not mostly black ($lit of $((w * h)) pixels lit)"
-        grep -qx "$name 0" "$work/left.txt" && [ "$lit" -gt 0 ] && echo "$name" >>"$work/lit.txt"
+        [ "$lit" -gt 0 ] && echo "$name" >>"$work/lit.txt"
     done <"$work/outputs.txt"
     shots=$((shots + 1))
 done
@@ -105,11 +108,34 @@ echo "$me: $shots shots in 3 s; cars seen on: $(sort -u "$work/lit.txt" | tr '\n
 [ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
 kill -0 "$pid" 2>/dev/null || problem "the saver ended by itself within 3 s: $(cat "$work/run.out")"
 
-if [ "$kind" = sway ]; then
-    # The compositor moves every surface under the still pointer, then adds an output.
-    sway_swap_outputs
+if ! has_seat; then
+    # Nothing but a signal ends it.
+    alive_before "SIGTERM" && kill "$pid" && { ends || problem "SIGTERM did not end the saver"; }
+else
+    alive_before "a key" && { press_key || problem "the key could not be given"; } && ended_by "a key"
+    kill "$pid" 2>/dev/null
+    # A second run, for the pointer.
+    start run2
+    await_for 5 covered || problem "the second run never covered every output"
+    sleep 0.3
+    # A hand on the mouse: motion events in a row (the saver measures from the first).
+    alive_before "pointer motion" &&
+        { { move_pointer 10 0 && sleep 0.1 && move_pointer 10 5 && sleep 0.1 && move_pointer 10 5; } ||
+            problem "the pointer could not be moved"; } && ended_by "pointer motion"
+fi
+# A third run: the compositor moves every surface under the still pointer (sway and mutter: the
+# outputs trade places; sway: then adds an output, which is covered too). It comes last, as
+# mutter makes a new remote desktop session then, with no devices.
+if [ "$kind" = sway ] || [ "$kind" = mutter ]; then
+    kill "$pid" 2>/dev/null
+    start run3
+    await_for 5 covered || problem "the third run never covered every output"
+    "${kind}_swap_outputs" || problem "$kind did not move its outputs"
     sleep 1
     kill -0 "$pid" 2>/dev/null || problem "the outputs' move ended the saver"
+    await_for 5 covered || problem "desktop pixels left after the outputs' move: $(tr '\n' ' ' <"$work/left.txt")"
+fi
+if [ "$kind" = sway ]; then
     sway_add_output || problem "sway added no output"
     sleep 1
     kill -0 "$pid" 2>/dev/null || problem "an added output ended the saver"
@@ -117,25 +143,5 @@ if [ "$kind" = sway ]; then
         problem "desktop pixels left after an output was added: $(tr '\n' ' ' <"$work/left.txt")"
         while read -r name _; do keep_shot "$work/now-$name.png" "added-$name"; done <"$work/outputs.txt"
     }
-fi
-
-given=0
-if alive_before "a key"; then
-    press_key
-    given=$?
-    [ "$given" -eq 0 ] && ended_by "a key"
-fi
-if [ "$given" -eq 2 ]; then
-    # No seat: nothing but a signal ends it.
-    kill "$pid"
-    ends || problem "SIGTERM did not end the saver"
-else
-    [ "$given" -eq 0 ] || problem "the key could not be given"
-    kill "$pid" 2>/dev/null
-    # A second run, for the pointer.
-    start run2
-    await_for 5 covered || problem "the second run never covered every output"
-    sleep 0.3
-    alive_before "pointer motion" && move_pointer 20 0 && ended_by "pointer motion"
 fi
 exit "$fail"

@@ -100,6 +100,9 @@ struct TopLevel {
     // press on the system-menu box reaches the layer as any press does.
     Rect caption{};
     Rect systemMenu{};
+    // An owned window whose owner is disabled while it shows (a modal dialog box): the host
+    // has it kept modal for the owner.
+    bool modal = false;
     friend bool operator==(const TopLevel&, const TopLevel&) = default;
 };
 
@@ -217,9 +220,12 @@ struct Bootstrap {
     // Whether the backend can run here (a display for sdl); sets `why` when it cannot.
     bool (*available)(std::string* why);
     std::unique_ptr<Backend> (*create)(const BackendOptions& options, std::string* error);
+    // Whether this build has the backend at all (false for the stand-in of one left out).
+    bool built = true;
 };
 
 extern const Bootstrap kSdlBootstrap;
+extern const Bootstrap kWaylandBootstrap;
 extern const Bootstrap kHeadlessBootstrap;
 
 }  // namespace win16::host

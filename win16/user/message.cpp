@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/write_failures.h"
 #include "host/platform.h"
 #include "host/reset.h"
 #include "common/cp932.h"
@@ -469,6 +470,8 @@ void PostQuitMessage(SHORT exitCode) {
 }
 
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
+    // Profile writes that failed since the module last asked are told before it goes on.
+    kernel::TellFailedWrites();
     MSG m = *user::Next(window, first, last, true, true);
     QueueState().last = m;
     if (message) *message = m;
@@ -476,6 +479,7 @@ BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
 }
 
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+    kernel::TellFailedWrites();
     auto m = user::Next(window, first, last, remove & PM_REMOVE, false);
     if (!m) return FALSE;
     if (remove & PM_REMOVE) QueueState().last = *m;

@@ -1,0 +1,1309 @@
+#include "host/wayland/wayland_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <linux/input-event-codes.h>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fractional-scale-v1-client-protocol.h"
+#include "host/scale.h"
+#include "host/sdl/dirty_region.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/wayland/output_layout.h"
+#include "host/wayland/pointer_motion.h"
+#include "host/wayland/shm_buffer.h"
+#include "host/wayland/wayland_keys.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace win16::host::wayland {
+namespace {
+
+using sdl::DirtyRegion;
+
+constexpr const char* kAppId = "zanto";
+constexpr const char* kRunTitle = "ZANTO";
+// How long a new surface may wait for the compositor's first configure before the run fails.
+constexpr std::uint32_t kConfigureLimitMs = 5000;
+// How close a wait's end must be for the compositor's events to wait for it (about a frame).
+constexpr int kGatherMs = 16;
+// How long a frame callback may hold a surface's next pixels back.
+constexpr std::uint32_t kFrameWaitMs = 100;
+
+// --- Signals: a pipe that SIGINT and SIGTERM write to, read by the wait. ---------------------
+
+int gSignalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+void CatchSignals() {
+    if (gSignalPipe[0] >= 0) return;
+    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = &OnSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::string DisplayName() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name && *name ? name : "wayland-0";
+}
+
+// The connection that the last availability check opened, kept for create().
+wl_display*& CheckedDisplay() {
+    static wl_display* display = nullptr;
+    return display;
+}
+
+wl_display* Connect(std::string* why) {
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    if (!named || !*named) {
+        if (why) *why = "no Wayland display: WAYLAND_DISPLAY is not set";
+        return nullptr;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display && why) *why = "cannot open the Wayland display " + DisplayName() + ": " + std::strerror(errno);
+    return display;
+}
+
+InputEvent Event(InputEvent::Kind kind) {
+    InputEvent event;
+    event.kind = kind;
+    return event;
+}
+
+// The platform's mouse has three buttons; the others come as the middle one, so that a press of
+// any button is one the module sees.
+MouseButton ButtonOf(std::uint32_t button) {
+    if (button == BTN_LEFT) return MouseButton::Left;
+    if (button == BTN_RIGHT) return MouseButton::Right;
+    return MouseButton::Middle;
+}
+
+class WaylandBackend;
+
+// One output of the compositor.
+struct Output {
+    WaylandBackend* backend = nullptr;
+    std::uint32_t name = 0;  // the registry's
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdg = nullptr;
+    Point position;  // wl_output's geometry
+    Size mode;       // the current mode, in pixels
+    Size millimetres;
+    int scale = 1;
+    std::optional<Point> xdgPosition;
+    std::optional<Size> xdgSize;
+    bool done = false;
+
+    // The output's rectangle in the compositor's logical layout.
+    Rect logical() const {
+        const Point at = xdgPosition.value_or(position);
+        const Size size = xdgSize.value_or(Size{mode.width / std::max(scale, 1), mode.height / std::max(scale, 1)});
+        return {at.x, at.y, at.x + size.width, at.y + size.height};
+    }
+};
+
+// A surface of ours that shows a host rectangle of the scaled screen: an output's part in run
+// mode, a top-level window in configure mode.
+struct View {
+    WaylandBackend* backend = nullptr;
+    wl_surface* surface = nullptr;
+    xdg_surface* xdgSurface = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    xdg_popup* popup = nullptr;
+    wp_viewport* viewport = nullptr;
+    wp_fractional_scale_v1* fractional = nullptr;
+    std::uint32_t madeAt = 0;
+    bool configured = false;
+    Size configuredSize;      // logical, from the last toplevel configure (0 for the client's choice)
+    bool fullScreen = false;  // the last toplevel configure has it full screen
+    double preferredScale = 0;  // fractional-scale's, 0 when not told
+    Rect host;                // the host rectangle shown
+    Rect screen;              // the screen pixels whose blocks meet it
+    Size logicalSize;         // what the surface measures in the compositor's layout
+    Output* output = nullptr;  // run mode
+    TopLevel window;           // configure mode
+    std::vector<std::unique_ptr<ShmBuffer>> buffers;
+    // Buffers of an earlier size that the compositor still holds, destroyed once it lets go.
+    std::vector<std::unique_ptr<ShmBuffer>> retired;
+    wl_callback* frame = nullptr;
+    std::uint32_t frameAt = 0;  // when the frame callback was asked for
+    DirtyRegion pending{Size{}};  // screen rectangles to show
+
+    ~View() {
+        if (frame) wl_callback_destroy(frame);
+        buffers.clear();
+        retired.clear();
+        if (fractional) wp_fractional_scale_v1_destroy(fractional);
+        if (viewport) wp_viewport_destroy(viewport);
+        if (popup) xdg_popup_destroy(popup);
+        if (toplevel) xdg_toplevel_destroy(toplevel);
+        if (xdgSurface) xdg_surface_destroy(xdgSurface);
+        if (surface) wl_surface_destroy(surface);
+    }
+};
+
+class WaylandBackend final : public Backend {
+public:
+    WaylandBackend(wl_display* display, const BackendOptions& options)
+        : display_(display), desktop_(options.desktopWindows), requestedScale_(options.scale) {}
+    ~WaylandBackend() override;
+
+    bool open(std::string* error);
+
+    std::string_view name() const override { return "wayland"; }
+    Size screenSize() const override { return size_; }
+    void attach(const Framebuffer& screen) override;
+    std::uint32_t now() override { return Elapsed(); }
+    std::uint32_t systemTicks() override;
+    std::optional<InputEvent> waitEvent(std::optional<std::uint32_t> deadline) override;
+    void invalidate(const Rect& dirty) override { dirty_.add(dirty); }
+    void present() override;
+    void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
+    Point cursorPos() const override { return cursor_; }
+    void setCursorPos(Point point) override { cursor_ = point; }
+    void setCursorVisible(bool visible) override;
+    void setTextInput(bool enabled) override { textInput_ = enabled; }
+    std::string failure() const override { return failure_; }
+    int pixelScale() const override { return scale_.factor(); }
+    void topLevelsChanged(const std::vector<TopLevel>& windows) override;
+
+private:
+    std::uint32_t Elapsed() const {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start_)
+                                              .count());
+    }
+
+    // --- Globals, outputs, the seat ----------------------------------------------------------
+    static void Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version);
+    static void GlobalRemove(void* self, wl_registry* registry, std::uint32_t name);
+    void addOutput(std::uint32_t name, std::uint32_t version);
+    void outputDone(Output& output);
+    void removeOutput(std::uint32_t name);
+    void bindXdgOutput(Output& output);
+    void seatCapabilities(std::uint32_t capabilities);
+
+    // --- Views -----------------------------------------------------------------------------------
+    std::unique_ptr<View> makeView(Output* output, const TopLevel* window, View* parent);
+    void viewConfigured(View& view);
+    // The host rectangle of each view and the screen's size, from the outputs (run mode) or the
+    // windows (configure mode); tells the layer of a new size.
+    void layOut();
+    double density() const;
+    void fitView(View& view, const Rect& host);
+    void flushViews();
+    void draw(View& view);
+    View* viewOf(wl_surface* surface) const;
+    std::vector<View*> views() const;
+
+    // --- Input -----------------------------------------------------------------------------------
+    Point screenPoint(const View& view, double x, double y) const;
+    void pointerEnter(std::uint32_t serial, wl_surface* surface, double x, double y);
+    void pointerMotion(double x, double y);
+    void pointerFrame();
+    void pointerButton(std::uint32_t serial, std::uint32_t button, bool pressed);
+    void pointerAxis(std::uint32_t axis, double value, std::optional<int> discrete);
+    void keymap(std::uint32_t format, int fd, std::uint32_t size);
+    void key(std::uint32_t code, bool pressed);
+    void keyboardFocus(wl_surface* surface, bool entered);
+    void showCursor();
+    std::optional<std::uint32_t> repeatDue() const;
+
+    // Pointer and keyboard listeners reach the backend through these.
+    friend struct Listeners;
+
+    wl_display* display_;
+    bool desktop_;
+    int requestedScale_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+    zwp_relative_pointer_manager_v1* relativePointers_ = nullptr;
+    std::uint32_t compositorVersion_ = 0;
+    wl_seat* seat_ = nullptr;
+    std::uint32_t seatName_ = 0;
+    std::uint32_t seatVersion_ = 0;
+    wl_pointer* pointer_ = nullptr;
+    zwp_relative_pointer_v1* relativePointer_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs_;
+
+    // Run mode: the views are the outputs'. Configure mode: one for each top-level window.
+    std::vector<std::pair<Output*, std::unique_ptr<View>>> outputViews_;
+    std::vector<std::unique_ptr<View>> windowViews_;  // topmost first
+
+    PixelScale scale_;
+    Size host_;
+    Size size_;
+    DirtyRegion dirty_{Size{}};
+    const Framebuffer* screen_ = nullptr;
+    bool layoutChanged_ = false;
+    std::deque<InputEvent> queue_;
+    std::string failure_;
+    std::unique_ptr<sdl::SdlAudio> audio_ = std::make_unique<sdl::SdlAudio>();
+
+    // The pointer.
+    PointerMotion motion_;
+    View* pointerView_ = nullptr;
+    std::uint32_t pointerSerial_ = 0;   // of its last enter, for the cursor
+    std::uint32_t buttonSerial_ = 0;    // of the last press, for a move
+    std::optional<Point> pendingMove_;  // the screen point of this frame's last motion
+    std::optional<InputEvent> pendingPress_;
+    int wheelNotches_ = 0;
+    double wheelValue_ = 0;
+    bool discreteSeen_ = false;  // this frame's wheel came in notches
+    Point cursor_;
+    bool cursorPlaced_ = false;  // the first enter said where the pointer is
+    bool cursorVisible_ = true;
+    wl_cursor_theme* cursorTheme_ = nullptr;
+    wl_surface* cursorSurface_ = nullptr;
+
+    // The keyboard.
+    xkb_context* xkb_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* keyState_ = nullptr;
+    View* keyboardView_ = nullptr;
+    bool focusLeft_ = false;  // a leave not yet followed by an enter
+    bool keyboardNew_ = false;  // the keyboard came to the seat and has not yet entered
+    View* activeView_ = nullptr;  // the one the layer was last told is active
+    bool textInput_ = true;  // on until the layer turns it off, as SDL starts it
+    std::int32_t repeatRate_ = 25;   // keys a second, 0 for none
+    std::int32_t repeatDelay_ = 600;  // ms
+    std::optional<std::uint32_t> repeatKey_;
+    std::uint32_t repeatAt_ = 0;
+};
+
+// --- Listeners --------------------------------------------------------------------------------
+
+struct Listeners {
+    static WaylandBackend& B(void* data) { return *static_cast<WaylandBackend*>(data); }
+
+    static void WmPing(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
+    static constexpr xdg_wm_base_listener kWmBase{&WmPing};
+
+    // Outputs.
+    static void OutGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t mmW,
+                            std::int32_t mmH, std::int32_t, const char*, const char*, std::int32_t) {
+        auto& o = *static_cast<Output*>(data);
+        o.position = {x, y};
+        o.millimetres = {mmW, mmH};
+    }
+    static void OutMode(void* data, wl_output*, std::uint32_t flags, std::int32_t w, std::int32_t h, std::int32_t) {
+        if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->mode = {w, h};
+    }
+    static void OutDone(void* data, wl_output*) {
+        auto& o = *static_cast<Output*>(data);
+        o.backend->outputDone(o);
+    }
+    static void OutScale(void* data, wl_output*, std::int32_t factor) {
+        static_cast<Output*>(data)->scale = std::max(1, factor);
+    }
+    static void OutName(void*, wl_output*, const char*) {}
+    static void OutDescription(void*, wl_output*, const char*) {}
+    static constexpr wl_output_listener kOutput{&OutGeometry, &OutMode, &OutDone, &OutScale, &OutName, &OutDescription};
+
+    static void XdgPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+        static_cast<Output*>(data)->xdgPosition = Point{x, y};
+    }
+    static void XdgSize(void* data, zxdg_output_v1*, std::int32_t w, std::int32_t h) {
+        static_cast<Output*>(data)->xdgSize = Size{w, h};
+    }
+    static void XdgDone(void* data, zxdg_output_v1*) {
+        // Before version 3 the xdg-output's own done ends its burst; later, wl_output's.
+        auto& o = *static_cast<Output*>(data);
+        if (zxdg_output_v1_get_version(o.xdg) < 3) o.backend->outputDone(o);
+    }
+    static void XdgName(void*, zxdg_output_v1*, const char*) {}
+    static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+    static constexpr zxdg_output_v1_listener kXdgOutput{&XdgPosition, &XdgSize, &XdgDone, &XdgName, &XdgDescription};
+
+    // Surfaces.
+    static void SurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
+        auto& view = *static_cast<View*>(data);
+        xdg_surface_ack_configure(surface, serial);
+        view.backend->viewConfigured(view);
+    }
+    static constexpr xdg_surface_listener kXdgSurface{&SurfaceConfigure};
+
+    static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array* states) {
+        auto& view = *static_cast<View*>(data);
+        view.configuredSize = {w, h};
+        view.fullScreen = false;
+        for (std::size_t at = 0; states && at + sizeof(std::uint32_t) <= states->size; at += sizeof(std::uint32_t)) {
+            std::uint32_t state;
+            std::memcpy(&state, static_cast<const char*>(states->data) + at, sizeof state);
+            if (state == XDG_TOPLEVEL_STATE_FULLSCREEN) view.fullScreen = true;
+        }
+    }
+    static void ToplevelClose(void* data, xdg_toplevel*) {
+        auto& view = *static_cast<View*>(data);
+        InputEvent event = Event(InputEvent::Kind::CloseRequest);
+        event.window = view.window.handle;
+        view.backend->queue_.push_back(event);
+    }
+    static void ToplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+    static void ToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+    static constexpr xdg_toplevel_listener kToplevel{&ToplevelConfigure, &ToplevelClose, &ToplevelBounds,
+                                                     &ToplevelCapabilities};
+
+    static void PopupConfigure(void*, xdg_popup*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    static void PopupDone(void*, xdg_popup*) {}
+    static void PopupRepositioned(void*, xdg_popup*, std::uint32_t) {}
+    static constexpr xdg_popup_listener kPopup{&PopupConfigure, &PopupDone, &PopupRepositioned};
+
+    static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+        auto& view = *static_cast<View*>(data);
+        const double preferred = scale / 120.0;
+        if (preferred == view.preferredScale) return;
+        view.preferredScale = preferred;
+        view.backend->layoutChanged_ = true;
+    }
+    static constexpr wp_fractional_scale_v1_listener kFractional{&PreferredScale};
+
+    static void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+        auto& view = *static_cast<View*>(data);
+        wl_callback_destroy(callback);
+        view.frame = nullptr;
+    }
+    static constexpr wl_callback_listener kFrame{&FrameDone};
+
+    // The seat.
+    static void SeatCapabilities(void* data, wl_seat*, std::uint32_t caps) { B(data).seatCapabilities(caps); }
+    static void SeatName(void*, wl_seat*, const char*) {}
+    static constexpr wl_seat_listener kSeat{&SeatCapabilities, &SeatName};
+
+    static void PEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s, wl_fixed_t x, wl_fixed_t y) {
+        B(data).pointerEnter(serial, s, wl_fixed_to_double(x), wl_fixed_to_double(y));
+    }
+    static void PLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+        auto& b = B(data);
+        b.pointerView_ = nullptr;
+        b.motion_.leave();
+    }
+    static void PMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        B(data).pointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+    }
+    static void PButton(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t button,
+                        std::uint32_t state) {
+        B(data).pointerButton(serial, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+    }
+    static void PAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+        B(data).pointerAxis(axis, wl_fixed_to_double(value), std::nullopt);
+    }
+    static void PFrame(void* data, wl_pointer*) { B(data).pointerFrame(); }
+    static void PAxisSource(void*, wl_pointer*, std::uint32_t) {}
+    static void PAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    static void PAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis, std::int32_t discrete) {
+        B(data).pointerAxis(axis, 0, discrete);
+    }
+    static void PAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}  // bound below its version
+    static constexpr wl_pointer_listener kPointer{&PEnter,     &PLeave,     &PMotion,       &PButton,      &PAxis,
+                                                  &PFrame,     &PAxisSource, &PAxisStop,    &PAxisDiscrete, &PAxisValue120};
+
+    static void Relative(void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx,
+                         wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
+        B(data).motion_.relative(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+    }
+    static constexpr zwp_relative_pointer_v1_listener kRelative{&Relative};
+
+    static void KKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+        B(data).keymap(format, fd, size);
+    }
+    static void KEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* s, wl_array* keys) {
+        auto& b = B(data);
+        b.keyboardFocus(s, true);
+        // The keys held as the focus comes were pressed for another client, and are no presses
+        // here; but a keyboard that has just come to the seat (plugged in, or a virtual one)
+        // comes with the key that brought it, pressed on it for whoever has the focus.
+        if (std::exchange(b.keyboardNew_, false) && keys)
+            for (std::size_t at = 0; at + sizeof(std::uint32_t) <= keys->size; at += sizeof(std::uint32_t)) {
+                std::uint32_t code;
+                std::memcpy(&code, static_cast<const char*>(keys->data) + at, sizeof code);
+                b.key(code, true);
+            }
+    }
+    static void KLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* s) { B(data).keyboardFocus(s, false); }
+    static void KKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+        B(data).key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    }
+    static void KModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                           std::uint32_t locked, std::uint32_t group) {
+        auto& b = B(data);
+        if (b.keyState_) xkb_state_update_mask(b.keyState_, depressed, latched, locked, 0, 0, group);
+    }
+    static void KRepeat(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+        auto& b = B(data);
+        b.repeatRate_ = rate;
+        b.repeatDelay_ = delay;
+    }
+    static constexpr wl_keyboard_listener kKeyboard{&KKeymap, &KEnter, &KLeave, &KKey, &KModifiers, &KRepeat};
+
+    static constexpr wl_registry_listener kRegistry{&WaylandBackend::Global, &WaylandBackend::GlobalRemove};
+};
+
+// --- The backend ------------------------------------------------------------------------------
+
+WaylandBackend::~WaylandBackend() {
+    audio_.reset();
+    outputViews_.clear();
+    windowViews_.clear();
+    if (keyState_) xkb_state_unref(keyState_);
+    if (keymap_) xkb_keymap_unref(keymap_);
+    if (xkb_) xkb_context_unref(xkb_);
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+    if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
+    if (pointer_) wl_pointer_destroy(pointer_);
+    if (keyboard_) wl_keyboard_destroy(keyboard_);
+    for (auto& output : outputs_) {
+        if (output->xdg) zxdg_output_v1_destroy(output->xdg);
+        if (output->output) wl_output_destroy(output->output);
+    }
+    if (seat_) wl_seat_destroy(seat_);
+    if (display_) wl_display_disconnect(display_);
+}
+
+void WaylandBackend::Global(void* self, wl_registry* registry, std::uint32_t name, const char* interface,
+                            std::uint32_t version) {
+    auto& b = *static_cast<WaylandBackend*>(self);
+    const std::string_view is(interface);
+    auto bind = [&](const wl_interface* type, std::uint32_t highest) {
+        return wl_registry_bind(registry, name, type, std::min(version, highest));
+    };
+    if (is == wl_compositor_interface.name) {
+        b.compositorVersion_ = std::min(version, 4u);
+        b.compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+    } else if (is == wl_shm_interface.name) {
+        b.shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+    } else if (is == xdg_wm_base_interface.name) {
+        b.wmBase_ = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 2));
+        xdg_wm_base_add_listener(b.wmBase_, &Listeners::kWmBase, &b);
+    } else if (is == wp_viewporter_interface.name) {
+        b.viewporter_ = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+    } else if (is == wp_fractional_scale_manager_v1_interface.name) {
+        b.fractionalScale_ =
+            static_cast<wp_fractional_scale_manager_v1*>(bind(&wp_fractional_scale_manager_v1_interface, 1));
+    } else if (is == zxdg_output_manager_v1_interface.name) {
+        b.xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
+        for (auto& output : b.outputs_) b.bindXdgOutput(*output);
+    } else if (is == zwp_relative_pointer_manager_v1_interface.name) {
+        b.relativePointers_ =
+            static_cast<zwp_relative_pointer_manager_v1*>(bind(&zwp_relative_pointer_manager_v1_interface, 1));
+    } else if (is == wl_output_interface.name) {
+        b.addOutput(name, std::min(version, 4u));
+    } else if (is == wl_seat_interface.name && !b.seat_) {
+        // The first seat; a compositor may offer it late, or never (a headless one).
+        b.seatName_ = name;
+        b.seatVersion_ = std::min(version, 5u);
+        b.seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+        wl_seat_add_listener(b.seat_, &Listeners::kSeat, &b);
+    }
+}
+
+void WaylandBackend::GlobalRemove(void* self, wl_registry*, std::uint32_t name) {
+    auto& b = *static_cast<WaylandBackend*>(self);
+    if (name == b.seatName_ && b.seat_) {
+        b.seatCapabilities(0);
+        wl_seat_destroy(b.seat_);
+        b.seat_ = nullptr;
+        b.seatName_ = 0;
+        return;
+    }
+    b.removeOutput(name);
+}
+
+void WaylandBackend::addOutput(std::uint32_t name, std::uint32_t version) {
+    auto output = std::make_unique<Output>();
+    output->backend = this;
+    output->name = name;
+    output->output = static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, version));
+    wl_output_add_listener(output->output, &Listeners::kOutput, output.get());
+    bindXdgOutput(*output);
+    outputs_.push_back(std::move(output));
+}
+
+void WaylandBackend::bindXdgOutput(Output& output) {
+    if (!xdgOutputs_ || output.xdg) return;
+    output.xdg = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output.output);
+    zxdg_output_v1_add_listener(output.xdg, &Listeners::kXdgOutput, &output);
+}
+
+void WaylandBackend::outputDone(Output& output) {
+    output.done = true;
+    layoutChanged_ = true;
+    if (desktop_ || !compositor_ || !wmBase_) return;
+    for (const auto& [o, view] : outputViews_)
+        if (o == &output) return;
+    // A new output (at the start, or plugged in while the saver runs) gets its own surface.
+    outputViews_.emplace_back(&output, makeView(&output, nullptr, nullptr));
+}
+
+void WaylandBackend::removeOutput(std::uint32_t name) {
+    const auto it = std::find_if(outputs_.begin(), outputs_.end(), [&](const auto& o) { return o->name == name; });
+    if (it == outputs_.end()) return;
+    Output* gone = it->get();
+    std::erase_if(outputViews_, [&](const auto& entry) {
+        if (entry.first != gone) return false;
+        if (pointerView_ == entry.second.get()) pointerView_ = nullptr;
+        if (keyboardView_ == entry.second.get()) keyboardView_ = nullptr;
+        if (activeView_ == entry.second.get()) activeView_ = nullptr;
+        return true;
+    });
+    if (gone->xdg) zxdg_output_v1_destroy(gone->xdg);
+    if (wl_output_get_version(gone->output) >= 3)
+        wl_output_release(gone->output);
+    else
+        wl_output_destroy(gone->output);
+    outputs_.erase(it);
+    layoutChanged_ = true;
+}
+
+void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (pointer && !pointer_) {
+        pointer_ = wl_seat_get_pointer(seat_);
+        wl_pointer_add_listener(pointer_, &Listeners::kPointer, this);
+        if (relativePointers_) {
+            relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(relativePointers_, pointer_);
+            zwp_relative_pointer_v1_add_listener(relativePointer_, &Listeners::kRelative, this);
+            motion_.useRelative(true);
+        }
+    } else if (!pointer && pointer_) {
+        if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
+        relativePointer_ = nullptr;
+        motion_.useRelative(false);
+        motion_.leave();
+        if (seatVersion_ >= 3)
+            wl_pointer_release(pointer_);
+        else
+            wl_pointer_destroy(pointer_);
+        pointer_ = nullptr;
+        pointerView_ = nullptr;
+    }
+    if (keyboard && !keyboard_) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        keyboardNew_ = true;
+        wl_keyboard_add_listener(keyboard_, &Listeners::kKeyboard, this);
+    } else if (!keyboard && keyboard_) {
+        if (seatVersion_ >= 3)
+            wl_keyboard_release(keyboard_);
+        else
+            wl_keyboard_destroy(keyboard_);
+        keyboard_ = nullptr;
+        keyboardView_ = nullptr;
+        repeatKey_.reset();
+    }
+}
+
+bool WaylandBackend::open(std::string* error) {
+    CatchSignals();
+    xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &Listeners::kRegistry, this);
+    // The globals, then what each tells of itself (outputs, the seat's capabilities).
+    if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0) {
+        if (error) *error = "the Wayland compositor " + DisplayName() + " closed the connection";
+        return false;
+    }
+    if (!compositor_ || !shm_ || !wmBase_) {
+        if (error)
+            *error = "the Wayland compositor " + DisplayName() + " lacks " +
+                     (!compositor_ ? "wl_compositor" : !shm_ ? "wl_shm" : "xdg_wm_base");
+        return false;
+    }
+    // The outputs told of themselves before the shell was bound get their surfaces now.
+    for (auto& output : outputs_)
+        if (output->done) outputDone(*output);
+    if (std::none_of(outputs_.begin(), outputs_.end(), [](const auto& o) { return o->done; })) {
+        if (error) *error = "the Wayland compositor " + DisplayName() + " has no output";
+        return false;
+    }
+    // The arrow for configure mode, from the user's cursor theme.
+    const char* cursorSize = std::getenv("XCURSOR_SIZE");
+    cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursorSize ? std::max(8, std::atoi(cursorSize)) : 24, shm_);
+    cursorSurface_ = wl_compositor_create_surface(compositor_);
+
+    // Run mode waits for every output's surface to be configured: a compositor that never does
+    // would leave the saver running unseen.
+    while (!desktop_) {
+        const auto all = views();
+        if (std::all_of(all.begin(), all.end(), [](View* v) { return v->configured; })) break;
+        if (Elapsed() >= kConfigureLimitMs) {
+            if (error)
+                *error = "the Wayland compositor " + DisplayName() + " never configured the saver's surface (within " +
+                         std::to_string(kConfigureLimitMs / 1000) + " s)";
+            return false;
+        }
+        wl_display_flush(display_);
+        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+        if (wl_display_prepare_read(display_) == 0) {
+            if (poll(&fd, 1, 50) > 0)
+                wl_display_read_events(display_);
+            else
+                wl_display_cancel_read(display_);
+        }
+        if (wl_display_dispatch_pending(display_) < 0) {
+            if (error) *error = "the Wayland compositor " + DisplayName() + " closed the connection";
+            return false;
+        }
+    }
+
+    if (requestedScale_ != kAutoScale && (requestedScale_ < kMinScale || requestedScale_ > kMaxScale)) {
+        if (error) *error = "bad pixel scale " + std::to_string(requestedScale_);
+        return false;
+    }
+    // The scale follows the outputs' own: each Win16 pixel about a pixel of a 96-dpi screen.
+    if (requestedScale_ == kAutoScale) {
+        std::vector<Rect> rects;
+        for (const auto& o : outputs_)
+            if (o->done) rects.push_back(o->logical());
+        ScaleClues clues;
+        clues.pixelDensity = density();
+        clues.surface = LayOutOutputs(rects, clues.pixelDensity).host;
+        for (const auto& o : outputs_)
+            if (o->done && o->millimetres.width > 0 && o->mode.width > 0) {
+                clues.displayDpi = o->mode.width / (o->millimetres.width / 25.4);
+                break;
+            }
+        scale_ = PixelScale(AutoScale(clues));
+    } else {
+        scale_ = PixelScale(requestedScale_);
+    }
+    layOut();
+    start_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+// --- Views ------------------------------------------------------------------------------------
+
+std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* window, View* parent) {
+    auto view = std::make_unique<View>();
+    view->backend = this;
+    view->output = output;
+    if (window) view->window = *window;
+    view->madeAt = Elapsed();
+    view->surface = wl_compositor_create_surface(compositor_);
+    wl_surface_set_user_data(view->surface, view.get());
+    if (viewporter_) view->viewport = wp_viewporter_get_viewport(viewporter_, view->surface);
+    if (fractionalScale_) {
+        view->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, view->surface);
+        wp_fractional_scale_v1_add_listener(view->fractional, &Listeners::kFractional, view.get());
+    }
+    view->xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, view->surface);
+    xdg_surface_add_listener(view->xdgSurface, &Listeners::kXdgSurface, view.get());
+    if (window && window->popup && parent) {
+        // Placed against its owner's surface, at the window's offset from the owner's corner.
+        const double d = density();
+        const int n = scale_.factor();
+        auto logical = [&](int screenPixels) { return static_cast<int>(std::lround(screenPixels * n / d)); };
+        xdg_positioner* positioner = xdg_wm_base_create_positioner(wmBase_);
+        xdg_positioner_set_size(positioner, std::max(1, logical(window->rect.right - window->rect.left)),
+                                std::max(1, logical(window->rect.bottom - window->rect.top)));
+        xdg_positioner_set_anchor_rect(positioner, logical(window->rect.left - parent->window.rect.left),
+                                       logical(window->rect.top - parent->window.rect.top), 1, 1);
+        xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+        xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+        view->popup = xdg_surface_get_popup(view->xdgSurface, parent->xdgSurface, positioner);
+        xdg_positioner_destroy(positioner);
+        xdg_popup_add_listener(view->popup, &Listeners::kPopup, view.get());
+    } else {
+        view->toplevel = xdg_surface_get_toplevel(view->xdgSurface);
+        xdg_toplevel_add_listener(view->toplevel, &Listeners::kToplevel, view.get());
+        xdg_toplevel_set_app_id(view->toplevel, kAppId);
+        xdg_toplevel_set_title(view->toplevel, window ? window->title.c_str() : kRunTitle);
+        if (output) xdg_toplevel_set_fullscreen(view->toplevel, output->output);
+        if (parent && parent->toplevel) xdg_toplevel_set_parent(view->toplevel, parent->toplevel);
+    }
+    wl_surface_commit(view->surface);
+    return view;
+}
+
+void WaylandBackend::viewConfigured(View& view) {
+    // The configure takes effect at the next commit: while a frame is in flight (the compositor
+    // may hold back its callback until the surface is placed), that is a commit of the buffer
+    // already attached; otherwise the next draw's.
+    if (view.configured && view.frame) wl_surface_commit(view.surface);
+    view.configured = true;
+    if (view.output) {
+        // A full-screen surface is as large as its output in the compositor's layout.
+        const Size size = view.configuredSize;
+        const Rect logical = view.output->logical();
+        if (size.width > 0 && size.height > 0 && (size.width != logical.width() || size.height != logical.height()))
+            view.output->xdgSize = size;
+        motion_.moved(reinterpret_cast<std::uintptr_t>(view.surface));
+        layoutChanged_ = true;
+    }
+    view.pending.addAll();
+}
+
+double WaylandBackend::density() const {
+    // The largest scale of an output that shows part of the screen: its pixels are shown one to
+    // one, a smaller output's are scaled down by the compositor.
+    double d = 1;
+    for (const auto& o : outputs_)
+        if (o->done) d = std::max(d, static_cast<double>(o->scale));
+    bool told = false;
+    double preferred = 1;
+    for (View* v : views())
+        if (v->preferredScale > 0) {
+            preferred = told ? std::max(preferred, v->preferredScale) : v->preferredScale;
+            told = true;
+        }
+    return told ? preferred : d;
+}
+
+std::vector<View*> WaylandBackend::views() const {
+    std::vector<View*> all;
+    for (const auto& [o, v] : outputViews_) all.push_back(v.get());
+    for (const auto& v : windowViews_) all.push_back(v.get());
+    return all;
+}
+
+View* WaylandBackend::viewOf(wl_surface* surface) const {
+    if (!surface) return nullptr;
+    for (View* v : views())
+        if (v->surface == surface) return v;
+    return nullptr;
+}
+
+void WaylandBackend::fitView(View& view, const Rect& host) {
+    if (view.host == host) return;
+    view.host = host;
+    view.screen = scale_.covering(host);
+    view.screen = {std::max(view.screen.left, 0), std::max(view.screen.top, 0), std::min(view.screen.right, size_.width),
+                   std::min(view.screen.bottom, size_.height)};
+    view.pending = DirtyRegion(size_);
+    view.pending.addAll();
+    // Remade at the new size (and at the screen's, for their stale parts); the one shown stays
+    // until the compositor has the next.
+    for (auto& b : view.buffers)
+        if (b->busy()) view.retired.push_back(std::move(b));
+    view.buffers.clear();
+}
+
+void WaylandBackend::layOut() {
+    layoutChanged_ = false;
+    const double d = density();
+    std::vector<Rect> rects;
+    for (const auto& o : outputs_)
+        if (o->done) rects.push_back(o->logical());
+    const OutputLayout layout = LayOutOutputs(rects, d);
+    const Size before = size_;
+    host_ = layout.host.width > 0 ? layout.host : Size{640, 480};
+    size_ = scale_.toScreen(host_);
+    const bool resized = size_.width != before.width || size_.height != before.height;
+    if (resized) dirty_ = DirtyRegion(size_);
+    if (resized && screen_) screenResized(size_);
+    if (resized) {
+        for (View* v : views()) v->host = {};  // fitted afresh below
+    }
+
+    for (auto& [output, view] : outputViews_) {
+        Rect part;
+        std::size_t i = 0;
+        for (const auto& o : outputs_) {
+            if (!o->done) continue;
+            if (o.get() == output) part = layout.parts[i];
+            ++i;
+        }
+        const Rect logical = output->logical();
+        view->logicalSize = {logical.width(), logical.height()};
+        fitView(*view, part);
+    }
+    for (auto& view : windowViews_) {
+        const Rect host = scale_.toHost(view->window.rect);
+        view->logicalSize = {std::max(1, static_cast<int>(std::lround(host.width() / d))),
+                             std::max(1, static_cast<int>(std::lround(host.height() / d)))};
+        fitView(*view, host);
+    }
+    if (resized) dirty_.addAll();
+}
+
+void WaylandBackend::attach(const Framebuffer& screen) {
+    screen_ = &screen;
+    dirty_ = DirtyRegion(size_);
+    dirty_.addAll();
+}
+
+std::uint32_t WaylandBackend::systemTicks() {
+    timespec since{};
+    if (clock_gettime(CLOCK_BOOTTIME, &since) != 0) return now();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(since.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(since.tv_nsec) / 1000000u);
+}
+
+void WaylandBackend::present() {
+    if (!screen_ || dirty_.empty()) return;
+    for (View* view : views()) {
+        for (const Rect& r : dirty_.rects()) {
+            const Rect in{std::max(r.left, view->screen.left), std::max(r.top, view->screen.top),
+                          std::min(r.right, view->screen.right), std::min(r.bottom, view->screen.bottom)};
+            if (!in.empty()) view->pending.add(in);
+        }
+    }
+    dirty_.clear();
+    flushViews();
+}
+
+void WaylandBackend::flushViews() {
+    if (!screen_ || !failure_.empty()) return;
+    for (View* view : views()) draw(*view);
+    wl_display_flush(display_);
+}
+
+void WaylandBackend::draw(View& view) {
+    std::erase_if(view.retired, [](const auto& b) { return !b->busy(); });
+    // The compositor has not yet shown the last frame: the changes wait for its callback. A
+    // compositor may hold a callback back for a surface it does not show (or not yet: while it
+    // places it); after kFrameWaitMs the surface is drawn anyway, so no surface stays without
+    // its pixels.
+    if (view.frame && Elapsed() - view.frameAt >= kFrameWaitMs) {
+        wl_callback_destroy(view.frame);
+        view.frame = nullptr;
+    }
+    if (!view.configured || view.frame || view.pending.empty() || view.host.empty()) return;
+    const Size size{view.host.width(), view.host.height()};
+    // The free buffer with the least to catch up on: the one shown last, where the compositor
+    // let go of it already.
+    ShmBuffer* buffer = nullptr;
+    for (auto& b : view.buffers)
+        if (!b->busy() && (!buffer || b->stale().rects().size() < buffer->stale().rects().size())) buffer = b.get();
+    if (!buffer) {
+        if (view.buffers.size() >= 2) return;  // both held; the next release brings a draw
+        std::string error;
+        auto made = ShmBuffer::Make(shm_, size, size_, &error);
+        if (!made) {
+            failure_ = error;
+            return;
+        }
+        buffer = made.get();
+        view.buffers.push_back(std::move(made));
+    }
+    for (const Rect& r : view.pending.rects()) buffer->stale().add(r);
+    for (const Rect& r : buffer->stale().rects()) {
+        const Rect in{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
+                      std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
+        if (in.empty()) continue;
+        const Point to{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
+        const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to);
+        if (!written.empty())
+            wl_surface_damage_buffer(view.surface, written.left, written.top, written.width(), written.height());
+    }
+    buffer->stale().clear();
+    for (auto& b : view.buffers)
+        if (b.get() != buffer)
+            for (const Rect& r : view.pending.rects()) b->stale().add(r);
+    view.pending.clear();
+
+    if (view.viewport) {
+        wp_viewport_set_destination(view.viewport, view.logicalSize.width, view.logicalSize.height);
+    } else {
+        const int d = static_cast<int>(std::lround(density()));
+        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(view.surface, std::max(1, d));
+    }
+    if (view.toplevel && !view.output) {
+        // A dialog keeps its size: the compositor floats it instead of tiling it.
+        xdg_toplevel_set_min_size(view.toplevel, view.logicalSize.width, view.logicalSize.height);
+        xdg_toplevel_set_max_size(view.toplevel, view.logicalSize.width, view.logicalSize.height);
+    }
+    wl_surface_attach(view.surface, buffer->buffer(), 0, 0);
+    view.frame = wl_surface_frame(view.surface);
+    view.frameAt = Elapsed();
+    wl_callback_add_listener(view.frame, &Listeners::kFrame, &view);
+    wl_surface_commit(view.surface);
+    buffer->attached();
+}
+
+void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
+    if (!desktop_) return;
+    auto forget = [&](View* view) {
+        if (pointerView_ == view) pointerView_ = nullptr;
+        if (keyboardView_ == view) keyboardView_ = nullptr;
+        if (activeView_ == view) activeView_ = nullptr;
+    };
+    auto drop = [&](std::vector<std::unique_ptr<View>>& list) {
+        // Pop-ups first: a surface's pop-ups go before it.
+        for (auto& v : list)
+            if (v && v->popup) forget(v.get()), v.reset();
+        for (auto& v : list)
+            if (v) forget(v.get()), v.reset();
+        list.clear();
+    };
+    std::vector<std::unique_ptr<View>> kept;  // bottom-most first, so owners come before pop-ups
+    std::vector<std::unique_ptr<View>> remade;
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+        const TopLevel& window = *w;
+        auto it = std::find_if(windowViews_.begin(), windowViews_.end(),
+                               [&](const auto& v) { return v && v->window.handle == window.handle; });
+        std::unique_ptr<View> view;
+        if (it != windowViews_.end()) view = std::move(*it);
+        // A pop-up is placed when it is made: one that moved against its owner is made again.
+        if (view && (view->window.popup != window.popup || view->window.owner != window.owner ||
+                     (window.popup && view->window.rect != window.rect)))
+            remade.push_back(std::move(view));
+        if (!view) {
+            View* parent = nullptr;
+            for (auto& k : kept)
+                if (k->window.handle == window.owner) parent = k.get();
+            // A pop-up needs its owner's surface; without one it is a top-level window.
+            TopLevel shown = window;
+            if (!parent) shown.popup = false;
+            view = makeView(nullptr, &shown, parent);
+            view->window = window;
+        } else {
+            if (view->window.title != window.title && view->toplevel)
+                xdg_toplevel_set_title(view->toplevel, window.title.c_str());
+            view->window = window;
+        }
+        kept.push_back(std::move(view));
+    }
+    drop(remade);
+    drop(windowViews_);
+    std::reverse(kept.begin(), kept.end());
+    windowViews_ = std::move(kept);
+    layOut();
+}
+
+// --- Input ------------------------------------------------------------------------------------
+
+Point WaylandBackend::screenPoint(const View& view, double x, double y) const {
+    const double d = view.logicalSize.width > 0 ? static_cast<double>(view.host.width()) / view.logicalSize.width
+                                                : density();
+    const Point host{view.host.left + static_cast<int>(std::floor(x * d)),
+                     view.host.top + static_cast<int>(std::floor(y * d))};
+    return scale_.toScreen(host);
+}
+
+void WaylandBackend::pointerEnter(std::uint32_t serial, wl_surface* surface, double x, double y) {
+    pointerSerial_ = serial;
+    pointerView_ = viewOf(surface);
+    motion_.enter(reinterpret_cast<std::uintptr_t>(surface), x, y);
+    showCursor();
+    if (!pointerView_) return;
+    // In configure mode the pointer is where it is; in run mode an enter is no motion, and the
+    // first one only says where the pointer starts.
+    if (desktop_ || !cursorPlaced_) cursor_ = screenPoint(*pointerView_, x, y);
+    cursorPlaced_ = true;
+    if (desktop_) {
+        InputEvent event = Event(InputEvent::Kind::MouseMove);
+        event.position = cursor_;
+        queue_.push_back(event);
+    }
+}
+
+void WaylandBackend::pointerMotion(double x, double y) {
+    motion_.motion(x, y);
+    if (pointerView_) pendingMove_ = screenPoint(*pointerView_, x, y);
+    if (seatVersion_ < 5) pointerFrame();
+}
+
+void WaylandBackend::pointerFrame() {
+    const bool own = motion_.frame();
+    if (pendingMove_ && (own || desktop_)) {
+        cursor_ = *pendingMove_;
+        InputEvent event = Event(InputEvent::Kind::MouseMove);
+        event.position = cursor_;
+        queue_.push_back(event);
+    }
+    pendingMove_.reset();
+    if (wheelNotches_ != 0) {
+        InputEvent event = Event(InputEvent::Kind::Wheel);
+        event.wheel = wheelNotches_;
+        event.position = cursor_;
+        queue_.push_back(event);
+        wheelNotches_ = 0;
+    }
+    discreteSeen_ = false;
+}
+
+void WaylandBackend::pointerButton(std::uint32_t serial, std::uint32_t button, bool pressed) {
+    if (!pointerView_) return;
+    buttonSerial_ = serial;
+    if (pendingMove_) cursor_ = *pendingMove_;
+    View& view = *pointerView_;
+    // A press on a dialog's caption (not its system-menu box) is the compositor's to move it.
+    if (pressed && button == BTN_LEFT && view.toplevel && !view.output && seat_) {
+        const Rect c = view.window.caption, m = view.window.systemMenu;
+        const Point p = cursor_;
+        auto inside = [&](const Rect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+        if (inside(c) && !inside(m)) {
+            xdg_toplevel_move(view.toplevel, seat_, serial);
+            return;
+        }
+    }
+    InputEvent event = Event(pressed ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp);
+    event.button = ButtonOf(button);
+    event.position = cursor_;
+    queue_.push_back(event);
+}
+
+void WaylandBackend::pointerAxis(std::uint32_t axis, double value, std::optional<int> discrete) {
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+    // Whole notches; positive away from the user, where Wayland's values grow towards the user.
+    // A wheel tells its notches (axis_discrete, before the axis event of the same frame); a
+    // smooth axis counts one notch for each 10 units, as libinput reports a wheel's notch.
+    if (discrete) {
+        discreteSeen_ = true;
+        wheelNotches_ -= *discrete;
+        return;
+    }
+    if (discreteSeen_) return;
+    constexpr double kNotch = 10.0;
+    wheelValue_ += value;
+    while (wheelValue_ >= kNotch) wheelValue_ -= kNotch, --wheelNotches_;
+    while (wheelValue_ <= -kNotch) wheelValue_ += kNotch, ++wheelNotches_;
+    if (seatVersion_ < 5) pointerFrame();
+}
+
+void WaylandBackend::showCursor() {
+    if (!pointer_ || !pointerSerial_) return;
+    wl_cursor* cursor = cursorVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
+    if (!cursor || cursor->image_count == 0) {
+        wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
+        return;
+    }
+    wl_cursor_image* image = cursor->images[0];
+    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage(cursorSurface_, 0, 0, static_cast<int>(image->width), static_cast<int>(image->height));
+    wl_surface_commit(cursorSurface_);
+    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_, static_cast<int>(image->hotspot_x),
+                          static_cast<int>(image->hotspot_y));
+}
+
+void WaylandBackend::setCursorVisible(bool visible) {
+    if (visible == cursorVisible_) return;
+    cursorVisible_ = visible;
+    showCursor();
+}
+
+void WaylandBackend::keymap(std::uint32_t format, int fd, std::uint32_t size) {
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !xkb_) {
+        close(fd);
+        return;
+    }
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (text == MAP_FAILED) return;
+    xkb_keymap* keymap = xkb_keymap_new_from_buffer(xkb_, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
+                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (!keymap) return;
+    if (keyState_) xkb_state_unref(keyState_);
+    if (keymap_) xkb_keymap_unref(keymap_);
+    keymap_ = keymap;
+    keyState_ = xkb_state_new(keymap_);
+}
+
+void WaylandBackend::keyboardFocus(wl_surface* surface, bool entered) {
+    repeatKey_.reset();
+    View* view = viewOf(surface);
+    if (entered) {
+        keyboardView_ = view;
+        focusLeft_ = false;
+        // The compositor may leave and enter again where the focus already is (a new keyboard
+        // on the seat, as a virtual keyboard's): the window is still the active one.
+        if (activeView_ == view && view) return;
+        activeView_ = view;
+        InputEvent event = Event(InputEvent::Kind::Activate);
+        if (view) event.window = view->window.handle;
+        queue_.push_back(event);
+    } else {
+        if (keyboardView_ != view && keyboardView_) return;
+        keyboardView_ = nullptr;
+        // The focus moving between two of ours leaves one and enters the other in one burst:
+        // only a leave that no enter follows is a loss of the focus.
+        focusLeft_ = true;
+    }
+}
+
+void WaylandBackend::key(std::uint32_t code, bool pressed) {
+    HostKey host;
+    host.place = PlaceOfEvdevKey(code);
+    std::string text;
+    const xkb_keycode_t keycode = code + 8;  // evdev to XKB
+    if (keyState_) {
+        host.place = PlaceOfKey(code, xkb_state_key_get_one_sym(keyState_, keycode));
+        // The character of the key's first level, as the layout prints it unshifted.
+        const xkb_keysym_t* syms = nullptr;
+        const xkb_layout_index_t layout = xkb_state_key_get_layout(keyState_, keycode);
+        if (layout != XKB_LAYOUT_INVALID &&
+            xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &syms) > 0)
+            host.character = xkb_keysym_to_utf32(syms[0]);
+        host.shift = xkb_state_mod_name_is_active(keyState_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
+        host.ctrl = xkb_state_mod_name_is_active(keyState_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
+        host.numLock = xkb_state_mod_name_is_active(keyState_, XKB_MOD_NAME_NUM, XKB_STATE_MODS_EFFECTIVE) > 0;
+        char utf8[64];
+        if (xkb_state_key_get_utf8(keyState_, keycode, utf8, sizeof utf8) > 0) text = utf8;
+    }
+    const bool alt = keyState_ && xkb_state_mod_name_is_active(keyState_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0;
+    InputEvent event = Event(pressed ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+    event.vk = VirtualKeyOf(host);
+    event.shift = host.shift;
+    event.ctrl = host.ctrl;
+    event.alt = alt;
+    queue_.push_back(event);
+    // Typed text: printable characters, without Ctrl or Alt (those are commands).
+    const bool printable = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text != "\x7f";
+    if (pressed && textInput_ && printable && !host.ctrl && !alt) {
+        InputEvent typed = Event(InputEvent::Kind::Text);
+        typed.text = text;
+        queue_.push_back(typed);
+    }
+    if (pressed && keymap_ && xkb_keymap_key_repeats(keymap_, keycode) && repeatRate_ > 0) {
+        repeatKey_ = code;
+        repeatAt_ = Elapsed() + static_cast<std::uint32_t>(std::max(0, repeatDelay_));
+    } else if (!pressed && repeatKey_ == code) {
+        repeatKey_.reset();
+    }
+}
+
+std::optional<std::uint32_t> WaylandBackend::repeatDue() const {
+    if (!repeatKey_) return std::nullopt;
+    return repeatAt_;
+}
+
+std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t> deadline) {
+    // A wait whose deadline has come is the layer looking for input on its way to what is due: its
+    // drawing is not done, so nothing is drawn before it returns.
+    const bool looking = deadline && Elapsed() >= *deadline;
+    for (;;) {
+        if (layoutChanged_) layOut();
+        if (!queue_.empty()) {
+            InputEvent event = queue_.front();
+            queue_.pop_front();
+            return event;
+        }
+        if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
+        for (View* view : views())
+            if (!view->configured && Elapsed() - view->madeAt > kConfigureLimitMs) {
+                failure_ = "the Wayland compositor never configured a surface of the saver (within " +
+                           std::to_string(kConfigureLimitMs / 1000) + " s)";
+                return Event(InputEvent::Kind::Quit);
+            }
+        if (!looking) flushViews();
+
+        // Until the deadline, the next key repeat, or a surface's limit for its configure.
+        std::optional<std::uint32_t> until = deadline;
+        auto sooner = [&](std::uint32_t at) { until = until ? std::min(*until, at) : at; };
+        if (auto repeat = repeatDue()) sooner(*repeat);
+        for (View* view : views())
+            if (!view->configured)
+                sooner(view->madeAt + kConfigureLimitMs + 1);
+            else if (view->frame && !view->pending.empty() && !looking)
+                sooner(view->frameAt + kFrameWaitMs);
+
+        while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
+        if (!queue_.empty() || layoutChanged_) {
+            wl_display_cancel_read(display_);
+            continue;
+        }
+        const int fd = wl_display_get_fd(display_);
+        const bool flushed = wl_display_flush(display_) >= 0 || errno != EAGAIN;
+        const std::uint32_t at = Elapsed();
+        const int timeout = !until ? -1 : *until <= at ? 0 : static_cast<int>(std::min<std::uint32_t>(*until - at, 0x7FFFFFFF));
+        // A wake that comes within a frame anyway (an animation's next step) reads what the
+        // compositor sent meanwhile (buffer releases, frame callbacks, input): a steady
+        // animation wakes once a step, not also for each event of each frame. Input waits for
+        // that wake, at most a frame.
+        const bool gather = timeout >= 0 && timeout <= kGatherMs && flushed;
+        pollfd fds[2] = {{gather ? -1 : fd, static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0},
+                         {gSignalPipe[0], POLLIN, 0}};
+        int ready = poll(fds, 2, timeout);
+        if (gather) {
+            fds[0] = {fd, POLLIN, 0};
+            ready = std::max(ready, 0) + poll(fds, 1, 0);
+        }
+        if (ready > 0 && (fds[0].revents & POLLIN))
+            wl_display_read_events(display_);
+        else
+            wl_display_cancel_read(display_);
+        if (wl_display_dispatch_pending(display_) < 0 || (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP)))) {
+            failure_ = "the Wayland compositor " + DisplayName() + " went away";
+            return Event(InputEvent::Kind::Quit);
+        }
+        if (focusLeft_) {
+            focusLeft_ = false;
+            activeView_ = nullptr;
+            queue_.push_back(Event(InputEvent::Kind::Deactivate));
+        }
+        if (ready > 0 && gSignalPipe[0] >= 0 && (fds[1].revents & POLLIN)) {
+            char drained[16];
+            while (::read(gSignalPipe[0], drained, sizeof drained) > 0) {
+            }
+            return Event(InputEvent::Kind::Quit);
+        }
+        if (repeatKey_ && Elapsed() >= repeatAt_) {
+            const std::uint32_t code = *repeatKey_;
+            const std::uint32_t next = repeatAt_ + static_cast<std::uint32_t>(1000 / std::max(1, repeatRate_));
+            key(code, true);  // a further key-down (and its text), as a held key repeats
+            repeatKey_ = code;
+            repeatAt_ = std::max(next, Elapsed());
+        }
+        if (queue_.empty() && !layoutChanged_ && deadline && Elapsed() >= *deadline) return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool WaylandAvailable(std::string* why) {
+    if (CheckedDisplay()) wl_display_disconnect(CheckedDisplay());
+    CheckedDisplay() = Connect(why);
+    return CheckedDisplay() != nullptr;
+}
+
+std::unique_ptr<Backend> CreateWaylandBackend(const BackendOptions& options, std::string* error) {
+    wl_display* display = std::exchange(CheckedDisplay(), nullptr);
+    if (!display) display = Connect(error);
+    if (!display) return nullptr;
+    if (options.hostWindow) {
+        if (error) *error = "hack mode draws into an X window: the wayland host has none";
+        wl_display_disconnect(display);
+        return nullptr;
+    }
+    auto backend = std::make_unique<WaylandBackend>(display, options);
+    if (!backend->open(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace win16::host::wayland
+
+namespace win16::host {
+
+const Bootstrap kWaylandBootstrap{"wayland", &wayland::WaylandAvailable, &wayland::CreateWaylandBackend};
+
+}  // namespace win16::host
