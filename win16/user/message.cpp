@@ -306,7 +306,11 @@ std::optional<MSG> TakeFrom(std::deque<MSG>& queue, HWND window, UINT first, UIN
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!Matches(*it, window, first, last)) continue;
         MSG m = *it;
-        if (remove) queue.erase(it);
+        // A typed character leaves no copy in the queue's memory.
+        if (remove) {
+            *it = MSG{};
+            queue.erase(it);
+        }
         return m;
     }
     return std::nullopt;
