@@ -193,7 +193,9 @@ public:
     void present() override;
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
     Point cursorPos() const override { return cursor_; }
-    void setCursorPos(Point point) override { cursor_ = point; }
+    // No client may move the pointer on Wayland: it stays, and cursorPos goes on telling where
+    // it is (so a saver's nudge after a click moves nothing).
+    void setCursorPos(Point) override {}
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override { textInput_ = enabled; }
     std::string failure() const override { return failure_; }
