@@ -963,16 +963,19 @@ void WaylandBackend::draw(View& view) {
         buffer = made.get();
         view.buffers.push_back(std::move(made));
     }
-    for (const Rect& r : view.pending.rects()) buffer->stale().add(r);
-    for (const Rect& r : buffer->stale().rects()) {
+    // The buffer catches up on what changed since it was last shown, but only what changed
+    // since the last frame is damage: the rest the compositor has already shown.
+    auto write = [&](const Rect& r, bool damage) {
         const Rect in{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
                       std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
-        if (in.empty()) continue;
+        if (in.empty()) return;
         const Point to{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
         const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to);
-        if (!written.empty())
+        if (damage && !written.empty())
             wl_surface_damage_buffer(view.surface, written.left, written.top, written.width(), written.height());
-    }
+    };
+    for (const Rect& r : buffer->stale().rects()) write(r, false);
+    for (const Rect& r : view.pending.rects()) write(r, true);
     buffer->stale().clear();
     for (auto& b : view.buffers)
         if (b.get() != buffer)
@@ -1067,9 +1070,12 @@ void WaylandBackend::pointerEnter(std::uint32_t serial, wl_surface* surface, dou
     if (!pointerView_) return;
     // In configure mode the pointer is where it is; in run mode an enter is no motion, and the
     // first one only says where the pointer starts.
-    if (desktop_ || !cursorPlaced_) cursor_ = screenPoint(*pointerView_, x, y);
+    const bool first = !cursorPlaced_;
+    if (desktop_ || first) cursor_ = screenPoint(*pointerView_, x, y);
     cursorPlaced_ = true;
-    if (desktop_) {
+    // The first enter tells the layer where the pointer is, as a window system's first report
+    // of it does (a saver takes its start from it); later ones tell nothing.
+    if (desktop_ || first) {
         InputEvent event = Event(InputEvent::Kind::MouseMove);
         event.position = cursor_;
         queue_.push_back(event);
