@@ -17,11 +17,13 @@ bool Bind(void* library, const char* name, Function& function, std::string* miss
     return function != nullptr;
 }
 
-std::optional<ArchiveLibrary> Load(std::string* error) {
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+}  // namespace
+
+std::optional<ArchiveLibrary> OpenArchiveLibrary(const char* soname, std::string* error) {
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        *error = std::string("cannot load ") + kLibrary + " (libarchive; Debian's libarchive13 package), which " +
+        *error = std::string("cannot load ") + soname + " (libarchive; Debian's libarchive13 package), which " +
                  "importing a pack needs: " + (why ? why : "");
         return std::nullopt;
     }
@@ -40,18 +42,16 @@ std::optional<ArchiveLibrary> Load(std::string* error) {
     Bind(library, "archive_entry_pathname_w", lib.entry_pathname_w, &missing);
     Bind(library, "archive_entry_hardlink", lib.entry_hardlink, &missing);
     if (!missing.empty()) {
-        *error = std::string(kLibrary) + " has no " + missing;
+        *error = std::string(soname) + " has no " + missing;
         dlclose(library);
         return std::nullopt;
     }
     return lib;  // kept loaded to the end of the program
 }
 
-}  // namespace
-
 const ArchiveLibrary* LoadArchiveLibrary(std::string* error) {
     static std::string failure;
-    static const std::optional<ArchiveLibrary> library = Load(&failure);
+    static const std::optional<ArchiveLibrary> library = OpenArchiveLibrary(kLibrary, &failure);
     if (!library) *error = failure;
     return library ? &*library : nullptr;
 }

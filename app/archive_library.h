@@ -1,13 +1,14 @@
 // libarchive, loaded when a pack is imported. The saver itself never reads an archive, and
 // linking the library would load it (with the compression, XML and Unicode libraries it pulls
-// in) into every run: measured on a short headless run, 13.5 MB resident at the peak against
-// 12.2 MB, seven more libraries to load and relocate, and about 1 ms (a seventh) more from exec
-// to the end.
+// in) into every run: seven more libraries to load and relocate; measured, run mode under Xvfb
+// at 1920 x 1080 shows its first car about 2 ms later (1.04 times) after 2 ms more CPU, and peaks
+// at 21.7 MiB against 20.3.
 #pragma once
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <optional>
 #include <string>
 
 namespace zanto::app {
@@ -31,5 +32,10 @@ struct ArchiveLibrary {
 // The library, loaded at the first call and kept; null (with `error`) when it cannot be loaded
 // or lacks one of the functions.
 const ArchiveLibrary* LoadArchiveLibrary(std::string* error);
+
+// Loads `soname` and binds the functions above (LoadArchiveLibrary's work, for libarchive.so.13);
+// nothing, with `error` saying in one line what was missing, when it cannot be loaded or lacks
+// one of them. A library loaded is kept to the end of the program.
+std::optional<ArchiveLibrary> OpenArchiveLibrary(const char* soname, std::string* error);
 
 }  // namespace zanto::app

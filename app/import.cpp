@@ -18,6 +18,7 @@
 // folders made are removed.
 #include "app/import.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,10 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "app/archive_headers.h"
 #include "app/pack_names.h"
 #include "app/pack_reader.h"
 #include "app/tool_session.h"
-#include "saver/zanto.h"
+#include "saver/public.h"
 #include "session/drive_c.h"
 #include "session/inspect.h"
 
@@ -150,16 +152,18 @@ std::size_t FoldersInCommon(const Member& m, const std::string& placeUtf8) {
     return common;
 }
 
-// Whether `host` lies inside drive C:, links of the host resolved.
-bool InsideDriveC(const fs::path& host) {
+// Whether the host folder `folder` is drive C:'s folder or lies inside it, links of the host
+// resolved. A file placed in such a folder stays inside drive C:: the rename that puts it
+// there replaces a link of its name instead of following it.
+bool OnDriveC(const fs::path& folder) {
     std::error_code ec1, ec2;
     const fs::path root = fs::weakly_canonical(host::DriveCFolder(), ec1);
-    const fs::path place = fs::weakly_canonical(host, ec2);
+    const fs::path place = fs::weakly_canonical(folder, ec2);
     if (ec1 || ec2) return false;
     auto r = root.begin(), p = place.begin();
     for (; r != root.end(); ++r, ++p)
         if (p == place.end() || *r != *p) return false;
-    return p != place.end();
+    return true;
 }
 
 bool IsStagingName(const std::string& name) {
@@ -205,6 +209,20 @@ private:
     int error_ = 0;
 };
 
+// Writes what is waiting for the file system that holds `folder` to the disk: the staged files
+// before they are put in place, so that no place ever holds a file whose bytes a crash can lose,
+// and the renames after. Nothing, or the system's reason.
+std::optional<std::string> SyncDrive(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        return std::string(std::strerror(error));
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
 // What the placing did, so that it can be taken back.
 struct Undo {
     std::vector<fs::path> folders;                        // made, in the order made
@@ -236,7 +254,7 @@ std::optional<fs::path> MakeFolders(const std::string& folder, Undo& undo, std::
     for (const std::string& prefix : prefixes) {
         if (drive::HostPath(prefix, drive::Use::Existing)) continue;
         std::optional<fs::path> host = drive::HostPath(prefix, drive::Use::Create);
-        if (!host || !InsideDriveC(*host)) {
+        if (!host || !OnDriveC(host->parent_path())) {
             *error = "cannot be made inside drive C: (" + host::DriveCFolder().string() + ")";
             return std::nullopt;
         }
@@ -305,7 +323,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     std::vector<Formation> formations = ReadFormations(members);
     if (formations.empty()) {
         for (const Member& m : members)
-            out << "in the pack: " << Shown(m.name) << (m.problem.empty() ? "" : " (" + m.problem + ")") << "\n";
+            out << "in the pack: " << Shown(m.name) << (m.problem.empty() ? "" : " (" + Shown(m.problem) + ")") << "\n";
         return nothingWritten(shownSource + " holds no formation file (.ZND, or a .DAT naming bitmaps)");
     }
 
@@ -354,6 +372,11 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
     for (const Formation& f : formations) {
         const std::string formationName = Shown(FileName(members[f.member]));
         for (std::size_t k = 1; k < f.lines.size(); ++k) {
+            if (std::any_of(f.lines[k].begin(), f.lines[k].end(), [](char c) { return c == 0x7F || (c >= 0 && c < 0x20); })) {
+                out << "note: line " << k + 1 << " of " << formationName << " names " << Shown(Utf8(f.lines[k]))
+                    << ", which holds a control character, as no name of a file on drive C: does\n";
+                continue;
+            }
             std::optional<std::string> place = LinePlace(f.lines[k]);
             if (!place) {
                 out << "note: line " << k + 1 << " of " << formationName << " names " << Shown(Utf8(f.lines[k]))
@@ -408,7 +431,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
         if (!options.replace || fs::is_directory(status)) {
             conflicts = true;
             out.flush();
-            err << "zanto: --import: " << p.dos << " (" << Shown(host->string()) << ") is there already with other "
+            err << "zanto: --import: " << Shown(p.dos) << " (" << Shown(host->string()) << ") is there already with other "
                 << (fs::is_directory(status) ? "contents (a folder)" : "bytes") << " than " << Shown(members[p.member].name)
                 << "\n";
         }
@@ -425,15 +448,23 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
         undo.TakeBack();
         return nothingWritten(why);
     };
+    std::map<std::string, bool> folders;  // upper-case DOS folders made or found, and whether inside drive C:
     for (Place& p : places) {
-        std::optional<fs::path> folderHost = MakeFolders(ParentOf(p.dos), undo, &error);
-        if (!folderHost) return takeBack("the folder " + ParentOf(p.dos) + " " + error);
+        const std::string folderDos = ParentOf(p.dos);
+        auto known = folders.find(AsciiUpper(folderDos));
+        if (known == folders.end()) {
+            std::optional<fs::path> folderHost = MakeFolders(folderDos, undo, &error);
+            if (!folderHost) return takeBack("the folder " + Shown(folderDos) + " " + error);
+            RemoveDeadImportersFiles(*folderHost);
+            known = folders.emplace(AsciiUpper(folderDos), OnDriveC(*folderHost)).first;
+        }
         std::optional<fs::path> host = MapPlace(p.dos, drive::Use::Create);
-        if (!host || !InsideDriveC(*host))
-            return takeBack(p.dos + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
+        if (!host || !known->second)
+            return takeBack(Shown(p.dos) + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
         p.host = *host;
-        RemoveDeadImportersFiles(p.host.parent_path());
     }
+    if (std::optional<std::string> why = SyncDrive(staging.path()))
+        return takeBack("the staged files cannot be written to the disk: " + *why);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const Place& p = places[i];
         if (p.state == Place::Same) continue;
@@ -444,19 +475,21 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             undo.replaced.emplace_back(p.host, kept);
         }
         if (::rename(members[p.member].staged.c_str(), p.host.c_str()) != 0)
-            return takeBack("cannot put " + p.dos + " in place (" + Shown(p.host.string()) + "): " + std::strerror(errno));
+            return takeBack("cannot put " + Shown(p.dos) + " in place (" + Shown(p.host.string()) + "): " + std::strerror(errno));
         undo.placed.push_back(p.host);
     }
+    if (std::optional<std::string> why = SyncDrive(staging.path()))
+        return takeBack("the files put in place cannot be written to the disk: " + *why);
     for (const Place& p : places) {
         const Member& m = members[p.member];
-        out << p.dos << " <- " << Shown(m.name) << ": "
+        out << Shown(p.dos) << " <- " << Shown(m.name) << ": "
             << (p.state == Place::Same ? "unchanged, the same bytes" : p.state == Place::Differs ? "replaced" : "new")
             << ", " << m.size << " bytes (" << p.why << ")\n";
     }
     bool complete = missing.empty();
     for (const Member& m : members) {
         if (m.problem.empty()) continue;
-        out << "not imported: " << Shown(m.name) << ": " << m.problem << "\n";
+        out << "not imported: " << Shown(m.name) << ": " << Shown(m.problem) << "\n";
         complete = false;
     }
     for (const Missing& gap : missing)
@@ -464,7 +497,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             << Shown(Utf8(gap.formation->lines[gap.line - 1])) << ", which is neither in the pack nor on drive C:\n";
     for (const Formation& f : formations) {
         const std::string dos = Join(f.home, AsciiUpper(FileName(members[f.member])));
-        out << "formation " << dos << ": " << (f.lines.empty() ? "(no title)" : Shown(Utf8(f.lines[0]))) << "\n";
+        out << "formation " << Shown(dos) << ": " << (f.lines.empty() ? "(no title)" : Shown(Utf8(f.lines[0]))) << "\n";
     }
     if (selected) {
         const std::string dos = Join(selected->home, AsciiUpper(FileName(members[selected->member])));
@@ -474,7 +507,7 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             err << "zanto: --select: control.ini cannot be written\n";
             return 1;
         }
-        out << "selected " << dos << " in control.ini\n";
+        out << "selected " << Shown(dos) << " in control.ini\n";
         for (const Missing& gap : missing) {
             if (gap.formation != selected) continue;
             out.flush();

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "app/archive_headers.h"
 #include "app/archive_library.h"
 #include "app/pack_names.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kTooManyMembers = "it holds more than 4,096 members, far more than a formation pack has";
 constexpr const char* kTooLarge = "larger than a formation pack's file can be (16 MB, 64 MB in all)";
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -47,10 +49,11 @@ public:
         }
         return fd_ >= 0;
     }
-    // The bytes synced and the file closed, readable as a file of drive C: is.
+    // The file closed, readable as a file of drive C: is. Its bytes reach the disk with the
+    // others' before any is put in place (SyncDrive in import.cpp): one sync, not one a file.
     bool Finish() {
         if (fd_ < 0) return false;
-        if (::fchmod(fd_, 0644) != 0 || ::fsync(fd_) != 0) return Fail(errno);
+        if (::fchmod(fd_, 0644) != 0) return Fail(errno);
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {
@@ -124,132 +127,6 @@ std::string WideToUtf8(const wchar_t* w) {
     return out;
 }
 
-// What libarchive does not tell of a member, read from the archive's own headers: a name with
-// a NUL byte, which the library cuts there, and a special file's Unix type, which it turns into
-// a plain file.
-struct HeaderNote {
-    bool nul = false;
-    std::uint32_t type = 0;  // S_IFMT bits of a special file, else 0
-};
-struct HeaderNotes {
-    std::map<std::string, HeaderNote> byName;  // ZIP: by the name's bytes up to a NUL byte
-    std::vector<HeaderNote> byOrder;           // LZH: the headers in the order libarchive reads them
-};
-
-std::uint32_t Le(const unsigned char* p, int n) {
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
-
-// A ZIP archive's central directory.
-void ReadZipNotes(std::ifstream& in, std::map<std::string, HeaderNote>& notes) {
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 22) return;
-    const std::streamoff tail = std::min<std::streamoff>(size, 22 + 65535);
-    std::string end(static_cast<std::size_t>(tail), '\0');
-    in.seekg(size - tail);
-    in.read(end.data(), tail);
-    const std::size_t at = end.rfind("PK\x05\x06");
-    if (!in || at == std::string::npos || at + 22 > end.size()) return;
-    const auto* eocd = reinterpret_cast<const unsigned char*>(end.data() + at);
-    std::uint64_t offset = Le(eocd + 16, 4);
-    if (offset == 0xFFFFFFFFu && at >= 20) {  // ZIP64: the locator before the end record
-        const auto* locator = reinterpret_cast<const unsigned char*>(end.data() + at - 20);
-        if (std::memcmp(locator, "PK\x06\x07", 4) != 0) return;
-        unsigned char record[56];
-        in.seekg(static_cast<std::streamoff>(Le(locator + 8, 4)) | static_cast<std::streamoff>(Le(locator + 12, 4)) << 32);
-        if (!in.read(reinterpret_cast<char*>(record), sizeof record) || std::memcmp(record, "PK\x06\x06", 4) != 0)
-            return;
-        offset = Le(record + 48, 4) | static_cast<std::uint64_t>(Le(record + 52, 4)) << 32;
-    }
-    in.seekg(static_cast<std::streamoff>(offset));
-    for (std::size_t entry = 0; entry <= kMaxPackMembers; ++entry) {
-        unsigned char header[46];
-        if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "PK\x01\x02", 4) != 0) break;
-        std::string name(Le(header + 28, 2), '\0');
-        if (!in.read(name.data(), static_cast<std::streamsize>(name.size()))) break;
-        in.seekg(Le(header + 30, 2) + Le(header + 32, 2), std::ios::cur);
-        HeaderNote note;
-        const std::size_t nul = name.find('\0');
-        note.nul = nul != std::string::npos;
-        const std::uint32_t type = (Le(header + 38, 4) >> 16) & S_IFMT;
-        if (header[5] == 3 && SpecialFileKind(type)) note.type = type;  // made on Unix
-        if (note.nul || note.type) {
-            HeaderNote& kept = notes[name.substr(0, nul)];
-            kept.nul = kept.nul || note.nul;
-            if (note.type) kept.type = note.type;
-        }
-    }
-    }
-
-// An LZH archive's headers, levels 0 to 2 (the folder and name of levels 1 and 2 are in
-// extended headers, and so is the Unix mode).
-void ReadLhaNotes(std::ifstream& in, std::vector<HeaderNote>& notes) {
-    std::streamoff at = 0;
-    for (std::size_t entry = 0; entry <= kMaxPackMembers; ++entry) {
-        unsigned char h[26];
-        in.clear();
-        in.seekg(at);
-        if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[0] == 0 || h[2] != '-' || h[3] != 'l' || h[6] != '-')
-            return;
-        const int level = h[20];
-        std::string name;
-        std::streamoff ext = 0, next = 0;  // the first extended header and its size
-        if (level == 0 || level == 1) {
-            std::string field(h[21], '\0');
-            in.seekg(at + 22);
-            if (!in.read(field.data(), static_cast<std::streamsize>(field.size()))) return;
-            name = field;
-            at += 2 + h[0];
-            if (level == 1) {
-                ext = at;
-                in.seekg(at - 2);
-                unsigned char size[2];
-                if (!in.read(reinterpret_cast<char*>(size), 2)) return;
-                next = Le(size, 2);
-            }
-        } else if (level == 2) {
-            ext = at + 26;
-            next = Le(h + 24, 2);
-            at += Le(h, 2);
-        } else {
-            return;
-        }
-        std::uint64_t packed = Le(h + 7, 4);
-        std::uint32_t mode = 0;
-        std::string folder, base = name;
-        for (int n = 0; next >= 3 && n < 1024; ++n) {
-            std::string data(static_cast<std::size_t>(next), '\0');
-            in.seekg(ext);
-            if (!in.read(data.data(), next)) return;
-            const auto type = static_cast<unsigned char>(data[0]);
-            const std::string body = data.substr(1, data.size() - 3);
-            if (type == 0x01) base = body;
-            if (type == 0x02) folder = body;
-            if (type == 0x50 && body.size() >= 2) mode = Le(reinterpret_cast<const unsigned char*>(body.data()), 2);
-            if (level == 1) packed -= static_cast<std::uint64_t>(next);  // level 1 counts them as packed data
-            ext += next;
-            next = Le(reinterpret_cast<const unsigned char*>(data.data() + data.size() - 2), 2);
-        }
-        if (level == 1) at = ext;
-        at += static_cast<std::streamoff>(packed);
-        HeaderNote note;
-        note.nul = folder.find('\0') != std::string::npos || base.find('\0') != std::string::npos;
-        if (SpecialFileKind(mode & S_IFMT)) note.type = mode & S_IFMT;
-        notes.push_back(note);
-    }
-}
-
-HeaderNotes ReadHeaderNotes(const fs::path& file) {
-    HeaderNotes notes;
-    std::ifstream in(file, std::ios::binary);
-    ReadZipNotes(in, notes.byName);
-    if (notes.byName.empty()) ReadLhaNotes(in, notes.byOrder);
-    return notes;
-}
-
 // An archive's members. The names are handed over as libarchive reads them from ISO-8859-1,
 // which gives every byte as the character of the same value: so the archive's own bytes come
 // back whole, to be decoded here as CP932. A name that libarchive gives with characters above
@@ -266,7 +143,13 @@ bool ReadArchive(const fs::path& file, const fs::path& staging, std::vector<Memb
         freelocale(utf8);
         return false;
     }
-    const HeaderNotes headerNotes = ReadHeaderNotes(file);
+    std::ifstream headers(file, std::ios::binary);
+    const HeaderNotes headerNotes = ReadHeaderNotes(headers);
+    if (headerNotes.headers > kMaxPackMembers) {
+        *error = kTooManyMembers;
+        freelocale(utf8);
+        return false;
+    }
     locale_t before = uselocale(utf8);
     archive* a = lib->read_new();
     lib->read_support_format_lha(a);
@@ -293,7 +176,7 @@ bool ReadArchive(const fs::path& file, const fs::path& staging, std::vector<Memb
             break;
         }
         if (++entries > kMaxPackMembers) {
-            *error = "it holds more than 4,096 members, far more than a formation pack has";
+            *error = kTooManyMembers;
             ok = false;
             break;
         }
@@ -464,16 +347,6 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
         if (x.gcount() != y.gcount() || std::memcmp(p, q, static_cast<std::size_t>(x.gcount())) != 0) return false;
     }
     return x.eof() && y.eof();
-}
-
-const char* SpecialFileKind(std::uint32_t type) {
-    switch (type & S_IFMT) {
-        case S_IFIFO: return "a named pipe (FIFO)";
-        case S_IFCHR: return "a character device";
-        case S_IFBLK: return "a block device";
-        case S_IFSOCK: return "a socket";
-        default: return nullptr;
-    }
 }
 
 std::string Shown(std::string_view utf8) {

@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/archive_headers.h"
+
 namespace zanto::app {
 
-// Far above any pack of the era (a formation of 100 cars of 100 x 30 at 24 bits is under 1 MB,
-// and has a hundred files), so that a damaged or hostile pack cannot fill the disk.
-constexpr std::size_t kMaxPackMembers = 4096;  // entries, folders included
+// Far above any pack of the era (a formation of 100 cars of 100 x 30 at 24 bits is under 1 MB),
+// so that a damaged or hostile pack cannot fill the disk.
 constexpr std::uintmax_t kMaxMemberBytes = 16u << 20;
 constexpr std::uintmax_t kMaxPackBytes = 64u << 20;
 
@@ -38,10 +39,6 @@ bool ReadPack(const std::filesystem::path& source, bool folder, const std::files
 
 // Whether two staged members hold the same bytes; a file and a member's staged bytes too.
 bool SameFileBytes(const std::filesystem::path& a, const std::filesystem::path& b);
-
-// What a special file is ("a named pipe (FIFO)", "a character device", ...) by the file type
-// bits of its mode (S_IFMT); null for a plain file, a folder or a link.
-const char* SpecialFileKind(std::uint32_t type);
 
 // UTF-8 text fit for a terminal: control characters (C0, DEL and C1) as \xNN or \u00NN.
 std::string Shown(std::string_view utf8);

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string_view>
 
-#include "common/cp932.h"
-#include "kernel/profile_override.h"
-#include "saver/zanto.h"
+#include "resources/ids.h"
+#include "saver/public.h"
+#include "session/drive_c.h"
+#include "session/profiles.h"
 #include "win16/kernel.h"
 
 namespace zanto::app {
@@ -16,12 +17,12 @@ std::optional<std::string> FormationSetting(const char* option, const std::strin
     const bool dos = text.find('\\') != std::string::npos || (text.size() >= 2 && text[1] == ':');
     if (!dos && text.find('/') != std::string::npos)
         text = std::filesystem::absolute(text).lexically_normal().string();
-    std::optional<std::string> cp932 = win16::Utf8ToCp932(text);
+    std::optional<std::string> cp932 = win16::host::drive_c::Cp932(text);
     if (!cp932) {
         if (error) *error = std::string(option) + ": \"" + name + "\" has no Shift-JIS form";
         return std::nullopt;
     }
-    if (cp932->size() > sizeof(szZNDfn) - 1) {
+    if (cp932->size() > ZND_PATH_BYTES - 1) {
         if (error) *error = std::string(option) + ": the formation's path is longer than 259 bytes";
         return std::nullopt;
     }
@@ -30,13 +31,13 @@ std::optional<std::string> FormationSetting(const char* option, const std::strin
 
 bool OverrideSettings(const SaverSettings& settings, win16::HINSTANCE instance, std::string* error) {
     // The section and the file as WinMain and GetIniEntries load them.
-    char section[sizeof(szAppName)] = {};
-    char file[sizeof(szIniFile)] = {};
-    win16::LoadString(instance, 1007, section, sizeof section);
-    win16::LoadString(instance, 1001, file, sizeof file);
+    char section[APP_NAME_BYTES] = {};
+    char file[INI_FILE_BYTES] = {};
+    win16::LoadString(instance, IDS_APPNAME, section, sizeof section);
+    win16::LoadString(instance, IDS_INIFILE, file, sizeof file);
     bool ok = true;
     auto set = [&](const char* key, const std::string& value) {
-        ok = ok && win16::kernel::profile::OverrideEntry(file, section, key, value);
+        ok = ok && win16::host::profiles::Override(file, section, key, value);
     };
     if (settings.tick) set(szTimerName, std::to_string(*settings.tick));
     if (settings.speed) set(szXSpeedName, std::to_string(*settings.speed));

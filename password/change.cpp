@@ -1,15 +1,12 @@
 // The change-password dialog: a first password, or a new one for the old.
 #include "password/password.h"
+#include "resources/ids.h"
 #include "saver/zanto.h"
 
 namespace zanto {
 
 using namespace win16;
 
-static constexpr SHORT IDC_OLDPW = 104;
-static constexpr SHORT IDC_NEWPW = 105;
-static constexpr SHORT IDC_RETYPEPW = 106;
-static constexpr SHORT IDC_HELP = 109;
 static constexpr SHORT PASSWORD_BYTES = 21;
 static constexpr DWORD HELP_CONTEXT_PASSWORD = 9000;
 
@@ -83,9 +80,9 @@ BOOL CALLBACK DLGCHANGEPASSWORD(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
         hNewPWEdit = GetDlgItem(hDlg, IDC_NEWPW);
         hRetypePWEdit = GetDlgItem(hDlg, IDC_RETYPEPW);
         hChangeOK = GetDlgItem(hDlg, IDOK);
-        hOldPWLabel = GetDlgItem(hDlg, 100);
-        hNewPWLabel = GetDlgItem(hDlg, 101);
-        hRetypePWLabel = GetDlgItem(hDlg, 102);
+        hOldPWLabel = GetDlgItem(hDlg, IDC_OLDPW_LABEL);
+        hNewPWLabel = GetDlgItem(hDlg, IDC_NEWPW_LABEL);
+        hRetypePWLabel = GetDlgItem(hDlg, IDC_RETYPEPW_LABEL);
         PostMessage(hOldPWEdit, EM_LIMITTEXT, PASSWORD_BYTES - 1, 0);
         PostMessage(hNewPWEdit, EM_LIMITTEXT, PASSWORD_BYTES - 1, 0);
         PostMessage(hRetypePWEdit, EM_LIMITTEXT, PASSWORD_BYTES - 1, 0);

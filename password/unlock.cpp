@@ -1,14 +1,12 @@
 // The unlock dialog and its wrong-password notice.
 #include "password/password.h"
+#include "resources/ids.h"
 #include "saver/zanto.h"
 
 namespace zanto {
 
 using namespace win16;
 
-static constexpr SHORT IDD_WRONGPASSWORD = 2002;
-static constexpr SHORT IDC_PASSWORD = 107;
-static constexpr SHORT IDC_ICON = 108;
 static constexpr SHORT PASSWORD_BYTES = 21;
 
 // Centres the dialog on the screen at its present size.

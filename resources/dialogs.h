@@ -5,10 +5,10 @@
 
 namespace zanto {
 
-std::vector<unsigned char> UnlockDialogTemplate();         // 2001
-std::vector<unsigned char> WrongPasswordDialogTemplate();  // 2002
-std::vector<unsigned char> SettingsDialogTemplate();        // 2003
-std::vector<unsigned char> AboutDialogTemplate();           // 102
-std::vector<unsigned char> ChangePasswordDialogTemplate();  // 2000
+std::vector<unsigned char> UnlockDialogTemplate();         // IDD_UNLOCK
+std::vector<unsigned char> WrongPasswordDialogTemplate();  // IDD_WRONGPASSWORD
+std::vector<unsigned char> SettingsDialogTemplate();        // IDD_SETTINGS
+std::vector<unsigned char> AboutDialogTemplate();           // IDD_ABOUT
+std::vector<unsigned char> ChangePasswordDialogTemplate();  // IDD_CHANGEPASSWORD
 
 }  // namespace zanto

@@ -7,6 +7,7 @@
 
 #include "help/help.h"
 #include "resources/dialogs.h"
+#include "resources/ids.h"
 
 extern const unsigned char res_zantodib1_bmp[];
 extern const std::size_t res_zantodib1_bmp_size;
@@ -66,19 +67,19 @@ const StringEntry kStrings[] = {
     {25, "コモン ダイアログの初期化中にサブクラス化に失敗しました。"},
     {26, "不正なファイル名がFileOpenまたはFileSaveに渡されました。"},
     {27, "文字列を格納するためにコモン ダイアログへ渡すバッファが小さ過ぎます。"},
-    {34, "列車ﾃﾞｰﾀﾌｧｲﾙ(*.ZND)|*.ZND|ﾃﾞｰﾀ ﾌｧｲﾙ (*.dat)|*.dat|全てのﾌｧｲﾙ (*.*)|*.*|"},
-    {1000, "PWProtected"},
-    {1001, "control.ini"},
-    {1002, "スクリーン セーバー"},
-    {1003, "パスワード"},
-    {1004, "新しいパスワードと再入力した新しいパスワードが一致していません。\n\n入力し直してください。"},
-    {1005, "パスワード変更"},
-    {1006, "古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。"},
-    {1007, "ScreenSaver.Zanto"},
-    {1008, "ヘルプを起動するのに必要なメモリが足りません。.\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"},
-    {1009, "control.hlp"},
-    {1010, "ZANTO Version 1.0\n列車が走るスクリーン セーバー\nLinux 版 2026"},
-    {1011, "DATA File Format\nTitle Comment\nWAV File Name\nBMP File name1\nBMP File name2\n.\n.\n.\n\nお薦めデータ\nWAVは約60,000byte以内、\nBMPは横100dot×縦30dot"},
+    {IDS_FILTER, "列車ﾃﾞｰﾀﾌｧｲﾙ(*.ZND)|*.ZND|ﾃﾞｰﾀ ﾌｧｲﾙ (*.dat)|*.dat|全てのﾌｧｲﾙ (*.*)|*.*|"},
+    {IDS_ISPASSWORD, "PWProtected"},
+    {IDS_INIFILE, "control.ini"},
+    {IDS_SCREENSAVER, "スクリーン セーバー"},
+    {IDS_PASSWORD, "パスワード"},
+    {IDS_DIFFERENTPW, "新しいパスワードと再入力した新しいパスワードが一致していません。\n\n入力し直してください。"},
+    {IDS_CHANGEPW, "パスワード変更"},
+    {IDS_BADOLDPW, "古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。"},
+    {IDS_APPNAME, "ScreenSaver.Zanto"},
+    {IDS_NOHELPMEMORY, "ヘルプを起動するのに必要なメモリが足りません。.\n\nいくつかのWindowsアプリケーションを終了して、やり直してください。"},
+    {IDS_HELPFILE, "control.hlp"},
+    {IDS_CREDIT, "ZANTO Version 1.0\n列車が走るスクリーン セーバー\nLinux 版 2026"},
+    {IDS_DATAFORMAT, "DATA File Format\nTitle Comment\nWAV File Name\nBMP File name1\nBMP File name2\n.\n.\n.\n\nお薦めデータ\nWAVは約60,000byte以内、\nBMPは横100dot×縦30dot"},
 };
 
 const ResourceEntry kResources[] = {
@@ -88,12 +89,12 @@ const ResourceEntry kResources[] = {
     {kBitmap, {0, "ZANTODIB4"}, res_zantodib4_bmp, res_zantodib4_bmp_size},
     {kBitmap, {0, "ZANTODIB5"}, res_zantodib5_bmp, res_zantodib5_bmp_size},
     {{0, "WAVE"}, {0, "Sound"}, res_sound_wav, res_sound_wav_size},
-    {kGroupIcon, {100, {}}, res_zanto_ico, res_zanto_ico_size},
-    {kDialog, {2001, {}}, kUnlockDialog.data(), kUnlockDialog.size()},
-    {kDialog, {2002, {}}, kWrongPasswordDialog.data(), kWrongPasswordDialog.size()},
-    {kDialog, {2003, {}}, kSettingsDialog.data(), kSettingsDialog.size()},
-    {kDialog, {102, {}}, kAboutDialog.data(), kAboutDialog.size()},
-    {kDialog, {2000, {}}, kChangePasswordDialog.data(), kChangePasswordDialog.size()},
+    {kGroupIcon, {IDI_ZANTO, {}}, res_zanto_ico, res_zanto_ico_size},
+    {kDialog, {IDD_UNLOCK, {}}, kUnlockDialog.data(), kUnlockDialog.size()},
+    {kDialog, {IDD_WRONGPASSWORD, {}}, kWrongPasswordDialog.data(), kWrongPasswordDialog.size()},
+    {kDialog, {IDD_SETTINGS, {}}, kSettingsDialog.data(), kSettingsDialog.size()},
+    {kDialog, {IDD_ABOUT, {}}, kAboutDialog.data(), kAboutDialog.size()},
+    {kDialog, {IDD_CHANGEPASSWORD, {}}, kChangePasswordDialog.data(), kChangePasswordDialog.size()},
 };
 
 // The help file of the control panel ships with the program (help/control.hlp.txt); the help

@@ -1,6 +1,7 @@
 // The settings dialog and the About box.
 #include "password/password.h"
 #include "saver/picker.h"
+#include "resources/ids.h"
 #include "saver/zanto.h"
 
 namespace zanto {
@@ -10,19 +11,6 @@ using namespace win16;
 // What edit 1003 shows for an empty formation-file setting: （なし）
 static const char szNone[] = "（なし）";
 static const char szHelpNotice[] = "WinHelp()呼び出しをここに挿入してください。";
-
-static constexpr SHORT IDD_ABOUT = 102;
-static constexpr SHORT IDD_CHANGEPASSWORD = 2000;
-static constexpr SHORT IDC_ELAPSE = 101;
-static constexpr SHORT IDC_SPEED = 104;
-static constexpr SHORT IDC_UNITS = 105;
-static constexpr SHORT IDC_SOUND = 107;
-static constexpr SHORT IDC_PROTECT = 108;
-static constexpr SHORT IDC_SETPASSWORD = 109;
-static constexpr SHORT IDC_BROWSE = 3;
-static constexpr SHORT IDC_FORMATION = 1003;
-static constexpr SHORT IDC_TITLE = 1005;
-static constexpr SHORT IDC_ABOUT = 1006;
 
 static void InitSettings(HWND hDlg) {
     GetIniEntries();
@@ -111,10 +99,10 @@ BOOL CALLBACK ScreenSaverConfigureDialog(HWND hDlg, UINT msg, WPARAM wParam, LPA
 BOOL CALLBACK About(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            LoadString(hMainInstance, 1010, szCredit, sizeof(szCredit));
+            LoadString(hMainInstance, IDS_CREDIT, szCredit, sizeof(szCredit));
             SetDlgItemText(hDlg, -1, szCredit);
-            LoadString(hMainInstance, 1011, szDataFormat, sizeof(szDataFormat));
-            SetDlgItemText(hDlg, 1000, szDataFormat);
+            LoadString(hMainInstance, IDS_DATAFORMAT, szDataFormat, sizeof(szDataFormat));
+            SetDlgItemText(hDlg, IDC_DATAFORMAT, szDataFormat);
             return TRUE;
         case WM_COMMAND:
             if (wParam == IDOK || wParam == IDCANCEL) {

@@ -3,15 +3,13 @@
 #include "saver/picker.h"
 
 #include "config/error.h"
+#include "resources/ids.h"
 #include "saver/zanto.h"
 
 namespace zanto {
 
 using namespace win16;
 
-static constexpr SHORT IDC_FORMATION = 1003;
-static constexpr SHORT IDC_TITLE = 1005;
-static constexpr WORD IDS_FILTER = 34;
 static constexpr WORD FILEOPEN = 1;
 
 BOOL CD_FileOpen(HWND hDlg) {

@@ -9,6 +9,8 @@ using namespace win16;
 
 void ReportFormation(LPCSTR szFile, FORMATIONREPORT* lpReport, const REPORTHOOKS* lpHooks) {
     GetIniSettings();
+    static char szSet[260];
+    lstrcpy(szSet, szZNDfn);
     if (szFile) {
         // A name longer than the setting holds is cut, as a path read from control.ini is.
         SHORT n = 0;
@@ -28,6 +30,7 @@ void ReportFormation(LPCSTR szFile, FORMATIONREPORT* lpReport, const REPORTHOOKS
     lstrcpy(lpReport->szIniSection, szAppName);
     lstrcpy(lpReport->szIniKey, szZNDName);
     ReleaseFormation();
+    lstrcpy(szZNDfn, szSet);
 }
 
 }  // namespace zanto

@@ -115,7 +115,8 @@ extern const REPORTHOOKS* lpReportHooks;  // the hooks of the ReportFormation ru
 
 // Reads the settings and loads the formation file `szFile` (null: the one the settings name) as
 // the saver window does at its creation, reports it into `lpReport`, then releases what it
-// loaded. Needs the module's instance and names (GetIniEntries).
+// loaded; the settings read stay, the formation setting as control.ini has it. Needs the
+// module's instance and names (GetIniEntries).
 void ReportFormation(win16::LPCSTR szFile, FORMATIONREPORT* lpReport, const REPORTHOOKS* lpHooks);
 
 }  // namespace zanto

@@ -1,5 +1,6 @@
 // The settings store: the saver's six settings in control.ini, and the names and messages of
 // the string table.
+#include "resources/ids.h"
 #include "saver/zanto.h"
 
 namespace zanto {
@@ -7,15 +8,15 @@ namespace zanto {
 using namespace win16;
 
 void GetIniEntries() {
-    LoadString(hMainInstance, 1000, szIsPassword, sizeof(szIsPassword));
-    LoadString(hMainInstance, 1001, szIniFile, sizeof(szIniFile));
-    LoadString(hMainInstance, 1002, szScreenSaver, sizeof(szScreenSaver));
-    LoadString(hMainInstance, 1003, szPassword, sizeof(szPassword));
-    LoadString(hMainInstance, 1004, szDifferentPW, sizeof(szDifferentPW));
-    LoadString(hMainInstance, 1005, szChangePW, sizeof(szChangePW));
-    LoadString(hMainInstance, 1006, szBadOldPW, sizeof(szBadOldPW));
-    LoadString(hMainInstance, 1009, szHelpFile, sizeof(szHelpFile));
-    LoadString(hMainInstance, 1008, szNoHelpMemory, sizeof(szNoHelpMemory));
+    LoadString(hMainInstance, IDS_ISPASSWORD, szIsPassword, sizeof(szIsPassword));
+    LoadString(hMainInstance, IDS_INIFILE, szIniFile, sizeof(szIniFile));
+    LoadString(hMainInstance, IDS_SCREENSAVER, szScreenSaver, sizeof(szScreenSaver));
+    LoadString(hMainInstance, IDS_PASSWORD, szPassword, sizeof(szPassword));
+    LoadString(hMainInstance, IDS_DIFFERENTPW, szDifferentPW, sizeof(szDifferentPW));
+    LoadString(hMainInstance, IDS_CHANGEPW, szChangePW, sizeof(szChangePW));
+    LoadString(hMainInstance, IDS_BADOLDPW, szBadOldPW, sizeof(szBadOldPW));
+    LoadString(hMainInstance, IDS_HELPFILE, szHelpFile, sizeof(szHelpFile));
+    LoadString(hMainInstance, IDS_NOHELPMEMORY, szNoHelpMemory, sizeof(szNoHelpMemory));
 }
 
 // Each setting is read with its start value as the default; the unsigned 16-bit result goes

@@ -13,7 +13,7 @@ WORD wElapse;
 SHORT xSpeed;
 SHORT xUnit_Num;
 SHORT bSOUNDOK;
-char szZNDfn[260];
+char szZNDfn[ZND_PATH_BYTES];
 SHORT bPassword;
 
 const char szTimerName[9] = "タイマー";
@@ -23,7 +23,7 @@ const char szSOUNDOKName[9] = "サウンド";
 const char szZNDName[13] = "編成ファイル";
 
 char szIsPassword[22];
-char szIniFile[13];
+char szIniFile[INI_FILE_BYTES];
 char szScreenSaver[22];
 char szPassword[16];
 char szDifferentPW[255];

@@ -14,19 +14,14 @@ extern win16::WORD wElapse;
 extern win16::SHORT xSpeed;
 extern win16::SHORT xUnit_Num;
 extern win16::SHORT bSOUNDOK;
-extern char szZNDfn[260];
+extern char szZNDfn[ZND_PATH_BYTES];
 extern win16::SHORT bPassword;
 
-// Keys of the settings in the saver's section of control.ini.
-extern const char szTimerName[9];
-extern const char szXSpeedName[9];
-extern const char szUnit_NumName[11];
-extern const char szSOUNDOKName[9];
-extern const char szZNDName[13];
+// The keys of the settings in the saver's section of control.ini are in saver/public.h.
 
 // Names and messages loaded by GetIniEntries.
 extern char szIsPassword[22];
-extern char szIniFile[13];
+extern char szIniFile[INI_FILE_BYTES];
 extern char szScreenSaver[22];
 extern char szPassword[16];
 extern char szDifferentPW[255];
@@ -75,9 +70,7 @@ void ResetSaverState();
 void GetIniEntries();
 void GetIniSettings();
 void WriteProfileInt(win16::LPCSTR szSection, win16::LPCSTR szKey, win16::SHORT i);
-// Makes szFile (a DOS path of at most 259 bytes) the formation file of the next run, as the
-// settings dialog stores it; FALSE when control.ini cannot be written.
-win16::BOOL WriteFormationSetting(win16::LPCSTR szFile);
+// WriteFormationSetting, the formation file of the next run, is in saver/public.h.
 
 // ---- The animation ------------------------------------------------------------------------
 
@@ -96,8 +89,7 @@ win16::BOOL StepPosition();
 
 // ---- The formation file -------------------------------------------------------------------
 
-// The lines of a formation file by its reading rules; -1 when it cannot be opened.
-win16::SHORT ReadFormationLines(win16::LPCSTR szFile, char (*lpLines)[260], win16::SHORT nMax);
+// ReadFormationLines, the lines of a formation file, is in saver/public.h.
 // The title: the first line of a formation file into a 260-byte buffer (empty for a file
 // without lines); FALSE when the file cannot be opened.
 win16::BOOL ReadTitleLine(win16::LPCSTR szFile, win16::LPSTR lpTitle);

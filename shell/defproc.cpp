@@ -1,6 +1,7 @@
 // The saver window's default behaviour: what ends the saver, the password gate, the refused
 // system commands, the hidden cursor and the input method switched off while the saver runs.
 #include "password/password.h"
+#include "resources/ids.h"
 #include "saver/zanto.h"
 #include "shell/skeleton.h"
 
@@ -100,7 +101,7 @@ BOOL fnGetPassword(HWND hWnd) {
     if (!GetPrivateProfileInt(szAppName, szIsPassword, 0, szIniFile)) return TRUE;
     FARPROC lpfnDlg = MakeProcInstance(DLGGETPASSWORD, hInst);
     if (!lpfnDlg) return FALSE;
-    SHORT nResult = DialogBox(hInst, MAKEINTRESOURCE(2001), hWnd, reinterpret_cast<DLGPROC>(lpfnDlg));
+    SHORT nResult = DialogBox(hInst, MAKEINTRESOURCE(IDD_UNLOCK), hWnd, reinterpret_cast<DLGPROC>(lpfnDlg));
     FreeProcInstance(lpfnDlg);
     return nResult == TRUE ? TRUE : FALSE;
 }

@@ -2,6 +2,7 @@
 // saver window's default behaviour that decides when the saver ends.
 #include "shell/skeleton.h"
 
+#include "resources/ids.h"
 #include "saver/zanto.h"
 
 namespace zanto {
@@ -13,11 +14,28 @@ using PENAPPPROC = void (*)(WORD, BOOL);
 
 static const char szClassName[] = "WindowsScreenSaverClass";
 
+// The instance and the section name, which everything after reads.
+static void StartModule(HINSTANCE hInstance) {
+    hMainInstance = hInstance;
+    LoadString(hMainInstance, IDS_APPNAME, szAppName, sizeof(szAppName));
+}
+
+SHORT CommandMode(LPCSTR lpszCmdLine) {
+    if (!lstrcmpi(lpszCmdLine, "/s") || !lstrcmpi(lpszCmdLine, "-s") || !lstrcmpi(lpszCmdLine, "s")) return MODE_RUN;
+    if (!lstrcmpi(lpszCmdLine, "/c") || !lstrcmpi(lpszCmdLine, "-c") || !lstrcmpi(lpszCmdLine, "c")) return MODE_CONFIGURE;
+    return MODE_CONFIGURE_ALONE;
+}
+
+void InitForTools(HINSTANCE hInstance) {
+    StartModule(hInstance);
+    GetIniEntries();
+}
+
 SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, SHORT cmdShow) {
     MSG msg;
     SHORT nExit = 0;
 
-    hMainInstance = hInstance;
+    StartModule(hInstance);
 
     PENAPPPROC lpfnRegisterPenApp = nullptr;
     if (SHORT hPenWin = GetSystemMetrics(SM_PENWINDOWS))
@@ -25,14 +43,14 @@ SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmd
             GetProcAddress(HINSTANCE(static_cast<WORD>(hPenWin)), "RegisterPenApp"));
     if (lpfnRegisterPenApp) lpfnRegisterPenApp(1, TRUE);
 
-    LoadString(hMainInstance, 1007, szAppName, sizeof(szAppName));
     MyHelpMessage = RegisterWindowMessage(szAppName);
     if (MyHelpMessage) {
         fpMessageFilter = MakeProcInstance(HELPMESSAGEFILTERHOOKFUNCTION, hMainInstance);
         _fnNextMsgFilterHookFunc = SetWindowsHook(WH_MSGFILTER, reinterpret_cast<HOOKPROC>(fpMessageFilter));
     }
 
-    if (!lstrcmpi(lpszCmdLine, "/s") || !lstrcmpi(lpszCmdLine, "-s") || !lstrcmpi(lpszCmdLine, "s")) {
+    const SHORT nMode = CommandMode(lpszCmdLine);
+    if (nMode == MODE_RUN) {
         if (AppInit(hInstance, hPrevInstance, cmdShow, lpszCmdLine)) {
             while (GetMessage(&msg, HWND(), 0, 0)) {
                 TranslateMessage(&msg);
@@ -40,7 +58,7 @@ SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmd
             }
             nExit = static_cast<SHORT>(msg.wParam);
         }
-    } else if (!lstrcmpi(lpszCmdLine, "/c") || !lstrcmpi(lpszCmdLine, "-c") || !lstrcmpi(lpszCmdLine, "c")) {
+    } else if (nMode == MODE_CONFIGURE) {
         nExit = DoConfigureDialog(hInstance, TRUE);
     } else {
         nExit = DoConfigureDialog(hInstance, FALSE);
@@ -59,7 +77,7 @@ BOOL AppInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, SHORT cmdShow, LPSTR 
 
     WNDCLASS cls;
     cls.hCursor = HCURSOR();
-    cls.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(100));
+    cls.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(IDI_ZANTO));
     cls.lpszMenuName = nullptr;
     cls.lpszClassName = szClassName;
     cls.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
@@ -82,7 +100,7 @@ BOOL DoConfigureDialog(HINSTANCE hInstance, BOOL bOwned) {
     HWND hwndOwner = bOwned ? GetActiveWindow() : HWND();
     if (RegisterDialogClasses(hInstance)) {
         hMainWindow = HWND();
-        DialogBox(hInstance, MAKEINTRESOURCE(2003), hwndOwner, reinterpret_cast<DLGPROC>(lpfnConfig));
+        DialogBox(hInstance, MAKEINTRESOURCE(IDD_SETTINGS), hwndOwner, reinterpret_cast<DLGPROC>(lpfnConfig));
     }
     FreeProcInstance(lpfnConfig);
     return TRUE;

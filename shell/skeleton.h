@@ -1,6 +1,7 @@
 // The screen-saver shell: entry point, modes, help key, the saver window's default behaviour.
 #pragma once
 
+#include "saver/public.h"
 #include "win16/windows.h"
 
 namespace zanto {
@@ -10,7 +11,7 @@ namespace zanto {
 // Module-wide handles and names of the shell.
 extern win16::HINSTANCE hMainInstance;
 extern win16::HWND hMainWindow;
-extern char szAppName[40];
+extern char szAppName[APP_NAME_BYTES];
 extern win16::UINT MyHelpMessage;
 extern char szName[40];
 
@@ -32,8 +33,6 @@ void ResetModuleState();
 
 // ---- Entry, modes and the saver window's default behaviour --------------------------------
 
-win16::SHORT PASCAL WinMain(win16::HINSTANCE hInstance, win16::HINSTANCE hPrevInstance, win16::LPSTR lpszCmdLine,
-                            win16::SHORT cmdShow);
 win16::BOOL AppInit(win16::HINSTANCE hInstance, win16::HINSTANCE hPrevInstance, win16::SHORT cmdShow,
                     win16::LPSTR lpszCmdLine);
 win16::BOOL DoConfigureDialog(win16::HINSTANCE hInstance, win16::BOOL bOwned);

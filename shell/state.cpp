@@ -12,7 +12,7 @@ using namespace win16;
 
 HINSTANCE hMainInstance;
 HWND hMainWindow;
-char szAppName[40];
+char szAppName[APP_NAME_BYTES];
 UINT MyHelpMessage;
 char szName[40];
 

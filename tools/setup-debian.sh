@@ -3,10 +3,11 @@
 # packages that are missing are installed (python3 makes the CP932 copies of the saver's
 # sources), then what the program loads at run time: libarchive (for --import) and Unifont's
 # glyphs. With --test, also what the tests and benchmarks need (GoogleTest, Google
-# Benchmark, a virtual X display, a window manager (openbox), ImageMagick for screenshots,
+# Benchmark, a virtual X display with its settings tools (xset, xrandr, setxkbmap), a window
+# manager (openbox), ImageMagick for screenshots,
 # xmllint for the hack description, appstreamcli for the AppStream one, clang for the clang
 # build and, with libFuzzer, the fuzz targets; Xephyr, a nested X server whose screen size can
-# change; lintian, dpkg-dev and file for the Debian package;
+# change; lintian, dpkg-dev and file for the Debian package, and xscreensaver to show it in;
 # the headless Wayland compositors sway, weston and mutter with their screenshot and input tools,
 # and PipeWire with GStreamer and python3's D-Bus bindings for mutter's screen casts).
 set -eu
@@ -15,13 +16,14 @@ packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx1
           zlib1g-dev libarchive-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
           libarchive13 unifont"
 if [ "${1:-}" = "--test" ]; then
-    packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-              libxml2-utils clang-14 libclang-rt-14-dev openbox xserver-xephyr x11-xserver-utils
+    packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils
+              x11-xkb-utils imagemagick
+              libxml2-utils clang-14 libclang-rt-14-dev openbox xserver-xephyr
               libwayland-dev libwayland-bin sway swaybg grim wtype weston mutter dbus-daemon
               pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
               gstreamer1.0-plugins-good python3-dbus python3-gi
               appstream
-              lintian dpkg-dev file"
+              lintian dpkg-dev file xscreensaver"
 fi
 
 missing=""

@@ -230,4 +230,30 @@ TEST_F(CheckTest, AMissingFormationIsToldOnlyWhenAnOptionNamesIt) {
     EXPECT_EQ(there.output, "");
 }
 
+// A control.ini saved as UTF-8 is named with the command that converts it, by --check and by
+// the saver itself, once each; the saver still reads its ASCII entries and writes nothing.
+TEST_F(CheckTest, AUtf8ControlIniIsToldWithItsConversion) {
+    const fs::path ini = folder / "drive_c/windows/control.ini";
+    // 編成ファイル=C:\WINDOWS\ZANTO\F.ZND and サウンド=0, in UTF-8.
+    const std::string text =
+        "[ScreenSaver.Zanto]\r\n\xE7\xB7\xA8\xE6\x88\x90\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"
+        "=C:\\WINDOWS\\ZANTO\\F.ZND\r\n\xE3\x82\xB5\xE3\x82\xA6\xE3\x83\xB3\xE3\x83\x89=0\r\nPWProtected=0\r\n";
+    std::ofstream(ini, std::ios::binary) << text;
+    const std::string told = "zanto: the profile <folder>/drive_c/windows/control.ini is UTF-8 text, but it must be "
+                             "Shift-JIS: its Japanese names are not found, and it is not written; convert it with "
+                             "`iconv -f UTF-8 -t CP932 <folder>/drive_c/windows/control.ini > "
+                             "<folder>/drive_c/windows/control.ini.sjis && mv <folder>/drive_c/windows/control.ini.sjis "
+                             "<folder>/drive_c/windows/control.ini`";
+    ProgramRun check = RunZanto(folder, "--root=drive_c --check");
+    EXPECT_EQ(check.exitCode, 1);
+    const std::vector<std::string> lines = Lines(check.output);
+    ASSERT_EQ(lines.size(), 3u) << check.output;
+    EXPECT_EQ(lines[0], told);
+
+    ProgramRun run = RunZanto(folder, "--root=drive_c --backend=headless --run-for=100 /s");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Lines(run.output), std::vector<std::string>{told});
+    EXPECT_EQ(zanto::test::ReadText(ini), text);
+}
+
 }  // namespace

@@ -97,8 +97,9 @@ TEST_F(HostilePackTest, ARefusedPackLeavesDriveCByteIdentical) {
         {"more members than a pack has",
          "with zipfile.ZipFile('pack.zip', 'w') as z:\n"
          "    z.writestr('P/P.ZND', FORMATION)\n"
-         "    for i in range(4096): z.writestr('P/%d.BMP' % i, '')\n",
-         "", "zanto: --import: pack.zip: it holds more than 4,096 members, far more than a formation pack has; "
+         "    for i in range(4096): z.writestr('P/%d.BMP' % i, 'x')\n",
+         // Refused before a member is read: not one byte can be staged.
+         "trap '' XFSZ; ulimit -f 0; ", "zanto: --import: pack.zip: it holds more than 4,096 members, far more than a formation pack has; "
              "nothing was written\n"},
         {"a full disk",
          "with zipfile.ZipFile('pack.zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
@@ -134,6 +135,28 @@ TEST_F(HostilePackTest, ARefusedPackLeavesDriveCByteIdentical) {
             << out;
         EXPECT_EQ(Listing(), before);
     }
+}
+
+// A file that cannot be put in place after others were (its name, 86 kanji, is longer in UTF-8
+// than a host file name can be) takes back the import: the files placed go, the file replaced
+// comes back, the folder made goes, and the system's reason is given.
+TEST_F(HostilePackTest, AFailureWhilePlacingTakesBackEveryFile) {
+    fs::create_directories(folder / "drive_c/windows/zanto/p");
+    std::ofstream(folder / "drive_c/windows/zanto/p/s.wav") << "old sound";
+    Python("long = '\u6f22' * 86 + '.BMP'\n"
+           "with zipfile.ZipFile('pack.zip', 'w') as z:\n"
+           "    z.writestr('P.ZND', ('T\\r\\nC:\\\\WINDOWS\\\\ZANTO\\\\P\\\\S.WAV\\r\\n'\n"
+           "                        'C:\\\\WINDOWS\\\\ZANTO\\\\Q\\\\A.BMP\\r\\n'\n"
+           "                        'C:\\\\WINDOWS\\\\ZANTO\\\\Q\\\\' + long + '\\r\\n').encode('cp932'))\n"
+           "    z.writestr('S.WAV', 'RIFF new')\n"
+           "    z.writestr('A.BMP', 'BM')\n"
+           "    z.writestr(long, 'BM long')\n");
+    const std::map<std::string, std::string> before = Listing();
+    ProgramRun run = RunZanto(folder, "--root=drive_c --import pack.zip --replace");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(".BMP in place ("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("): File name too long; nothing was written\n"), std::string::npos) << run.output;
+    EXPECT_EQ(Listing(), before);
 }
 
 // Members refused at the member limit hold no memory after: 20 of them, 16 MB and a byte each,
@@ -244,10 +267,14 @@ TEST_F(HostilePackTest, ALineTakesTheMemberOfItsFolder) {
 // will fall back; a file that drive C: has already is not missing.
 TEST_F(HostilePackTest, FilesTheFormationNamesAndThePackLacksAreNamed) {
     Python("with zipfile.ZipFile('pack.zip', 'w') as z:\n"
-           "    z.writestr('P.ZND', FORMATION)\n");
+           "    z.writestr('P.ZND', FORMATION + 'C:\\\\WINDOWS\\\\ZANTO\\\\\\x1b[2J\\\\A.BMP\\r\\n')\n");
     ProgramRun run = RunZanto(folder, "--root=drive_c --import pack.zip --select");
     EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "drive_c/windows/zanto"), {}), 2);  // old and p
     for (const char* line : {
+             "note: line 4 of P.ZND names C:\\WINDOWS\\ZANTO\\\\x1b[2J\\A.BMP, which holds a control character, as no "
+             "name of a file on drive C: does\n",
              "missing: line 2 of P.ZND names C:\\WINDOWS\\ZANTO\\P\\S.WAV, which is neither in the pack nor on drive C:\n",
              "missing: line 3 of P.ZND names C:\\WINDOWS\\ZANTO\\P\\A.BMP, which is neither in the pack nor on drive C:\n",
              "zanto: --select: the formation falls back when it runs: line 2's file is missing, so the built-in sound "

@@ -223,7 +223,23 @@ TEST_F(SaverSettingOptions, TheXscreensaverDescriptionPassesOnlyOptionsTheProgra
     }
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::string>{"--formation", "--scale", "--sound", "--speed", "--tick", "--units"})) << xml;
+    EXPECT_EQ(seen, (std::vector<std::string>{"--formation", "--scale", "--sound", "--speed", "--tick", "--units"}))
+        << xml;
+}
+
+// Left as they are, the widgets pass nothing, so the panel never shows a value that control.ini
+// does not hold: each list's first choice has no arg-set, and there are no numbers or switches,
+// whose defaults the panel would show whatever control.ini says.
+TEST_F(SaverSettingOptions, TheXscreensaverDescriptionsDefaultsAreControlInisSettings) {
+    const std::string xml = ReadText(fs::path(ZANTO_SOURCE_DIR) / "dist" / "zanto.xml");
+    EXPECT_EQ(xml.find("<number"), std::string::npos);
+    EXPECT_EQ(xml.find("<boolean"), std::string::npos);
+    const std::regex firstOption("<select\\b[^>]*>\\s*<option\\b([^>]*)/>");
+    int lists = 0;
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), firstOption); m != std::sregex_iterator(); ++m, ++lists)
+        EXPECT_EQ(std::string((*m)[1]).find("arg-set"), std::string::npos) << (*m)[0];
+    EXPECT_EQ(lists, 5);  // tick, speed, units, sound, scale
+    EXPECT_NE(xml.find("<file id=\"formation\""), std::string::npos);
 }
 
 }  // namespace

@@ -120,5 +120,33 @@ TEST_F(UnlockRunTest, TwentyCharactersFitTheFieldAndUnlock) {
     for (int k = 0; k < 19; ++k) EXPECT_TRUE(markAt(*home, 312 + 8 * k)) << "mark " << k + 1;
 }
 
+// The session ends (the script's quit) while the unlock dialog, or its notice over it, is up:
+// the windows go, the dialogs end with 0, no dialog opens again during the teardown and the
+// run ends with 0. The saver's refusal of deactivation and its gate see the teardown's
+// deactivations and start nothing.
+TEST_F(UnlockRunTest, TheSessionEndingUnderTheDialogsEndsTheRunWithoutAnotherDialog) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"100 key A\n300 quit\n",
+         {TraceLine(100, TraceEvent::DialogOpen, "2001"), TraceLine(300, TraceEvent::DialogEnd, "2001 0"),
+          TraceLine(300, TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\""), TraceLine(300, TraceEvent::Exit, "0")}},
+        {"100 key A\n200 type guess\n250 key RETURN\n400 quit\n",
+         {TraceLine(100, TraceEvent::DialogOpen, "2001"), TraceLine(250, TraceEvent::DialogOpen, "2002"),
+          TraceLine(400, TraceEvent::DialogEnd, "2002 0"), TraceLine(400, TraceEvent::DialogEnd, "2001 0"),
+          TraceLine(400, TraceEvent::WindowDestroy, "\"WindowsScreenSaverClass\""), TraceLine(400, TraceEvent::Exit, "0")}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder / "s.txt") << c.script;
+        ProgramRun run = RunZanto(folder, "--backend=headless --script=s.txt --trace=t.txt --root=drive_c /s");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string trace = ReadText(folder / "t.txt");
+        for (const std::string& line : c.lines) EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+        const std::string opened = TraceLine(TraceEvent::DialogOpen, "2001");
+        EXPECT_EQ(trace.find(opened), trace.rfind(opened)) << trace;  // once
+    }
+}
+
 }  // namespace
 }  // namespace zanto::test

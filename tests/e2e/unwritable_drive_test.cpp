@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/cp932.h"
 #include "support/run_zanto.h"
 #include "support/trace_line.h"
 
@@ -65,7 +66,11 @@ TEST_F(UnwritableDriveTest, OkOnSettingsThatCannotBeStoredTellsSoBeforeTheDialog
     // One box for the dialog, however many of its writes failed.
     ASSERT_EQ(boxes.size(), 1u) << t;
     EXPECT_EQ(boxes[0].substr(0, 16), TraceLine(200, TraceEvent::MessageBox) + " ") << t;
-    EXPECT_NE(boxes[0].find("C:\\\\WINDOWS\\\\CONTROL.INI: Is a directory"), std::string::npos) << t;
+    // The system's reason in the box's language; nothing was stored.
+    EXPECT_NE(boxes[0].find(win16::Cp932ToUtf8("C:\\\\WINDOWS\\\\CONTROL.INI: フォルダーです")), std::string::npos) << t;
+    EXPECT_NE(boxes[0].find(win16::Cp932ToUtf8("変更は保存されず、パスワードとパスワードによる保護も前のままです。")),
+              std::string::npos)
+        << t;
     EXPECT_NE(t.find(TraceLine(400, TraceEvent::DialogEnd, "2003 1")), std::string::npos) << t;
     EXPECT_LT(t.find(TraceLine(TraceEvent::MessageBox)), t.find(TraceLine(TraceEvent::DialogEnd, "2003 1"))) << t;
     EXPECT_EQ(LinesWith(t, TraceLine(TraceEvent::ProfileWriteFailed)).size(), 6u) << t;
@@ -95,7 +100,7 @@ TEST_F(UnwritableDriveTest, APasswordThatCannotBeStoredIsToldBeforeTheChangeDial
     ASSERT_EQ(boxes.size(), 2u) << t;
     EXPECT_EQ(boxes[0].substr(0, 16), TraceLine(700, TraceEvent::MessageBox) + " ") << t;
     EXPECT_EQ(boxes[1].substr(0, 16), TraceLine(900, TraceEvent::MessageBox) + " ") << t;
-    EXPECT_NE(boxes[0].find("No such file or directory"), std::string::npos) << t;
+    EXPECT_NE(boxes[0].find(win16::Cp932ToUtf8("そのようなファイルやフォルダーはありません")), std::string::npos) << t;
     EXPECT_NE(t.find(TraceLine(800, TraceEvent::DialogEnd, "2000 1")), std::string::npos) << t;
     EXPECT_NE(t.find(TraceLine(1000, TraceEvent::DialogEnd, "2003 1")), std::string::npos) << t;
     EXPECT_NE(r.output.find((windows() / "control.ini").string() + ": No such file or directory"),

@@ -2,7 +2,8 @@
 # The Debian package, as a user gets it: made by `cpack -G DEB` in a build tree, checked by
 # lintian (no error, no warning), installed with apt-get (which brings what it depends on),
 # run from where it was installed (headless, then as xscreensaver's hack on the root window of
-# an X server of its own), and removed. Needs root on Debian 12; CI runs it.
+# an X server of its own), shown in xscreensaver's settings program, and removed. Needs root on
+# Debian 12 with xscreensaver; CI runs it.
 #
 #   tests/install/deb.sh BUILD_DIR
 set -eu
@@ -60,7 +61,39 @@ wait "$hack" || { echo "deb: the hack on the root window exited $?" >&2; exit 1;
 HACK
 xvfb-run -a -s "-screen 0 1024x768x24" sh "$work/hack.sh" "$work" || fail "the hack did not run as xscreensaver runs it"
 
+# xscreensaver's settings window with ZANTO chosen is as wide as with a bundled hack: a
+# description that widened it would push its buttons off the screen.
+cat > "$work/settings.sh" <<'SETTINGS'
+#!/bin/sh
+# settings.sh HOME HACK: the width of xscreensaver-settings' window with HACK chosen.
+set -u
+mkdir -p "$1"
+printf 'mode: one\nselected: 0\nprograms: "" %s --root \\n\n' "$2" > "$1/.xscreensaver"
+export HOME="$1"
+xscreensaver -no-splash >/dev/null 2>&1 &
+daemon=$!
+xscreensaver-settings >/dev/null 2>&1 &
+settings=$!
+width=0
+for _ in $(seq 40); do
+    sleep 0.25
+    width=$(xwininfo -root -tree | sed -n 's/.*"XScreenSaver:.*Settings".* \([0-9]*\)x[0-9]*+.*/\1/p' | sort -n | tail -n 1)
+    [ "${width:-0}" -gt 100 ] && break
+done
+sleep 1  # the description is laid out once the hack's file is read
+width=$(xwininfo -root -tree | sed -n 's/.*"XScreenSaver:.*Settings".* \([0-9]*\)x[0-9]*+.*/\1/p' | sort -n | tail -n 1)
+kill "$settings" "$daemon" 2>/dev/null
+wait 2>/dev/null
+echo "${width:-0}"
+SETTINGS
+bundled=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh "$work/settings.sh" "$work/home-bundled" abstractile)
+ours=$(xvfb-run -a -s "-screen 0 1920x1080x24" sh "$work/settings.sh" "$work/home-zanto" zanto)
+[ "$bundled" -gt 100 ] || fail "xscreensaver-settings showed no window ($bundled)"
+[ "$ours" -le "$bundled" ] ||
+    fail "xscreensaver-settings is $ours pixels wide with ZANTO chosen, $bundled with a bundled hack"
+
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q zanto >/dev/null
 installed=0
 [ ! -e /usr/bin/zanto ] && [ ! -e /usr/libexec/xscreensaver/zanto ] || fail "removing the package left its files"
-echo "deb: $(basename "$deb") made, clean under lintian, installed, run headless and as a hack, removed"
+echo "deb: $(basename "$deb") made, clean under lintian, installed, run headless and as a hack," \
+     "xscreensaver-settings $ours pixels wide with it ($bundled with a bundled hack), removed"

@@ -51,6 +51,38 @@ TEST_F(SettingsDialogTest, AnEmptyFormationSettingShowsNoneAndIsSavedEmpty) {
     }
 }
 
+// A save of which only the first entries could be stored: the box, shown once the dialog's
+// writes are done and before it goes, names what was stored and what was not, and the reason
+// in Japanese. Here the formation path holds a line break, which no profile value can.
+TEST_F(SettingsDialogTest, APartialSaveIsToldEntryByEntry) {
+    SetWindowsHook(WH_MSGFILTER, [](SHORT code, WPARAM, LPARAM) -> LRESULT {
+        static bool set = false;
+        if (code == MSGF_DIALOGBOX && !set) {
+            set = true;
+            SetDlgItemText(GetActiveWindow(), 1003, "C:\\A\r\nB.ZND");
+        }
+        return 0;
+    });
+    key(VK_RETURN);  // OK: five entries stored, the sixth refused
+    key(VK_RETURN);  // the box's OK
+    EXPECT_EQ(run(), 1);
+    const std::string t = trace();
+    const std::string box = TraceLine(TraceEvent::MessageBox);
+    ASSERT_NE(t.find(box), std::string::npos) << t;
+    EXPECT_EQ(t.find(box), t.rfind(box)) << t;  // one box
+    EXPECT_LT(t.find(box), t.find(TraceLine(TraceEvent::DialogEnd, "2003 1"))) << t;
+    const std::string shown = t.substr(t.find(box), t.find('\n', t.find(box)) - t.find(box));
+    for (const char* part : {"設定の一部を保存できませんでした。",
+                             "C:\\\\WINDOWS\\\\CONTROL.INI: 改行や NUL を含む値、または読み戻せない名前は保存できません",
+                             "保存した項目: タイマー、スピード、ユニット数、サウンド、PWProtected",
+                             "保存できなかった項目: 編成ファイル"})
+        EXPECT_NE(shown.find(Cp932ToUtf8(part)), std::string::npos) << Cp932ToUtf8(part) << "\n" << shown;
+    EXPECT_EQ(shown.find(Cp932ToUtf8("変更は保存されず")), std::string::npos) << shown;
+    EXPECT_EQ(setting("タイマー"), "10");
+    EXPECT_EQ(setting("PWProtected"), "0");
+    EXPECT_EQ(setting("編成ファイル"), "?");
+}
+
 TEST_F(SettingsDialogTest, ProtectionBoxFlipsTheSettingAndTheSetPasswordButton) {
     // Protection on, then the set-password button, whose dialog is cancelled at once: the
     // focus comes back to OK, so Enter saves.

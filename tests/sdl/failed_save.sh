@@ -45,7 +45,8 @@ type_into "$dialog" Return || fail "the settings window does not have the keyboa
 box=$(await "$error")
 [ -n "$box" ] || fail "OK on settings that cannot be saved showed no window titled $error"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$dialog\$" || fail "the box is not kept above the settings"
-grep -q "Is a directory" "$work/trace.txt" || fail "the box does not say why: $(cat "$work/trace.txt")"
+grep -q "message-box .*CONTROL.INI: フォルダーです" "$work/trace.txt" ||
+    fail "the box does not say why, in Japanese: $(cat "$work/trace.txt")"
 windows | grep -qF " $settings" || fail "the settings closed before the user read the box"
 kill -0 "$pid" 2>/dev/null || fail "the program ended under the box"
 

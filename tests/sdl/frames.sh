@@ -91,6 +91,8 @@ ended() {
 start
 xprop -id "$dialog" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0,' || fail "the window manager decorates the dialog: $(xprop -id "$dialog" _MOTIF_WM_HINTS)"
 xprop -id "$dialog" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the dialog has a frame of the window manager's: $(xprop -id "$dialog" _NET_FRAME_EXTENTS)"
+xprop -id "$dialog" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+    fail "the dialog does not show the program's 64 x 64 icon: $(xprop -id "$dialog" _NET_WM_ICON | head -n 3)"
 
 set -- $(place "$dialog")
 x=$1 y=$2
@@ -109,6 +111,22 @@ type_into "$dialog" Escape || fail "the dialog lost the keyboard to its menu"
 await_popups 0 || fail "Esc left the system menu open"
 kill -0 "$pid" 2>/dev/null || fail "Esc in the system menu ended the dialog"
 
+# Move, the system menu's first item, by the keyboard: 8 pixels an arrow key, Enter ends it;
+# Escape puts the dialog back.
+type_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
+await_popups 1 || fail "Alt+Space opened no menu"
+xdotool key Return Right Right Down Return
+sleep 0.5
+set -- $(place "$dialog")
+[ "$1 $2" = "$((x + 16)) $((y + 8))" ] || fail "Move with Right, Right, Down left the dialog at $1,$2 (from $x,$y)"
+x=$1 y=$2
+type_into "$dialog" alt+space || fail "the dialog lost the keyboard after Move"
+await_popups 1 || fail "Alt+Space opened no menu after Move"
+xdotool key Return Left Up Escape
+sleep 0.5
+set -- $(place "$dialog")
+[ "$1 $2" = "$x $y" ] || fail "Escape did not put the dialog back: at $1,$2, not $x,$y"
+
 type_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
 await_popups 1 || fail "Alt+Space opened no menu"
 menu=$(windows | grep ' ZANTO$' | head -n 1 | cut -d' ' -f1)
@@ -125,6 +143,16 @@ type_into "$dialog" alt+l || fail "the settings dialog does not have the keyboar
 picker=$(await "$open_title")
 [ -n "$picker" ] || fail "Alt+L opened no window titled $open_title"
 sleep 0.5
+# Both are dialogs to the window manager; the Open dialog is transient for the settings and,
+# while they wait for it, modal.
+for w in "$dialog" "$picker"; do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG$' ||
+        fail "window $w is no dialog to the window manager: $(xprop -id "$w" _NET_WM_WINDOW_TYPE)"
+done
+[ "$(xprop -id "$picker" WM_TRANSIENT_FOR | sed 's/.*# //')" = "$(printf '0x%x' "$dialog")" ] ||
+    fail "the Open dialog is not transient for the settings: $(xprop -id "$picker" WM_TRANSIENT_FOR)"
+xprop -id "$picker" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+    fail "the Open dialog is not modal: $(xprop -id "$picker" _NET_WM_STATE)"
 set -- $(place "$picker")
 # The client area starts 4 pixels in and 23 down; the combo box is at 12,228 in it, 180 wide and
 # 22 high, and its list drops below it in rows of 16 after a border pixel; the file list is at

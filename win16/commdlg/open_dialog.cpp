@@ -507,7 +507,7 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn) {
     if (!(ofn->Flags & OFN_ENABLEHOOK) || s.hookParam.set(PtrToLParam(ofn)))
         dialog = user::CreateDialogFrom(instance, *t, ofn->hwndOwner, OpenDialogProc, PtrToLParam(&s), true);
     if (!dialog) s.error = CDERR_DIALOGFAILURE;
-    else user::RunModalDialog(dialog, ofn->hwndOwner, MSGF_DIALOGBOX);
+    else user::RunModalDialog(dialog, MSGF_DIALOGBOX);
     host::Trace(host::TraceEvent::DialogEnd, "commdlg-open " + std::to_string(s.picked ? 1 : 0));
     // The folder the user went to stays current after a choice, as on the platform, unless the
     // caller asked otherwise.

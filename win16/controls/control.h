@@ -33,6 +33,16 @@ using user::kWindowColor;
 using user::kWindowFrame;
 using user::kWindowText;
 
+// The window procedures of the control classes (controls/register.cpp gives them to USER).
+LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+
+// Presses a button as a click does: a check box changes, the parent hears BN_CLICKED.
+void ClickButton(HWND button);
+
 inline DWORD StyleOf(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)); }
 inline void SetStyle(HWND control, DWORD style) { SetWindowLong(control, GWL_STYLE, static_cast<LONG>(style)); }
 inline bool Enabled(HWND control) { return !(StyleOf(control) & WS_DISABLED); }

@@ -115,8 +115,10 @@ bool OpenSession(std::unique_ptr<Backend> backend, const SessionConfig& config, 
     return true;
 }
 
-void CloseSession() {
+void CloseSession(bool keepBackend) {
     g_beforeEnd = nullptr;
+    // Left, never destroyed: the process ends straight after (session/session.h).
+    if (keepBackend && g_session) static_cast<void>(g_session->backend.release());
     g_session.reset();
     g_endRequested = 0;
 }

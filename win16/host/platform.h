@@ -30,9 +30,10 @@ struct SessionConfig {
 // false (with `error`) and makes none when the trace file cannot be opened.
 bool OpenSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
                  std::string* error = nullptr);
-// For session/session.cpp alone: drops the running session (its backend and its trace), any
-// end request and the before-end step.
-void CloseSession();
+// For session/session.cpp alone: drops the running session (its trace, and its backend unless
+// `keepBackend`: then the backend is left as it is, for the process's end to release), any end
+// request and the before-end step.
+void CloseSession(bool keepBackend = false);
 
 bool SessionActive();
 

@@ -266,9 +266,12 @@ bool EnsureDriveFolders(std::string* error) {
 }
 
 ResolvedPath ResolveDosPath(std::string_view dosPath, PathUse use) {
+    return ResolveDosPathOn(DriveRoot(), dosPath, use);
+}
+
+ResolvedPath ResolveDosPathOn(const fs::path& root, std::string_view dosPath, PathUse use) {
     if (IsHostAbsolute(dosPath)) return ResolveHostPath(dosPath, use);
     const std::optional<DosParts> parts = ParseDos(dosPath);
-    const fs::path& root = DriveRoot();
     if (!parts || parts->drive != 'C' || root.empty()) return Fail(PathError::NoFolder);
     if (!HasKind(root, EntryKind::Folder)) return Fail(PathError::NoFolder);
 

@@ -51,6 +51,9 @@ struct ResolvedPath {
     PathError error = PathError::None;
 };
 ResolvedPath ResolveDosPath(std::string_view dosPath, PathUse use);
+// The same on a drive C: rooted at `root` (an absolute host folder), whatever the session's is;
+// a relative path is still taken from the session's current DOS folder.
+ResolvedPath ResolveDosPathOn(const std::filesystem::path& root, std::string_view dosPath, PathUse use);
 
 // The full DOS form of a path, made from the text alone (the files need not exist): drive
 // letter, the current folder for a relative path, "." and ".." resolved, backslashes, ASCII

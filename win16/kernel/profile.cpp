@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "kernel/profile_file.h"
 #include "kernel/profile_override.h"
 #include "kernel/profile_stream.h"
+#include "kernel/write_failures.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 
@@ -508,6 +510,27 @@ StreamedValue StreamFindValue(int fd, std::string_view section, std::string_view
     return result;
 }
 
+StreamedSection StreamReadSection(int fd, std::string_view section, std::size_t limit) {
+    section = Trim(section);
+    StreamedSection result;
+    std::unordered_set<std::string> seen;
+    std::size_t bytes = 0;
+    result.failed = !WalkSection(fd, section, [&](const Line& line, bool inside) {
+        if (!inside) return !result.found;
+        result.found = true;
+        if (line.kind != LineKind::Entry || !seen.insert(FoldName(line.name)).second) return true;
+        bytes += line.name.size() + line.value.size();
+        if (bytes > limit) {
+            result.complete = false;
+            result.entries.clear();
+            return false;
+        }
+        result.entries.emplace_back(line.name, Unquote(line.value));
+        return true;
+    });
+    return result;
+}
+
 StreamedList StreamListNames(int fd, const std::string_view* section, std::size_t limit) {
     StreamedList result;
     std::vector<std::string> names;
@@ -699,12 +722,59 @@ FileBytes ReadProfile(LPCSTR fileName) {
     return kernel::profile::ReadProfileFile(*path);
 }
 
+// The sections of files too large to keep that reads walked the file for, each with its
+// entries, for the version of the file they were read from: the settings of a module are a
+// handful of keys of one section, read together and again at every end request.
+struct LargeSections {
+    std::string version;
+    std::unordered_map<std::string, kernel::profile::StreamedSection> sections;  // by folded name
+};
+std::unordered_map<std::string, LargeSections> g_largeFiles;
+host::ResetHook resetLarge([] { g_largeFiles.clear(); });
+constexpr std::size_t kLargeFilesKept = 4;
+constexpr std::size_t kLargeSectionsKept = 16;
+constexpr std::size_t kLargeSectionBytes = 256 * 1024;  // the text kept of one section
+
+// The value of `key` in `section` of a file too large to keep.
+std::optional<std::string> LargeValue(const fs::path& path, const FileBytes& file, std::string_view section,
+                                      std::string_view key) {
+    using namespace kernel::profile;
+    section = Trim(section);
+    key = Trim(key);
+    const int fd = file.stream->get();
+    const StreamedSection* kept = nullptr;
+    StreamedSection read;
+    if (!file.version.empty()) {
+        if (g_largeFiles.size() >= kLargeFilesKept && !g_largeFiles.contains(path.string())) g_largeFiles.clear();
+        LargeSections& sections = g_largeFiles[path.string()];
+        if (sections.version != file.version || sections.sections.size() >= kLargeSectionsKept) {
+            sections.version = file.version;
+            sections.sections.clear();
+        }
+        const std::string folded = FoldName(section);
+        auto it = sections.sections.find(folded);
+        if (it == sections.sections.end()) {
+            StreamedSection walked = StreamReadSection(fd, section, kLargeSectionBytes);
+            if (!walked.failed && walked.complete) it = sections.sections.emplace(folded, std::move(walked)).first;
+        }
+        if (it != sections.sections.end()) kept = &it->second;
+    }
+    if (!kept) return StreamFindValue(fd, section, key).value;
+    for (const auto& [name, value] : kept->entries) {
+        if (NamesEqual(name, key)) return value;
+    }
+    return std::nullopt;
+}
+
 // The value of `key` in `section` of a profile read; nothing when it is missing (or the file
 // cannot be read).
-std::optional<std::string> ValueIn(const FileBytes& file, LPCSTR section, LPCSTR key) {
+std::optional<std::string> ValueIn(LPCSTR fileName, LPCSTR section, LPCSTR key) {
     using namespace kernel::profile;
+    const std::optional<fs::path> path = ProfilePath(fileName, PathUse::Existing);
+    if (!path) return std::nullopt;
+    const FileBytes file = ReadProfileFile(*path);
     if (file.status == FileStatus::Read) return FindValue(*file.bytes, section, key);
-    if (file.status == FileStatus::Large) return StreamFindValue(file.stream->get(), section, key).value;
+    if (file.status == FileStatus::Large) return LargeValue(*path, file, section, key);
     return std::nullopt;
 }
 
@@ -731,15 +801,10 @@ std::string TraceField(LPCSTR text) {
     return text != nullptr ? host::TraceText(text) : std::string("null");
 }
 
-// The window last told of a failed write: each window (each dialog) is told once.
-HWND g_toldWindow;
-bool g_telling = false;
-host::ResetHook reset([] { g_toldWindow = HWND(); });
-
 // A write that stored nothing is told on stderr with the file and the reason, in the trace,
-// and, while a window is active, in a message box that it owns: whoever just confirmed a
-// dialog must learn that what it showed was not kept (a password among it) before the dialog
-// goes. Gives FALSE.
+// and, while a window is active, in a message box that it owns once its writes are done
+// (kernel/write_failures.h): whoever just confirmed a dialog must learn what of it was not kept
+// (a password among it) before the dialog goes. Gives FALSE.
 BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optional<fs::path>& path,
                  const std::string& reason, bool toldAlready = false) {
     const std::string shownPath = path ? path->string() : win16::Cp932ToUtf8(fileName);
@@ -749,21 +814,8 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
                     TraceField(section) + " " + TraceField(key) + " " +
                         host::TraceText(win16::Utf8ToCp932(reason).value_or("?")));
     }
-    if (!host::SessionActive() || g_telling) return FALSE;
-    const HWND owner = GetActiveWindow();
-    if (!owner || owner == g_toldWindow) return FALSE;
-    g_toldWindow = owner;
-
     std::optional<std::string> dosName = path ? kernel::HostToDosPath(*path) : std::nullopt;
-    const std::string name = dosName.value_or(fileName);
-    const std::string text =
-        win16::Utf8ToCp932("設定を保存できませんでした。\n\n").value_or("") + name + ": " +
-        win16::Utf8ToCp932(reason).value_or("?") +
-        win16::Utf8ToCp932("\n\n変更は保存されず、パスワードとパスワードによる保護も前のままです。")
-            .value_or("");
-    g_telling = true;
-    MessageBox(owner, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
-    g_telling = false;
+    kernel::NoteFailed(section, key, dosName.value_or(fileName), reason);
     return FALSE;
 }
 
@@ -772,7 +824,7 @@ BOOL WriteFailed(LPCSTR section, LPCSTR key, LPCSTR fileName, const std::optiona
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) {
     if (const std::string* value = FindOverride(fileName, section, key)) return kernel::profile::ParseNumber(*value);
     if (section != nullptr && key != nullptr) {
-        if (auto value = ValueIn(ReadProfile(fileName), section, key)) return kernel::profile::ParseNumber(*value);
+        if (auto value = ValueIn(fileName, section, key)) return kernel::profile::ParseNumber(*value);
     }
     return static_cast<UINT>(defaultValue);
 }
@@ -806,7 +858,7 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
             if (const auto list = StreamListNames(fd, section ? &named : nullptr, out.size()).names) {
                 return static_cast<SHORT>(CopyList(*list, out));
             }
-        } else if (const auto value = StreamFindValue(fd, section, key).value) {
+        } else if (const auto value = ValueIn(fileName, section, key)) {
             return static_cast<SHORT>(CopyText(*value, out));
         }
     }
@@ -875,7 +927,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             &changed);
         if (status == EditStatus::Refused) return WriteFailed(section, key, fileName, named, refused);
         if (failure) return WriteFailed(section, key, fileName, named, *failure);
-        if (!changed) return TRUE;
+        if (!changed) {
+            kernel::NoteStored(section, key);  // the file holds it already
+            return TRUE;
+        }
     } else {
         const std::string_view before = current.bytes ? std::string_view(*current.bytes) : "";
         EditResult edit = key == nullptr     ? DeleteSection(before, section)
@@ -883,7 +938,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                                              : WriteValue(before, section, key, value);
         switch (edit.status) {
             case EditStatus::Refused: return WriteFailed(section, key, fileName, named, refused);
-            case EditStatus::Unchanged: return TRUE;
+            case EditStatus::Unchanged:
+                kernel::NoteStored(section, key);  // the file holds it already
+                return TRUE;
             case EditStatus::Changed: break;
         }
         const bool private_ = HoldsPassword(edit.bytes);
@@ -891,6 +948,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
             return WriteFailed(section, key, fileName, named, *failure);
         }
     }
+    kernel::NoteStored(section, key);
     if (host::TraceEnabled()) {
         const std::string shown = value != nullptr && IsPasswordEntry(section, key)
                                       ? std::string("\"********\"")

@@ -127,6 +127,17 @@ struct StreamedValue {
 };
 StreamedValue StreamFindValue(int fd, std::string_view section, std::string_view key);
 
+// The entries of the first copy of `section` (key as first spelt, value trimmed and unquoted;
+// the first of a key's copies), when their text stays within `limit` bytes (`complete`);
+// `found` when the section is there.
+struct StreamedSection {
+    bool failed = false;
+    bool found = false;
+    bool complete = true;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+StreamedSection StreamReadSection(int fd, std::string_view section, std::size_t limit);
+
 // The names of sections (section null) or of the keys of the first copy of `section`, each once,
 // as many as fill `limit` bytes with their zeros and one more (which CopyList cuts); nothing for
 // a missing section.

@@ -74,7 +74,6 @@ constexpr std::size_t kCachedFiles = 16;
 
 struct State {
     std::unordered_map<std::string, Cached> cache;
-    std::unordered_set<std::string> told;  // lines said once
     std::uint64_t diskReads = 0;
 };
 
@@ -85,7 +84,6 @@ State& ProfileCacheState() {
 
 host::ResetHook reset([] {
     ProfileCacheState().cache.clear();
-    ProfileCacheState().told.clear();
 });
 
 void Remember(const fs::path& path, const Version& version, bool settled,
@@ -95,9 +93,6 @@ void Remember(const fs::path& path, const Version& version, bool settled,
     cache.insert_or_assign(path.string(), Cached{version, settled, std::move(bytes), utf8});
 }
 
-void TellOnce(const std::string& line) {
-    if (ProfileCacheState().told.insert(line).second) Tell(line);
-}
 
 FileBytes Failed(std::string reason, bool told = false) {
     FileBytes failed;
@@ -183,10 +178,12 @@ bool IsNonAsciiUtf8(std::string_view text) {
     return nonAscii;
 }
 
-// Notes a file's encoding problem on stderr once.
+// Notes a file's encoding problem on stderr, once for the whole program: the host program reads
+// control.ini before its session too.
 bool NoteEncoding(FileBytes& file, std::string_view head, const fs::path& path) {
+    static std::unordered_set<std::string> told;
     std::optional<std::string> problem = EncodingProblem(head, path);
-    if (problem) TellOnce(*problem);
+    if (problem && told.insert(*problem).second) Tell(*problem);
     file.utf8 = problem.has_value();
     return file.utf8;
 }
@@ -248,6 +245,12 @@ FileBytes ReadProfileFile(const fs::path& path) {
         const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
         head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         NoteEncoding(large, head, path);
+        if (Before(version.changed, started)) {
+            large.version = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+                            std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                            std::to_string(info.st_mtim.tv_nsec) + ":" + std::to_string(info.st_ctim.tv_sec) + "." +
+                            std::to_string(info.st_ctim.tv_nsec);
+        }
         large.stream = std::make_shared<FileDescriptor>(fd.release());
         return large;
     }

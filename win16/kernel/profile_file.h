@@ -48,6 +48,8 @@ struct FileBytes {
     std::string reason;                        // Failed: why, as the system says it
     bool told = false;                         // Failed: the reason is on stderr already
     std::shared_ptr<FileDescriptor> stream;    // Large: the file, open for reading
+    std::string version;  // Large: what tells this version of the file from any other (device,
+                          // inode, size, times), empty while a change could still look the same
     bool utf8 = false;                         // Read, Large: UTF-8 text (EncodingProblem)
 };
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -59,14 +60,17 @@ bool LineReader::next(StreamLine& line) {
             offset_ += size_;
             at_ = size_ = scan = 0;
         }
+        // fill() may move the bytes not taken to the start, whether or not it reads more.
         const std::size_t taken = scan - at_;
-        if (!fill()) break;
+        const bool more = fill();
         scan = at_ + taken;
+        if (!more) break;
     }
     // A CR that ends the bytes read may have its LF in the next ones.
     if (scan + 1 == size_ && buffer_[scan] == '\r') {
         const std::size_t taken = scan - at_;
-        if (fill()) scan = at_ + taken;
+        fill();
+        scan = at_ + taken;
     }
     const char* p = buffer_.data();
     const std::size_t endInBuffer = scan;

@@ -2,6 +2,7 @@
 // use to run a Win16 module. While it runs, the layer's modules reach it through host/platform.h.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,17 @@ namespace win16::host {
 // `error`) when the trace file cannot be opened or drive C: cannot be set up.
 bool StartSession(std::unique_ptr<Backend> backend, const SessionConfig& config,
                   std::string* error = nullptr);
-// Ends the session: stops the sound, closes the trace, and drops every table of the layer.
-void EndSession();
+// Ends the session: drops every table of the layer (each table's reset hook runs), closes the
+// trace, and closes the backend (which stops the sound). With SessionEnd::ProcessExit the
+// process is to end straight after: all of that is done but the closing of the backend, whose
+// devices and display connection the system releases as the process ends (win16/README.md says
+// what that leaves out and why it is safe).
+enum class SessionEnd { Close, ProcessExit };
+void EndSession(SessionEnd end = SessionEnd::Close);
+
+// A session for a tool of the host program that reads and writes a module's files by the
+// layer's rules without running the module: headless, with no trace and no time limit, on the
+// drive C: at `driveC` (made if missing). As StartSession otherwise.
+bool StartToolSession(const std::filesystem::path& driveC, std::string* error = nullptr);
 
 }  // namespace win16::host

@@ -1,9 +1,11 @@
 // USER's core and its control classes (win16/controls/): what a control needs of USER that the
-// public API lacks, and what USER needs of the controls. A control sees the public API
-// (win16/include/win16/), this header and its own folder; the window table stays USER's.
+// public API lacks, and how the controls give USER their classes. A control sees the public API
+// (win16/include/win16/), this header and its own folder; the window table stays USER's, and
+// USER names no function of the controls.
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,19 +51,19 @@ void Notify(HWND control, WORD code);
 // itself as the default, otherwise the dialog's default button does.
 void UpdateDefaultButton(HWND dialog, HWND control);
 
+// The control classes, which the controls give USER when a session starts
+// (controls::RegisterControlClasses): USER registers them beside its dialog class as the system
+// classes, and the dialog manager presses a button (for a mnemonic, or an arrow key in a group
+// of radio buttons) through `clickButton`, as a click does.
+struct ControlClass {
+    const char* name;
+    WNDPROC proc;
+};
+struct ControlClasses {
+    std::span<const ControlClass> classes;
+    void (*clickButton)(HWND button) = nullptr;
+};
+// Kept from one session to the next: the classes are the same in each.
+void SetControlClasses(const ControlClasses& classes);
+
 }  // namespace win16::user
-
-namespace win16::controls {
-
-// The window procedures of the control classes, which USER registers as BUTTON, EDIT, STATIC,
-// LISTBOX and COMBOBOX.
-LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
-
-// Presses a button as a click does: a check box changes, the parent hears BN_CLICKED.
-void ClickButton(HWND button);
-
-}  // namespace win16::controls

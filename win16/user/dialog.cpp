@@ -1,5 +1,6 @@
 // The dialog manager: dialogs made from templates, their modal loop, the default dialog
 // procedure, and the keyboard of dialogs (Tab, arrows, Enter, Esc, mnemonics).
+#include "kernel/write_failures.h"
 #include "user/dialog.h"
 
 #include <algorithm>
@@ -19,6 +20,13 @@
 
 namespace win16::user {
 namespace {
+
+// The controls' classes, as they gave them (never reset: they are the same in every session).
+ControlClasses g_controlClasses;
+
+void ClickControlButton(HWND button) {
+    if (g_controlClasses.clickButton) g_controlClasses.clickButton(button);
+}
 
 std::string TraceName(LPCSTR name) {
     return IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<std::uintptr_t>(name))
@@ -74,10 +82,10 @@ bool DoMnemonic(HWND dialog, char typed) {
         HWND next = GetNextDlgTabItem(dialog, hit, FALSE);
         if (next && next != hit) FocusControl(dialog, next);
     } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-        controls::ClickButton(hit);
+        ClickControlButton(hit);
     } else {
         FocusControl(dialog, hit);
-        controls::ClickButton(hit);
+        ClickControlButton(hit);
     }
     return true;
 }
@@ -139,7 +147,7 @@ bool DialogKey(HWND dialog, const MSG& m) {
                         FocusControl(dialog, next);
                         if (Window* w = Find(next); w && (DlgCode(next) & DLGC_RADIOBUTTON) &&
                                                     (w->style & 0x0F) == BS_AUTORADIOBUTTON)
-                            controls::ClickButton(next);
+                            ClickControlButton(next);
                     }
                     return true;
                 }
@@ -212,10 +220,29 @@ void UpdateDefaultButton(HWND dialog, HWND control) {
     }
 }
 
+namespace {
+
+// The top-level window of a modal dialog's owner, disabled (its mode cancelled, its focus gone)
+// before the dialog is made; 0 when there is none or it was disabled already.
+HWND DisableOwner(HWND owner) {
+    Window* o = TopLevelOf(Find(owner));
+    if (!o || !IsWindowEnabled(o->handle)) return HWND();
+    HWND top = o->handle;
+    EnableWindow(top, FALSE);
+    return top;
+}
+
+void EnableOwner(HWND owner) {
+    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+}
+
+}  // namespace
+
 HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
                       LPARAM param, bool modal) {
     kernel::KeptLong initParam;
     if (!initParam.set(param)) return HWND();
+    const HWND disabledOwner = modal ? DisableOwner(owner) : HWND();
     DWORD style = t.style;
     DWORD exStyle = (style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     FrameInsets f = FrameOf(style, exStyle);
@@ -231,11 +258,17 @@ HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
                                  static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<SHORT>(width),
                                  static_cast<SHORT>(height), owner, HMENU(), instance, nullptr);
     Window* w = Find(dialog);
-    if (!w) return HWND();
+    if (!w) {
+        EnableOwner(disabledOwner);
+        return HWND();
+    }
+    // The dialog manager has placed the dialog: its first showing tells it nothing new.
+    w->sizeMoveOnShow = false;
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->modal = modal;
     state->initParam = std::move(initParam);
+    state->disabledOwner = disabledOwner;
     DialogState* d = state.get();
     w->data = std::move(state);
 
@@ -247,6 +280,7 @@ HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
                                       dialog, HMENU(item.id), instance, nullptr);
         if (!control) {
             DestroyWindow(dialog);
+            EnableOwner(disabledOwner);
             return HWND();
         }
         if (item.textOrdinal && lstrcmpi(item.className.c_str(), "STATIC") == 0 &&
@@ -258,21 +292,29 @@ HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, D
     d->initializing = true;
     HWND first = GetNextDlgTabItem(dialog, HWND(), FALSE);
     LRESULT focusFirst = SendMessage(dialog, WM_INITDIALOG, first.value(), param);
-    if (!(d = DialogOf(dialog))) return HWND();
+    if (!(d = DialogOf(dialog))) {
+        EnableOwner(disabledOwner);
+        return HWND();
+    }
     d->initializing = false;
     // TRUE: the dialog manager puts the focus on the first tab stop; FALSE: the procedure did.
+    // A dialog not yet shown keeps the control for its activation, which comes with its showing.
     if (focusFirst && !d->ended)
-        if (HWND now = GetNextDlgTabItem(dialog, HWND(), FALSE)) FocusControl(dialog, now);
+        if (HWND now = GetNextDlgTabItem(dialog, HWND(), FALSE)) {
+            if (IsWindowVisible(dialog)) {
+                FocusControl(dialog, now);
+            } else {
+                if (DlgCode(now) & DLGC_HASSETSEL) SendMessage(now, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+                d->savedFocus = now;
+            }
+        }
     if (!modal && (t.style & WS_VISIBLE) && !d->ended) ShowWindow(dialog, SW_SHOWNORMAL);
     return IsWindow(dialog) ? dialog : HWND();
 }
 
-SHORT RunModalDialog(HWND dialog, HWND owner, SHORT filterCode) {
-    Window* o = TopLevelOf(Find(owner));
-    HWND ownerTop = o ? o->handle : HWND();
-    bool disabledOwner = ownerTop && IsWindowEnabled(ownerTop);
-    if (disabledOwner) EnableWindow(ownerTop, FALSE);
+SHORT RunModalDialog(HWND dialog, SHORT filterCode) {
     DialogState* d = DialogOf(dialog);
+    const HWND disabledOwner = d ? d->disabledOwner : HWND();
     if (d && !d->ended) {
         if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
         if (GetActiveWindow() == dialog) EnsureFocusInDialog(dialog);
@@ -292,8 +334,10 @@ SHORT RunModalDialog(HWND dialog, HWND owner, SHORT filterCode) {
     }
     d = DialogOf(dialog);
     SHORT result = d && d->ended ? d->result : 0;
+    // What the dialog's last command failed to store is told while the dialog is still there.
+    if (IsWindow(dialog)) kernel::TellFailedWrites();
     // The owner is enabled again before the dialog goes, so the activation returns to it.
-    if (disabledOwner && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+    EnableOwner(disabledOwner);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     return result;
 }
@@ -315,29 +359,20 @@ LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefDlgProc(window, message, wParam, lParam);
 }
 
+void SetControlClasses(const ControlClasses& classes) { g_controlClasses = classes; }
+
 void RegisterSystemClasses() {
-    struct System {
-        const char* name;
-        WNDPROC proc;
-        SHORT extra;
-    };
-    static constexpr System kClasses[] = {
-        {kDialogClass, DialogWindowProc, DLGWINDOWEXTRA},
-        {"BUTTON", controls::ButtonProc, 0},
-        {"EDIT", controls::EditProc, 0},
-        {"STATIC", controls::StaticProc, 0},
-        {"LISTBOX", controls::ListBoxProc, 0},
-        {"COMBOBOX", controls::ComboBoxProc, 0},
-    };
-    for (const System& c : kClasses) {
+    auto add = [](const char* name, WNDPROC proc, SHORT extra) {
         WNDCLASS wc;
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = c.proc;
-        wc.cbWndExtra = c.extra;
+        wc.lpfnWndProc = proc;
+        wc.cbWndExtra = extra;
         wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-        wc.lpszClassName = c.name;
+        wc.lpszClassName = name;
         RegisterClass(&wc);
-    }
+    };
+    add(kDialogClass, DialogWindowProc, DLGWINDOWEXTRA);
+    for (const ControlClass& c : g_controlClasses.classes) add(c.name, c.proc, 0);
 }
 
 }  // namespace win16::user
@@ -364,7 +399,7 @@ SHORT DialogBoxFrom(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, L
         host::Trace(host::TraceEvent::DialogFail, id);
         return -1;
     }
-    SHORT result = user::RunModalDialog(dialog, owner, MSGF_DIALOGBOX);
+    SHORT result = user::RunModalDialog(dialog, MSGF_DIALOGBOX);
     host::Trace(host::TraceEvent::DialogEnd, id + " " + std::to_string(result));
     return result;
 }

@@ -18,19 +18,20 @@ struct DialogState : WindowData {
     bool ended = false;
     SHORT result = 0;
     kernel::KeptLong initParam;  // what WM_INITDIALOG brought, kept while the dialog lives
+    HWND disabledOwner;  // a modal dialog's owner, which it disabled and enables at its end
 };
 
 // The dialog state of a window of the dialog class, or null.
 DialogState* DialogOf(HWND window);
 
 // Makes the dialog of a template, with its controls, and runs WM_INITDIALOG and the focus rule;
-// 0 when a window cannot be made. A far pointer in `param` keeps its selector while the dialog
+// 0 when a window cannot be made. A modal dialog disables its owner's top-level window first. A far pointer in `param` keeps its selector while the dialog
 // lives.
 HWND CreateDialogFrom(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
                       LPARAM param, bool modal);
 // Runs the modal loop of a dialog made by CreateDialogFrom (the hook sees each message with
-// `filterCode`), then destroys it; returns what it ended with.
-SHORT RunModalDialog(HWND dialog, HWND owner, SHORT filterCode);
+// `filterCode`), then enables the owner it disabled and destroys it; returns what it ended with.
+SHORT RunModalDialog(HWND dialog, SHORT filterCode);
 
 // The dialog manager gives `control` the focus: an edit control gets its whole text selected.
 void FocusControl(HWND dialog, HWND control);

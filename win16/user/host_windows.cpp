@@ -23,10 +23,11 @@ struct Shown {
     bool active = false;
     bool popup = false;
     CaptionParts parts;
+    bool modal = false;
     friend bool operator==(const Shown& a, const Shown& b) {
         return a.window == b.window && a.owner == b.owner && a.rect == b.rect && a.caption == b.caption &&
                a.active == b.active && a.popup == b.popup && a.parts.caption == b.parts.caption &&
-               a.parts.systemMenu == b.parts.systemMenu;
+               a.parts.systemMenu == b.parts.systemMenu && a.modal == b.modal;
     }
 };
 
@@ -52,14 +53,17 @@ void ReportTopLevels() {
     for (HWND h : TopLevelWindows()) {
         const Window* w = Find(h);
         if (!w || !w->visible()) continue;
-        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active, IsPopup(*w), CaptionOf(*w)});
+        // A dialog box disables its owner for as long as it runs.
+        const Window* owner = w->owner ? Find(w->owner) : nullptr;
+        const bool modal = owner && (owner->style & WS_DISABLED) && !IsPopup(*w);
+        now.push_back({h.value(), w->owner.value(), w->rect, w->text, h == active, IsPopup(*w), CaptionOf(*w), modal});
     }
     if (now == Reported()) return;
     Reported() = std::move(now);
     std::vector<host::TopLevel> list;
     for (const Shown& s : Reported())
         list.push_back({s.window, s.owner, s.rect, win16::Cp932ToUtf8(s.caption), s.active, s.popup,
-                        s.parts.caption, s.parts.systemMenu});
+                        s.parts.caption, s.parts.systemMenu, s.modal});
     host::CurrentBackend().topLevelsChanged(list);
 }
 

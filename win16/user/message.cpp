@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/write_failures.h"
 #include "host/platform.h"
 #include "host/reset.h"
 #include "common/cp932.h"
@@ -162,11 +163,11 @@ constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
 void Translate(const host::InputEvent& e);
 
 // Win16 has no wheel: a notch scrolls the window under the pointer by lines, as its scroll bar's
-// arrows would. Where nothing there scrolls, the wheel is a press of the middle button, so a
-// window that ends on any button (the saver's) ends on the wheel too.
+// arrows would. Where nothing there scrolls, and for every sideways notch, the wheel is a press
+// of the middle button, so a window that ends on any button (the saver's) ends on the wheel too.
 void TranslateWheel(const host::InputEvent& e) {
-    if (e.wheel == 0) return;
-    HWND target = WheelTarget(e.position);
+    if (e.wheel == 0 && e.sideways == 0) return;
+    HWND target = e.wheel != 0 ? WheelTarget(e.position) : HWND();
     if (!target) {
         host::InputEvent press = e;
         press.button = host::MouseButton::Middle;
@@ -445,6 +446,8 @@ void PostQuitMessage(SHORT exitCode) {
 }
 
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
+    // Profile writes that failed since the module last asked are told before it goes on.
+    kernel::TellFailedWrites();
     MSG m = *user::Next(window, first, last, true, true);
     QueueState().last = m;
     if (message) *message = m;
@@ -452,6 +455,7 @@ BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
 }
 
 BOOL PeekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+    kernel::TellFailedWrites();
     auto m = user::Next(window, first, last, remove & PM_REMOVE, false);
     if (!m) return FALSE;
     if (remove & PM_REMOVE) QueueState().last = *m;

@@ -172,7 +172,7 @@ SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     box.defaultId = buttons[defIndex].id;
     HWND dialog = CreateDialogFrom(HINSTANCE(), t, owner, BoxProc, PtrToLParam(&box), true);
     if (!dialog) return 0;
-    return RunModalDialog(dialog, owner, MSGF_MESSAGEBOX);
+    return RunModalDialog(dialog, MSGF_MESSAGEBOX);
 }
 
 // There is no sound for the platform's beeps here.

@@ -84,9 +84,36 @@ void TraceWindow(host::TraceEvent event, const Window& w) {
     host::Trace(event, host::TraceText(w.cls->name) + " " + text);
 }
 
-void DestroyTree(HWND handle) {
+void DropActivation();
+HWND Successor(HWND leaving, HWND owner);
+
+// A window about to be destroyed leaves the screen as hiding it would: a top-level window
+// hands the activation on (or drops it) and a child, told it is hidden, gives its focus to
+// its parent. Only the window DestroyWindow was called for leaves so; its children go with it.
+void Leave(HWND handle) {
+    State& s = WindowState();
     Window* w = Find(handle);
-    if (!w || w->destroying) return;
+    if (!w || !w->visible()) return;
+    if (!w->isChild()) {
+        if (s.active != handle) return;
+        if (HWND next = Successor(handle, w->owner))
+            SetActiveWindow(next);
+        else
+            DropActivation();
+        return;
+    }
+    SendMessage(handle, WM_SHOWWINDOW, 0, 0);
+    if (!(w = Find(handle))) return;
+    w->style &= ~WS_VISIBLE;
+    InvalidateScreenArea(w->rect);
+    if (HWND focus = s.focus; focus == handle || IsChild(handle, focus)) SetFocus(w->parent);
+}
+
+// Destroys the window, its owned windows and its children; whether it was the active window
+// when it went.
+bool DestroyTree(HWND handle, bool root) {
+    Window* w = Find(handle);
+    if (!w || w->destroying) return false;
     w->destroying = true;
     State& s = WindowState();
     // Owned windows go before their owner.
@@ -95,6 +122,8 @@ void DestroyTree(HWND handle) {
         if (Window* o = Find(h); o && o->owner == handle) owned.push_back(h);
     for (HWND h : owned) DestroyWindow(h);
 
+    if (root) Leave(handle);
+    if (!(w = Find(handle))) return false;
     if (w->visible()) {
         w->style &= ~WS_VISIBLE;
         InvalidateScreenArea(w->rect);
@@ -104,28 +133,40 @@ void DestroyTree(HWND handle) {
         s.focus = HWND();
         SendMessage(focus, WM_KILLFOCUS, 0, 0);
     }
-    if (s.active == handle) s.active = HWND();
+    const bool wasActive = s.active == handle;
+    if (wasActive) s.active = HWND();
     if (s.capture == handle) s.capture = HWND();
     SendMessage(handle, WM_DESTROY, 0, 0);
-    for (HWND child : std::vector<HWND>(w->children)) DestroyTree(child);
+    for (HWND child : std::vector<HWND>(w->children)) DestroyTree(child, false);
     SendMessage(handle, WM_NCDESTROY, 0, 0);
     // What the window left behind goes with it.
     KillWindowTimers(handle);
     DropPostedMessages(handle);
 
     w = Find(handle);
-    if (!w) return;
+    if (!w) return wasActive;
     TraceWindow(host::TraceEvent::WindowDestroy, *w);
     DestroySystemMenu(*w);
     if (Window* parent = Find(w->parent)) std::erase(parent->children, handle);
     std::erase(s.topLevel, handle);
     s.windows.take(handle);
-    // The owner of a destroyed active window takes the activation back.
+    return wasActive;
 }
 
 }  // namespace
 
 Window* Find(HWND window) { return WindowState().windows.get(window); }
+
+void SendSizeMove(HWND handle) {
+    Window* w = Find(handle);
+    if (!w) return;
+    SendMessage(handle, WM_SIZE, 0,  // SIZE_RESTORED
+                MAKELONG(static_cast<WORD>(w->client.width()), static_cast<WORD>(w->client.height())));
+    if (!(w = Find(handle))) return;
+    POINT p{static_cast<SHORT>(w->client.left), static_cast<SHORT>(w->client.top)};
+    if (w->isChild()) ScreenToClient(w->parent, &p);
+    SendMessage(handle, WM_MOVE, 0, MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
 
 const std::vector<HWND>& TopLevelWindows() { return WindowState().topLevel; }
 
@@ -285,6 +326,8 @@ void DropActivation() {
     if (!SendMessage(old, WM_NCACTIVATE, 0, 0)) return;
     SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
     if (s.active == old) s.active = HWND();
+    // No window of the module is active any more.
+    SetAppActive(false);
     if (s.focus) {
         HWND lost = std::exchange(s.focus, HWND());
         SendMessage(lost, WM_KILLFOCUS, 0, 0);
@@ -294,9 +337,9 @@ void DropActivation() {
 // The window that takes the activation when the active window `leaving` goes or is hidden: its
 // owner when that is shown, else the topmost shown and enabled top-level window but it.
 HWND Successor(HWND leaving, HWND owner) {
-    if (Find(owner) && IsWindowVisible(owner)) return owner;
+    if (Window* o = Find(owner); o && !o->destroying && IsWindowVisible(owner)) return owner;
     for (HWND h : WindowState().topLevel)
-        if (h != leaving && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
+        if (h != leaving && !Find(h)->destroying && IsWindowVisible(h) && IsWindowEnabled(h)) return h;
     return HWND();
 }
 
@@ -416,6 +459,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         return HWND();
     }
     if (!Find(handle)) return HWND();
+    user::SendSizeMove(handle);
+    if (!(created = Find(handle))) return HWND();
+    created->sizeMoveOnShow = !created->isChild() && !(style & WS_VISIBLE);
     if (style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
     return Find(handle) ? handle : HWND();
 }
@@ -428,9 +474,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, SHORT x, SHORT y,
 
 BOOL DestroyWindow(HWND window) {
     if (!Find(window)) return FALSE;
-    bool wasActive = WindowState().active == window;
     HWND owner = Find(window)->owner;
-    user::DestroyTree(window);
+    // A window that refused to give up the activation keeps it until it goes; then it goes on.
+    bool wasActive = user::DestroyTree(window, true);
     if (wasActive)
         if (HWND next = user::Successor(window, owner)) SetActiveWindow(next);
     return TRUE;
@@ -466,6 +512,8 @@ BOOL ShowWindow(HWND window, SHORT command) {
         w->style |= WS_VISIBLE;
         user::InvalidateScreenArea(w->rect);
         if (!w->isChild() && command != SW_SHOWNA && !(w->style & WS_DISABLED)) SetActiveWindow(window);
+        if ((w = Find(window)) && std::exchange(w->sizeMoveOnShow, false)) user::SendSizeMove(window);
+        if (!(w = Find(window))) return was ? TRUE : FALSE;
     } else {
         w->style &= ~WS_VISIBLE;
         user::InvalidateScreenArea(w->rect);
@@ -620,6 +668,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if (enable) {
         w->style &= ~WS_DISABLED;
     } else {
+        // Whatever mode the window is in (a capture, a dropped-down list) ends first.
+        SendMessage(window, WM_CANCELMODE, 0, 0);
+        if (!(w = Find(window))) return FALSE;
         w->style |= WS_DISABLED;
         // A disabled window takes no input: it gives up the focus and the capture.
         if (WindowState().capture == window) WindowState().capture = HWND();
@@ -717,6 +768,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, SHORT x, SHORT y, SHORT width, 
         if (w->visible()) user::InvalidateScreenArea(w->rect);
     }
     if (now != old) {
+        w->sizeMoveOnShow = false;
         if (now.left != old.left || now.top != old.top) {
             POINT p{static_cast<SHORT>(w->client.left), static_cast<SHORT>(w->client.top)};
             if (w->isChild()) ScreenToClient(w->parent, &p);

@@ -45,6 +45,9 @@ struct Window {
     // The longs set in `extra` by offset, which keep the selectors of the far pointers they hold.
     std::map<SHORT, kernel::KeptLong> keptLongs;
     bool destroying = false;
+    // A top-level window made hidden hears its size and place again when it is first shown,
+    // unless it was moved or sized before.
+    bool sizeMoveOnShow = false;
     bool frameDirty = false;   // the frame and caption need drawing
     bool frameActive = false;  // the frame shows the active colours
     HMENU systemMenu;          // made on the first GetSystemMenu
@@ -55,6 +58,8 @@ struct Window {
 };
 
 Window* Find(HWND window);
+// Tells a window its client area's size (WM_SIZE) and place (WM_MOVE), as after its creation.
+void SendSizeMove(HWND window);
 // Top-level windows, topmost first.
 const std::vector<HWND>& TopLevelWindows();
 // Whether the window and all its parents are visible.
@@ -105,6 +110,9 @@ CaptionParts CaptionOf(const Window& w);
 // until an item is chosen or the menu is left; `keyboard`: opened by a key, so the first item
 // is highlighted. Returns the command chosen, 0 for none.
 WORD TrackSystemMenu(HWND window, bool keyboard);
+// The system menu's Move by the keyboard: each arrow key moves the window by 8 pixels, Enter
+// (or a click) ends the move, Escape puts the window back where it was.
+void TrackKeyboardMove(HWND window);
 // Whether the window's system menu leaves the command enabled (TRUE without a system menu).
 bool SystemCommandEnabled(Window& w, WORD command);
 

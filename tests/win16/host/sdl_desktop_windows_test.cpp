@@ -7,11 +7,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/backend.h"
 #include "host/sdl/sdl_backend.h"
@@ -269,6 +271,86 @@ TEST_F(SdlDesktopWindowsTest, PopupsAreMenuWindowsThatLeaveTheFocusWithTheOwner)
     auto [ownerDisplay, ownerWindow] = XWindowOf(view(1).sdl);
     ASSERT_NE(XGetWindowAttributes(ownerDisplay, ownerWindow, &attributes), 0);
     EXPECT_FALSE(attributes.override_redirect);
+}
+
+// The names of the atoms in property `name` of `window`.
+std::vector<std::string> AtomsOf(SDL_Window* window, const char* name) {
+    auto [display, xwindow] = XWindowOf(window);
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (!display || XGetWindowProperty(display, xwindow, XInternAtom(display, name, False), 0, 64, False, XA_ATOM,
+                                       &type, &format, &count, &after, &data) != Success)
+        return names;
+    for (unsigned long i = 0; i < count; ++i) {
+        char* atom = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+        names.emplace_back(atom ? atom : "");
+        if (atom) XFree(atom);
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+TEST_F(SdlDesktopWindowsTest, DialogsAreDialogsToTheWindowManagerTransientForTheirOwnerAndModalWhileItWaits) {
+    TopLevel settings = kSettings;
+    backend().topLevelsChanged({settings});
+    settings.active = false;
+    TopLevel about = kAbout;
+    about.modal = true;
+    backend().topLevelsChanged({about, settings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 2u);
+    const std::vector<std::string> dialog{"_NET_WM_WINDOW_TYPE_DIALOG"};
+    EXPECT_EQ(AtomsOf(view(0).sdl, "_NET_WM_WINDOW_TYPE"), dialog);
+    EXPECT_EQ(AtomsOf(view(1).sdl, "_NET_WM_WINDOW_TYPE"), dialog);
+
+    auto [display, aboutWindow] = XWindowOf(view(0).sdl);
+    ASSERT_NE(display, nullptr);
+    Window transientFor = 0;
+    ASSERT_NE(XGetTransientForHint(display, aboutWindow, &transientFor), 0);
+    EXPECT_EQ(transientFor, XWindowOf(view(1).sdl).second);
+
+    auto modal = [](const std::vector<std::string>& state) {
+        return std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL") != state.end();
+    };
+    EXPECT_TRUE(modal(AtomsOf(view(0).sdl, "_NET_WM_STATE")));
+    EXPECT_FALSE(modal(AtomsOf(view(1).sdl, "_NET_WM_STATE")));
+    EXPECT_NE(SDL_GetWindowFlags(view(0).sdl) & SDL_WINDOW_SHOWN, 0u);
+
+    // A pop-up stays a pop-up menu.
+    TopLevel list{0x40, 0x10, {120, 200, 300, 320}, "", false, true};
+    backend().topLevelsChanged({list, about, settings});
+    EXPECT_EQ(AtomsOf(view(0).sdl, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_POPUP_MENU"});
+}
+
+TEST_F(SdlDesktopWindowsTest, WindowsShowTheProgramsIcon) {
+    // 2 x 2: red, green / blue, transparent white.
+    static const std::uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0x80, 0xFF, 0xFF, 0xFF, 0};
+    sdl::DesktopWindows::UseIcon({2, rgba});
+    backend().topLevelsChanged({kSettings});
+    sdl::DesktopWindows::UseIcon({});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 1u);
+    auto [display, xwindow] = XWindowOf(view(0).sdl);
+    ASSERT_NE(display, nullptr);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_WM_ICON", False), 0, 64, False,
+                                 AnyPropertyType, &type, &format, &count, &after, &data),
+              Success);
+    // Xlib gives 32-bit items as longs, sign-extended.
+    std::vector<unsigned long> icon;
+    for (unsigned long i = 0; i < count; ++i) icon.push_back(reinterpret_cast<unsigned long*>(data)[i] & 0xFFFFFFFFu);
+    if (data) XFree(data);
+    // Width, height, then ARGB pixels row by row.
+    EXPECT_EQ(icon, (std::vector<unsigned long>{2, 2, 0xFFFF0000, 0xFF00FF00, 0x800000FF, 0x00FFFFFF}));
+
+    // Windows made without an icon have none.
+    backend().topLevelsChanged({kAbout, kSettings});
+    ASSERT_EQ(backend().desktopWindows()->views().size(), 2u);
+    EXPECT_EQ(Property(view(0).sdl, "_NET_WM_ICON").second, "");
 }
 
 // Configure mode at a pixel scale of 2: the screen is the desktop halved, each view twice its

@@ -7,6 +7,7 @@
 
 #include "support/trace_line.h"
 #include "win16/user/dialog_fixture.h"
+#include "win16/user/message_log.h"
 
 namespace zanto::test {
 namespace {
@@ -471,6 +472,104 @@ TEST_F(DialogTest, WindowSwitchKeysAreSystemCommands) {
     key(VK_RETURN);
     EXPECT_EQ(run(instance, 5), 1);
     EXPECT_EQ(commands, (std::vector<WPARAM>{SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST}));
+}
+
+// DialogBox's messages to its owner and to the dialog, in order: the owner's mode is cancelled
+// and it is disabled before the dialog exists; the dialog is shown before it is activated; at
+// its end the owner is enabled, the dialog deactivated and the owner focused before the dialog
+// hears WM_DESTROY.
+TEST_F(DialogTest, ADialogBoxDisablesItsOwnerFirstAndGivesItBackTheFocusBeforeItGoes) {
+    HINSTANCE instance = load({{5, OkCancel()}});
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "DialogOwner";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND owner = CreateWindow("DialogOwner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(),
+                              HINSTANCE(), nullptr);
+    ASSERT_EQ(GetFocus(), owner);
+    MessageLog log({MessageLog::Traffic::Sent});
+    log.ignore({WM_SETCURSOR, WM_NCHITTEST, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_GETTEXT, WM_GETTEXTLENGTH,
+                WM_GETDLGCODE, WM_CTLCOLOR, WM_SETFONT, WM_ENTERIDLE, DM_GETDEFID, WM_COMMAND});
+    log.name(owner, "owner");
+    log.nameNext("dialog");
+    EndOnCommand();
+    key(VK_ESCAPE);
+    EXPECT_EQ(run(instance, 5, owner), IDCANCEL);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{
+                              "sent owner WM_CANCELMODE",
+                              "sent owner WM_KILLFOCUS -",
+                              "sent owner WM_ENABLE 0",
+                              "sent dialog WM_NCCREATE",
+                              "sent dialog WM_CREATE",
+                              "sent dialog WM_SIZE 0 320 160",
+                              "sent dialog WM_MOVE 24 43",
+                              "sent dialog WM_INITDIALOG",
+                              "sent dialog WM_SHOWWINDOW 1",
+                              "sent owner WM_NCACTIVATE 0",
+                              "sent owner WM_ACTIVATE 0 dialog",
+                              "sent dialog WM_NCACTIVATE 1",
+                              "sent dialog WM_ACTIVATE 1 owner",
+                              "sent owner WM_ENABLE 1",
+                              "sent dialog WM_NCACTIVATE 0",
+                              "sent dialog WM_ACTIVATE 0 owner",
+                              "sent owner WM_NCACTIVATE 1",
+                              "sent owner WM_ACTIVATE 1 dialog",
+                              "sent owner WM_SETFOCUS ?",
+                              "sent dialog WM_DESTROY",
+                              "sent dialog WM_NCDESTROY",
+                          }));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), owner);
+}
+
+// The system menu: Move by the keyboard moves the window 8 pixels an arrow key, Enter ends the
+// move and Escape puts the window back; Task List, which has no task list to show, is grayed;
+// the menu ends 4 pixels above its bottom border.
+TEST_F(DialogTest, TheSystemMenusMoveGoesByTheArrowKeysAndTaskListIsGrayed) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "MoveMe";
+    ASSERT_TRUE(RegisterClass(&wc));
+    static HWND w;
+    w = CreateWindow("MoveMe", "Move", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 80, 200, 100, HWND(),
+                     HMENU(), HINSTANCE(), nullptr);
+    ASSERT_EQ(GetFocus(), w);
+    EXPECT_TRUE(GetMenuState(GetSystemMenu(w, FALSE), SC_TASKLIST, MF_BYCOMMAND) & MF_GRAYED);
+    static RECT menu;
+    menu = RECT{};
+    SetWindowsHook(WH_MSGFILTER, [](SHORT code, WPARAM, LPARAM) -> LRESULT {
+        if (code == MSGF_MENU && GetWindow(w, GW_HWNDFIRST) != w) GetWindowRect(GetWindow(w, GW_HWNDFIRST), &menu);
+        return 0;
+    });
+    key(VK_SPACE, false, true);  // the system menu, Move highlighted
+    key(VK_RETURN);              // Move
+    key(VK_RIGHT);
+    key(VK_RIGHT);
+    key(VK_DOWN);
+    key(VK_RETURN);              // ends the move at 116, 88
+    key(VK_SPACE, false, true);
+    key('M');                    // Move by its mnemonic
+    key(VK_LEFT);
+    key(VK_UP);
+    key(VK_UP);
+    key(VK_ESCAPE);              // put back
+    MSG m;
+    for (int t = 0; t < 400; ++t) {
+        while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        backend().advanceBy(1);
+    }
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 116);
+    EXPECT_EQ(r.top, 88);
+    EXPECT_EQ(r.right - r.left, 200);
+    // Move, a separator, Close, a separator, Task List (20 + 8 + 20 + 8 + 20), 4 below, and the
+    // border.
+    EXPECT_EQ(menu.bottom - menu.top, 82);
+    EXPECT_EQ(GetActiveWindow(), w);
 }
 
 // The dialog manager's keys on a plain overlapped window with buttons, as a program that calls

@@ -80,7 +80,7 @@ private:
             {WM_COMMAND, "WM_COMMAND"}, {WM_TIMER, "WM_TIMER"}, {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
             {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
             {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_MBUTTONUP, "WM_MBUTTONUP"},
-            {WM_VSCROLL, "WM_VSCROLL"},
+            {WM_VSCROLL, "WM_VSCROLL"}, {WM_CANCELMODE, "WM_CANCELMODE"},
         };
         if (auto it = kNames.find(message); it != kNames.end()) return it->second;
         if (message == WM_USER) return "WM_USER";
@@ -107,6 +107,12 @@ private:
             case WM_SETFOCUS:
             case WM_KILLFOCUS:
                 return " " + windowName(wParam);
+            case WM_SIZE:
+            case WM_MOVE: {
+                const std::string where = " " + std::to_string(static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)))) +
+                                          " " + std::to_string(static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))));
+                return message == WM_SIZE ? w + where : where;
+            }
             case WM_NCACTIVATE:
             case WM_SHOWWINDOW:
             case WM_ACTIVATEAPP:

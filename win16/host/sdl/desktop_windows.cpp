@@ -46,6 +46,34 @@ void SetTitle(SDL_Window* window, const std::string& caption) {
 
 bool InsideOrEmptyFalse(Point p, const Rect& r) { return !r.empty() && Inside(p, r); }
 
+// Tells the window manager whether `window` is modal (_NET_WM_STATE_MODAL): in the window's
+// state itself while it is not shown yet, by a request to the root window once it is.
+void SetModal(SDL_Window* window, bool modal) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom modalState = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+        if (modal)
+            XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeAppend,
+                            reinterpret_cast<unsigned char*>(&modalState), 1);
+    } else {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = info.info.x11.window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = modal ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+        event.xclient.data.l[1] = static_cast<long>(modalState);
+        event.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    }
+    XFlush(display);
+}
+
 // A press on the caption bar drags the window, as on the platform; the system-menu box and the
 // rest of the window take presses as ever.
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
@@ -60,8 +88,8 @@ BackendOptions::Icon programIcon;
 }  // namespace
 
 void DesktopWindows::UseIcon(const BackendOptions::Icon& icon) {
-    if (icon.size > 0 && icon.rgba.size() == static_cast<std::size_t>(icon.size) * icon.size * 4)
-        programIcon = icon;
+    const bool whole = icon.size > 0 && icon.rgba.size() == static_cast<std::size_t>(icon.size) * icon.size * 4;
+    programIcon = whole ? icon : BackendOptions::Icon{};
 }
 
 DesktopWindows::~DesktopWindows() {
@@ -74,17 +102,26 @@ DesktopWindows::View DesktopWindows::make(const TopLevel& window) {
     // A pop-up is a pop-up menu window to the window manager: above its owner, no frame, and
     // never given the focus, which stays with the owner. A window with a caption of its own
     // has no frame of the window manager's either (one title bar, not two): its caption drags
-    // it, through SDL's hit test.
+    // it, through SDL's hit test. Every window but a pop-up is a dialog to the window manager
+    // (window lists and task bars treat it as other programs' dialogs); a modal one is made
+    // hidden, so that it is modal from the start, and shown once it is.
     const bool ownCaption = !window.popup && !window.caption.empty();
+    const Uint32 shown = window.modal ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     const Uint32 flags = window.popup ? SDL_WINDOW_SHOWN | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS |
                                             SDL_WINDOW_SKIP_TASKBAR
-                         : ownCaption ? SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS
-                                      : SDL_WINDOW_SHOWN;
+                         : ownCaption ? shown | SDL_WINDOW_BORDERLESS
+                                      : shown;
     const Rect place = geometry_.place(window.rect);
+    if (!window.popup) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
     v.sdl = SDL_CreateWindow(window.title.empty() ? kUntitled : window.title.c_str(), place.left, place.top,
                              place.width(), place.height(), flags);
+    SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
     v.id = v.sdl ? SDL_GetWindowID(v.sdl) : 0;
     if (!v.sdl) return v;
+    if (window.modal) {
+        SetModal(v.sdl, true);
+        SDL_ShowWindow(v.sdl);
+    }
     SetTitle(v.sdl, window.title);
     if (programIcon.size > 0) {
         // SDL copies the pixels into the window's icon property.
@@ -138,6 +175,7 @@ void DesktopWindows::update(const std::vector<TopLevel>& windows, DirtyRegion& d
                 dirty.add(w.rect);
             }
             if (w.title != v.window.title) SetTitle(v.sdl, w.title);
+            if (w.modal != v.window.modal) SetModal(v.sdl, w.modal);
             *v.hits = geometry_.hits(w);
         }
         const bool newOwner = old == views_.end() || w.owner != v.window.owner;

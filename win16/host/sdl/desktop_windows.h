@@ -22,7 +22,8 @@ class DesktopWindows {
 public:
     // `geometry`: where the Win16 screen's top-left corner lies on the desktop, and its scale.
     explicit DesktopWindows(const DesktopGeometry& geometry) : geometry_(geometry) {}
-    // The icon of the windows made from then on (the program's: BackendOptions::icon).
+    // The icon of the windows made from then on (the program's: BackendOptions::icon); none
+    // when it is empty or not whole.
     static void UseIcon(const BackendOptions::Icon& icon);
     ~DesktopWindows();
     DesktopWindows(const DesktopWindows&) = delete;

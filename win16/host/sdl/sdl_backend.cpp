@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ std::unique_ptr<SdlSubsystem> OpenDisplay(std::string* why) {
     for (int attempt = 0;; ++attempt) {
         // Set at every attempt: SDL_Quit, which closing a failed attempt runs, clears hints.
         if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        // A screen saver leaves the system's own blanking, DPMS and idle steps alone: SDL would
+        // suspend them when its video starts.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
         std::string reason;
         const char* driver = video->ok() ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -92,6 +96,23 @@ int OnDisplayLost(Display*) {
     static constexpr char kLine[] = "zanto: the X display went away\n";
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
     ::_exit(2);
+}
+
+// An X request failed (a window another client destroyed, a focus given to a window no longer
+// viewable): the run goes on. Xlib's own handler would end the process, and with it a saver
+// still waiting for its password. One line each, at most kErrorLines of them, telling only the
+// error and the request.
+int OnXError(Display* display, XErrorEvent* error) {
+    static int lines = 0;
+    constexpr int kErrorLines = 8;
+    if (lines >= kErrorLines) return 0;
+    ++lines;
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "zanto: X error ignored: %s (request %u.%u)%s\n", text,
+                 static_cast<unsigned>(error->request_code), static_cast<unsigned>(error->minor_code),
+                 lines == kErrorLines ? "; further ones are not shown" : "");
+    return 0;
 }
 
 // The video that the last availability check opened, kept for create(): opening it takes
@@ -167,8 +188,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The saver ends itself when it loses the focus; minimizing is not ours to do.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
         XSetIOErrorHandler(&OnDisplayLost);
+        XSetErrorHandler(&OnXError);
+    }
 
     std::unique_ptr<SdlBackend> backend;
     if (options.hostWindow)
@@ -184,6 +207,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         if (error) *error = "bad pixel scale " + std::to_string(options.scale);
         return nullptr;
     }
+    // The system's blanking stays allowed, whatever SDL's video did at its start.
+    SDL_EnableScreenSaver();
     backend->useScale(options.scale);
     backend->startTicks_ = SDL_GetTicks64();
     return backend;
@@ -284,7 +309,12 @@ void SdlBackend::copyToHost() {
     // Asking now would free the pixels the layer draws into; the size change comes first.
     if (screen_->lent && surfaceStale_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;  // kept dirty; tried again at the next refresh
+    if (!surface) {
+        // SDL gives a window no surface where its driver cannot make one (a Wayland window
+        // without a GPU path): nothing of the run could ever be seen.
+        failure_ = std::string("the window has no surface to draw into (SDL: ") + SDL_GetError() + ")";
+        return;
+    }
 
     std::vector<SDL_Rect> updated;
     updated.reserve(dirty_.rects().size());
@@ -424,10 +454,7 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         return Event(InputEvent::Kind::Quit);
     }
     if (event.type == SDL_WINDOWEVENT) return windowEvent(event);
-    if (event.type == SDL_SYSWMEVENT) {
-        systemEvent(event);
-        return std::nullopt;
-    }
+    if (event.type == SDL_SYSWMEVENT) return systemEvent(event);
     if (!takesInput()) return std::nullopt;
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -475,13 +502,15 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         }
 
         case SDL_MOUSEWHEEL: {
-            // Whole notches up or down; the platform has no sideways scrolling to give one to.
-            if (event.wheel.y == 0) return std::nullopt;
+            // Whole notches up or down, or sideways (X buttons 6 and 7).
+            if (event.wheel.y == 0 && event.wheel.x == 0) return std::nullopt;
             const auto at = onScreen(event.wheel.windowID, {event.wheel.mouseX, event.wheel.mouseY});
             if (!at) return std::nullopt;
             lastMouse_ = *at;
             InputEvent input = Event(InputEvent::Kind::Wheel);
-            input.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            input.wheel = flip * event.wheel.y;
+            input.sideways = flip * event.wheel.x;
             input.position = lastMouse_;
             return input;
         }

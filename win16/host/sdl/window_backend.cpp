@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/sdl/sdl_keys.h"
 
 namespace win16::host::sdl {
 namespace {
@@ -12,6 +18,36 @@ constexpr const char* kWindowTitle = "ZANTO";
 // viewable) is tried again.
 constexpr int kRetakeMs = 50;
 
+constexpr Uint32 kFullScreenFlags =
+    SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+
+SDL_Window* MakeWindow(const SDL_Rect& bounds, Uint32 flags, std::string* error) {
+    SDL_Window* made = SDL_CreateWindow(kWindowTitle, bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    if (!made && error) *error = std::string("SDL window: ") + SDL_GetError();
+    return made;
+}
+
+// The X window of `window`; 0 on another video driver.
+Window XWindowOf(SDL_Window* window, Display** display) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    if (display) *display = info.info.x11.display;
+    return info.info.x11.window;
+}
+
+// Maps the window again, above the others: a window manager forgets the state of a window
+// that was unmapped, so it is asked again to keep it above and out of the task bar.
+void MapAgain(Display* display, Window window) {
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom wanted[] = {XInternAtom(display, "_NET_WM_STATE_ABOVE", False),
+                           XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False)};
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(wanted), 2);
+    XMapRaised(display, window);
+    XFlush(display);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem> video, bool window,
@@ -19,43 +55,76 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
     std::unique_ptr<WindowBackend> backend(new WindowBackend(std::move(video)));
     SDL_Rect bounds{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                     kWindowModeSize.width, kWindowModeSize.height};
-    Uint32 flags = SDL_WINDOW_SHOWN;
     if (!window) {
         // A borderless window over every display rather than SDL's desktop full-screen mode:
         // both cost the same to present to, and only a plain window can cover several displays.
         const Rect span = DisplaySpan(error);
         if (span.empty()) return nullptr;
         bounds = {span.left, span.top, span.width(), span.height()};
-        flags = SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+        backend->origin_ = {span.left, span.top};
     }
-    SDL_Window* made = SDL_CreateWindow(kWindowTitle, bounds.x, bounds.y, bounds.w, bounds.h, flags);
-    if (!made) {
-        if (error) *error = std::string("SDL window: ") + SDL_GetError();
-        return nullptr;
-    }
+    SDL_Window* made = MakeWindow(bounds, window ? Uint32{SDL_WINDOW_SHOWN} : kFullScreenFlags, error);
+    if (!made) return nullptr;
     backend->fullScreen_ = !window;
     backend->showIn(made);
     if (backend->fullScreen_) {
-        // It is the topmost window over the whole display, so it takes the focus itself rather
-        // than wait for a window manager (there may be none, as under Xvfb). The grabs are
-        // ours, not SDL's, which would let them go with the focus.
-        SDL_RaiseWindow(made);
-        SDL_SetWindowInputFocus(made);
         backend->screenWatch_ = std::make_unique<ScreenWatch>(made);
         backend->hold_ = std::make_unique<InputHold>(made);
-        backend->hold_->take();
+        backend->takeOver();
     }
     return backend;
+}
+
+void WindowBackend::takeOver() {
+    // It is the topmost window over the whole display, so it takes the focus itself rather than
+    // wait for a window manager (there may be none, as under Xvfb). The grabs are ours, not
+    // SDL's, which would let them go with the focus.
+    SDL_RaiseWindow(window());
+    SDL_SetWindowInputFocus(window());
+    hold_->take();
+}
+
+void WindowBackend::remake() {
+    // The layer draws into the old window's surface until it takes the new one's, so the old
+    // window goes last.
+    SDL_Window* old = window();
+    Display* display = nullptr;
+    const Window oldWindow = XWindowOf(old, &display);
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(old, &x, &y);
+    SDL_GetWindowSize(old, &width, &height);
+    SDL_Window* made = MakeWindow({x, y, width, height}, kFullScreenFlags, nullptr);
+    if (!made) {
+        gone_ = true;
+        return;
+    }
+    showIn(made);
+    hold_->retarget(made);
+    takeOver();
+    screenResized(screenSize());
+    dirty().addAll();
+    // SDL hides a window it destroys and waits for the server to say it was unmapped, which
+    // the server never says of a window that is gone: the word it waits for is put first in
+    // the queue.
+    if (display) {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = display;
+        unmapped.xunmap.event = oldWindow;
+        unmapped.xunmap.window = oldWindow;
+        XPutBackEvent(display, &unmapped);
+    }
+    SDL_DestroyWindow(old);
 }
 
 WindowBackend::~WindowBackend() {
     hold_.reset();
     screenWatch_.reset();
-    if (window_) SDL_DestroyWindow(window_);
+    if (window()) SDL_DestroyWindow(window());
 }
 
 std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
-    if (event.window.windowID != SDL_GetWindowID(window_)) return std::nullopt;
+    if (event.window.windowID != SDL_GetWindowID(window())) return std::nullopt;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
         // SDL lets go of every grab of the process when its window's focus changes.
@@ -69,16 +138,56 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
     }
 }
 
-void WindowBackend::systemEvent(const SDL_Event& event) {
-    if (!screenWatch_) return;
-    if (hold_ && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11)
-        hold_->follow(event.syswm.msg->msg.x11.event);
+std::optional<InputEvent> WindowBackend::systemEvent(const SDL_Event& event) {
+    if (!screenWatch_) return std::nullopt;
     if (const std::optional<Rect> span = screenWatch_->changed(event)) {
         // The window's new size comes back as its size-change event, and the screen follows it
         // there (screenWindowEvent), as it follows an adopted window's.
-        SDL_SetWindowPosition(window_, span->left, span->top);
-        SDL_SetWindowSize(window_, span->width(), span->height());
+        origin_ = {span->left, span->top};
+        SDL_SetWindowPosition(window(), span->left, span->top);
+        SDL_SetWindowSize(window(), span->width(), span->height());
+        return std::nullopt;
     }
+    if (!event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    hold_->follow(x);
+    followPointer(x);
+    // Another client destroyed or unmapped the saver's window: while the saver runs it is made
+    // again, or mapped again, at once.
+    Display* display = nullptr;
+    const Window ours = XWindowOf(window(), &display);
+    if (x.type == DestroyNotify && x.xdestroywindow.window == ours) remake();
+    if (x.type == UnmapNotify && x.xunmap.window == ours) MapAgain(display, ours);
+    if (x.type == MapNotify && x.xmap.window == ours) hold_->refocus();
+    if ((x.type == KeyPress || x.type == KeyRelease) && x.xkey.window == ours) return unknownKey(x);
+    return std::nullopt;
+}
+
+std::optional<InputEvent> WindowBackend::unknownKey(const XEvent& event) {
+    const XKeyEvent& key = event.xkey;
+    // SDL turns the X event into its own key event straight after this one, in the same
+    // queue, unless it knows no key for the code: then the key would be lost, and a saver
+    // would not end on it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        (next.type == SDL_KEYDOWN || next.type == SDL_KEYUP))
+        return std::nullopt;
+    const auto known = std::find(unknownKeys_.begin(), unknownKeys_.end(), key.keycode);
+    if (key.type == KeyPress) {
+        if (known == unknownKeys_.end()) unknownKeys_.push_back(key.keycode);
+    } else {
+        // SDL gives no release for a key that repeats; only the release of a key given here
+        // as pressed is given.
+        if (known == unknownKeys_.end()) return std::nullopt;
+        unknownKeys_.erase(known);
+    }
+    InputEvent input = Event(key.type == KeyPress ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+    input.vk = kVirtualKeyOther;
+    const SDL_Keymod mod = SDL_GetModState();
+    input.shift = (mod & KMOD_SHIFT) != 0;
+    input.ctrl = (mod & KMOD_CTRL) != 0;
+    input.alt = (mod & KMOD_ALT) != 0;
+    return input;
 }
 
 std::optional<int> WindowBackend::upkeep() {
@@ -90,21 +199,58 @@ void WindowBackend::activationKept() {
     if (hold_) hold_->refocus();
 }
 
+void WindowBackend::followPointer(const XEvent& x) {
+    switch (x.type) {
+        case MotionNotify:
+            if (x.xmotion.same_screen) pointer_ = Point{x.xmotion.x_root, x.xmotion.y_root};
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            if (x.xbutton.same_screen) pointer_ = Point{x.xbutton.x_root, x.xbutton.y_root};
+            break;
+        case EnterNotify:
+        case LeaveNotify:
+            if (x.xcrossing.same_screen) pointer_ = Point{x.xcrossing.x_root, x.xcrossing.y_root};
+            break;
+        default: break;
+    }
+}
+
+std::optional<Point> WindowBackend::onScreen(std::uint32_t windowId, Point local) const {
+    // SDL's event came from the X event just followed.
+    if (fullScreen_ && pointer_) return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+    return SdlBackend::onScreen(windowId, local);
+}
+
 Point WindowBackend::cursorPos() const {
     if (auto put = warpPending()) return *put;
+    if (fullScreen_) {
+        // Before the first X event that tells, the server is asked, once.
+        if (!pointer_) {
+            Point at;
+            SDL_GetGlobalMouseState(&at.x, &at.y);
+            pointer_ = at;
+        }
+        return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+    }
     // SDL knows the pointer only while it is over one of its windows.
-    if (SDL_GetMouseFocus() == window_) {
+    if (SDL_GetMouseFocus() == window()) {
         Point point;
         SDL_GetMouseState(&point.x, &point.y);
-        return scale_.toScreen(point);
+        return scale().toScreen(point);
     }
-    return lastMouse_;
+    return lastMouse();
 }
 
 void WindowBackend::setCursorPos(Point point) {
-    const Point host = scale_.toHost(point);
-    SDL_WarpMouseInWindow(window_, host.x, host.y);
-    lastMouse_ = point;
+    const Point host = scale().toHost(point);
+    if (fullScreen_) {
+        pointer_ = Point{origin_.x + host.x, origin_.y + host.y};
+        SDL_WarpMouseGlobal(pointer_->x, pointer_->y);
+    } else {
+        SDL_WarpMouseInWindow(window(), host.x, host.y);
+    }
+    setLastMouse(point);
     warped(point);
 }
 

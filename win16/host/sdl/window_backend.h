@@ -8,14 +8,24 @@
 // resize is followed. With --window it is an ordinary
 // 800 x 600 window instead, with no grab, so that the desktop stays usable while trying things
 // out.
+//
+// Full screen, the pointer is known by its place on the display (the root window's coordinates
+// of each X event), never by its place in the window, so that a window the window manager moves
+// under a still pointer is no move of the pointer.
+//
+// Another client cannot take the full-screen window away while the saver runs: destroyed, it is
+// made again at once; unmapped, it is mapped again, above the others.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/sdl/input_hold.h"
 #include "host/sdl/screen_watch.h"
 #include "host/sdl/sdl_backend.h"
+
+union _XEvent;
 
 namespace win16::host::sdl {
 
@@ -38,13 +48,33 @@ private:
     using SdlBackend::SdlBackend;
     std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
     // Full screen: a change of the screen's size moves and resizes the window over the new span.
-    void systemEvent(const SDL_Event& event) override;
+    // A key that SDL does not know (XF86WLAN, XF86RFKill...) comes from here as a key of its own.
+    std::optional<InputEvent> systemEvent(const SDL_Event& event) override;
+    // The key of X key event `event` when SDL gives none for it.
+    std::optional<InputEvent> unknownKey(const _XEvent& event);
     // Full screen: takes again the grabs that went.
     std::optional<int> upkeep() override;
+    bool lost(const SDL_Event*) const override { return gone_; }
+    // Full screen: where the pointer is on the display, from the X events, whatever the window
+    // manager did with the window.
+    std::optional<Point> onScreen(std::uint32_t windowId, Point local) const override;
+    // The pointer's place on the display (host pixels) as the last X event told it.
+    void followPointer(const _XEvent& event);
+    // Full screen: raises the window, gives it the focus and holds the input for it.
+    void takeOver();
+    // Full screen: the window was destroyed by another client; a new one takes its place.
+    void remake();
 
     bool fullScreen_ = false;
     std::unique_ptr<ScreenWatch> screenWatch_;  // full screen only
     std::unique_ptr<InputHold> hold_;           // full screen only
+    bool gone_ = false;  // the window was destroyed and no new one could be made
+    // Full screen: the screen's top-left corner on the display, where the window was put, and
+    // the pointer there as the X server last told it (root coordinates), or nothing before.
+    Point origin_;
+    mutable std::optional<Point> pointer_;
+    // The X keys pressed that SDL did not know, until they are released.
+    std::vector<unsigned> unknownKeys_;
 };
 
 }  // namespace win16::host::sdl
