@@ -69,8 +69,10 @@ bool DisplayNamed() {
 }
 
 // The sdl host shows the saver on X11 (Xwayland in a Wayland session): SDL's own Wayland driver
-// gives it no surface to draw into. Where both displays are named, SDL is given the X one alone.
+// gives it no surface to draw into. Where both displays are named, SDL is given the X one alone,
+// unless SDL_VIDEODRIVER names the driver to take.
 void SdlOnX11() {
+    if (std::getenv("SDL_VIDEODRIVER")) return;
     if (const char* x = std::getenv("DISPLAY"); x && *x) unsetenv("WAYLAND_DISPLAY");
 }
 
