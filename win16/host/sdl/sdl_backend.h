@@ -21,7 +21,9 @@
 // deadline is followed by was drawn for that deadline, anything else for the time it was drawn.
 // A present that comes too early is kept: the next timer's wake carries it when that comes
 // within a refresh, else waitEvent wakes for it when the refresh is due, so the last frame always
-// reaches the screen and a steady animation wakes the host once per step, never for a present
+// reaches the screen. A timer faster than the refresh is taken on the refresh's own wake
+// (nextRefreshAt): the steps due by then are drawn on it and presented at once, so a steady
+// animation wakes the host once per frame, its frames one refresh apart, never for a present
 // of its own. Where the screen is shown one to one, the layer draws straight into the window's
 // surface (lendScreen), so a present copies nothing; otherwise it converts the rectangles into
 // the surface first.
@@ -74,6 +76,10 @@ public:
     void present() override;
     bool presentHeldAt(std::uint32_t at) const override {
         return screen_ && dirty_.empty() && pacer_.started() && !pacer_.due(at);
+    }
+    std::optional<std::uint32_t> nextRefreshAt(std::uint32_t at) const override {
+        if (!presentHeldAt(at)) return std::nullopt;
+        return pacer_.nextDue(at);
     }
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
     void setCursorVisible(bool visible) override;
