@@ -16,8 +16,9 @@
 
 #include "app/saver_settings.h"
 #include "app/tool_session.h"
-#include "saver/report.h"
+#include "saver/public.h"
 #include "session/inspect.h"
+#include "win16/little_endian.h"
 
 namespace zanto::app {
 
@@ -29,11 +30,6 @@ namespace fs = std::filesystem;
 constexpr UINT kErrorFileNotFound = 2;
 
 std::string Bytes(std::uintmax_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Why OpenFile finds nothing for `name`, with what the user can do about it.
 std::string NotFound(const std::string& name, const host::FileLookup& lookup) {
@@ -94,15 +90,15 @@ struct LoadedSound {
 std::string WaveFormat(std::span<const std::uint8_t> image) {
     std::size_t at = 12;  // "RIFF", the size, "WAVE"
     while (image.size() >= at + 8) {
-        const std::uint32_t length = Le32(image.data() + at + 4);
+        const std::uint32_t length = win16::ReadLe32(image.data() + at + 4);
         if (std::equal(image.data() + at, image.data() + at + 4, "fmt ") && length >= 16 &&
             image.size() - at - 8 >= 16) {
             const std::uint8_t* f = image.data() + at + 8;
-            const unsigned tag = f[0] | f[1] << 8, channels = f[2] | f[3] << 8, bits = f[14] | f[15] << 8;
+            const unsigned tag = win16::ReadLe16(f), channels = win16::ReadLe16(f + 2), bits = win16::ReadLe16(f + 14);
             std::string name = tag == 1 ? "PCM" : tag == 2 ? "Microsoft ADPCM" : "format " + std::to_string(tag);
             return name + ", " + std::to_string(bits) + " bits, " +
                    (channels == 1 ? std::string("mono") : channels == 2 ? "stereo" : std::to_string(channels) + " channels") +
-                   ", " + std::to_string(Le32(f + 4)) + " Hz";
+                   ", " + std::to_string(win16::ReadLe32(f + 4)) + " Hz";
         }
         if (image.size() - at - 8 < length) break;
         at += 8 + length + (length & 1);

@@ -36,7 +36,7 @@
 #include "app/pack_names.h"
 #include "app/pack_reader.h"
 #include "app/tool_session.h"
-#include "saver/zanto.h"
+#include "saver/public.h"
 #include "session/drive_c.h"
 #include "session/inspect.h"
 

@@ -78,10 +78,68 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// The program's modes: the first whose option is given runs, the saver's run when none is.
+// Each brings its lines of --help: those of a host option (with the others), or those of a
+// formation-pack tool, which need no saver running.
+struct Mode {
+    bool (*given)(const zanto::app::Options&);
+    int (*run)(zanto::app::Options&);
+    // The settings of one run name a formation file that must be there before it starts.
+    bool checksFormation;
+    enum Part { HostOption, PackTool } part;
+    const char* help;
+};
+
+int RunHelp(zanto::app::Options&);
+
+int RunImportMode(zanto::app::Options& options) { return zanto::app::RunImport(options, std::cout, std::cerr); }
+
+int RunCheckMode(zanto::app::Options& options) { return zanto::app::RunCheck(options, std::cout, std::cerr); }
+
+int RunVersion(zanto::app::Options&) {
+    // The first line is the man page's header: the version and the date of the build.
+    std::cout << "zanto " << ZANTO_VERSION << " (" << ZANTO_DATE << ")\nmodule " << zanto::kModule.name
+              << ", \"" << win16::host::drive_c::Utf8(zanto::kModule.description) << "\"\n";
+    return 0;
+}
+
+int RunSaver(zanto::app::Options& options);
+
+const Mode kModes[] = {
+    {[](const zanto::app::Options& o) { return o.help; }, RunHelp, false, Mode::HostOption,
+     "  --help, --version\n"},
+    {[](const zanto::app::Options& o) { return o.importFrom.has_value(); }, RunImportMode, false, Mode::PackTool,
+     "  --import ARCHIVE|FOLDER put an LZH or ZIP archive (Shift-JIS names) or a folder\n"
+     "                          into drive C:, where its formation files name their\n"
+     "                          files (else C:\\WINDOWS\\ZANTO); one line for each file;\n"
+     "                          all or nothing, under a lock on drive C:; exit 0 when\n"
+     "                          every file is in place, 1 when one is left out or one\n"
+     "                          its formation names is missing, or nothing is written\n"
+     "                          (a different file of the same name, a full disk, more\n"
+     "                          than 4,096 members)\n"
+     "  --select[=NAME]         with --import: make the pack's formation file (NAME,\n"
+     "                          when it holds several) the current one in control.ini\n"
+     "  --replace               with --import: replace files of the same name and other\n"
+     "                          bytes (without it nothing is written when there are any)\n"},
+    {[](const zanto::app::Options& o) { return o.check; }, RunCheckMode, false, Mode::PackTool,
+     "  --check [FORMATION]     what run mode does with a formation file (a DOS path, a\n"
+     "                          host path with '/', or the current one): one line for\n"
+     "                          each line of the file; exit 0 when it runs as written,\n"
+     "                          1 when something falls back\n"},
+    {[](const zanto::app::Options& o) { return o.version; }, RunVersion, true, Mode::HostOption, ""},
+    {[](const zanto::app::Options&) { return true; }, RunSaver, true, Mode::HostOption, ""},
+};
+
+int RunHelp(zanto::app::Options&) {
+    std::string hostOptions, packTools;
+    for (const Mode& mode : kModes) (mode.part == Mode::HostOption ? hostOptions : packTools) += mode.help;
+    std::cout << zanto::app::HelpText(hostOptions, packTools);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace win16;
     std::string error;
     auto options = zanto::app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) return Fail(error);
@@ -90,45 +148,44 @@ int main(int argc, char** argv) {
         setenv("DISPLAY", options->display->c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
     }
-    if (options->help) {
-        std::cout << zanto::app::HelpText();
-        return 0;
+    for (const Mode& mode : kModes) {
+        if (!mode.given(*options)) continue;
+        // A formation file the saver could not be given is told before anything is shown.
+        if (mode.checksFormation && options->settings.formation &&
+            !zanto::app::FormationSetting("--formation", *options->settings.formation, &error))
+            return Fail(error);
+        return mode.run(*options);
     }
-    if (options->importFrom) return zanto::app::RunImport(*options, std::cout, std::cerr);
-    if (options->check) return zanto::app::RunCheck(*options, std::cout, std::cerr);
-    // A formation file the saver could not be given is told before anything is shown.
-    if (options->settings.formation &&
-        !zanto::app::FormationSetting("--formation", *options->settings.formation, &error))
-        return Fail(error);
-    if (options->version) {
-        // The first line is the man page's header: the version and the date of the build.
-        std::cout << "zanto " << ZANTO_VERSION << " (" << ZANTO_DATE << ")\nmodule " << zanto::kModule.name
-                  << ", \"" << host::drive_c::Utf8(zanto::kModule.description) << "\"\n";
-        return 0;
-    }
+    return 0;  // the saver's run is always given
+}
 
+namespace {
+
+int RunSaver(zanto::app::Options& options) {
+    using namespace win16;
+    std::string error;
     // The backend: as asked, else wayland where WAYLAND_DISPLAY names a compositor, else sdl where
     // a display is there, else headless with a snapshot.
     // Hack mode draws into a given X window, so it is sdl or nothing.
     const host::Bootstrap* bootstrap = &host::kHeadlessBootstrap;
     std::string why;
     std::optional<std::uint32_t> hackWindow;
-    if (options->hackMode()) {
-        hackWindow = zanto::app::HackWindow(*options, std::getenv(zanto::app::kHackWindowVariable), &error);
+    if (options.hackMode()) {
+        hackWindow = zanto::app::HackWindow(options, std::getenv(zanto::app::kHackWindowVariable), &error);
         if (!hackWindow) return Fail(error);
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the window to draw into: " + why);
         bootstrap = &host::kSdlBootstrap;
-    } else if (options->backend == "wayland") {
+    } else if (options.backend == "wayland") {
         if (!host::kWaylandBootstrap.available(&why)) return Fail("no compositor for the wayland backend: " + why);
         bootstrap = &host::kWaylandBootstrap;
-    } else if (options->backend == "sdl") {
+    } else if (options.backend == "sdl") {
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the sdl backend: " + why);
         bootstrap = &host::kSdlBootstrap;
-    } else if (!options->backend && WaylandNamed() && host::kWaylandBootstrap.built) {
+    } else if (!options.backend && WaylandNamed() && host::kWaylandBootstrap.built) {
         // A Wayland session runs the saver on the compositor itself, not through Xwayland.
         if (!host::kWaylandBootstrap.available(&why)) return Fail(why);
         bootstrap = &host::kWaylandBootstrap;
-    } else if (!options->backend) {
+    } else if (!options.backend) {
         if (host::kSdlBootstrap.available(&why)) {
             bootstrap = &host::kSdlBootstrap;
         } else if (DisplayNamed()) {
@@ -136,33 +193,33 @@ int main(int argc, char** argv) {
             // run unseen (and write a snapshot the user never asked for).
             return Fail(why);
         } else {
-            if (!options->snapshot) options->snapshot = "zanto.png";
+            if (!options.snapshot) options.snapshot = "zanto.png";
             std::cerr << "zanto: no display (" << why << "); running headless, the screen goes to "
-                      << options->snapshot->string() << "\n";
+                      << options.snapshot->string() << "\n";
         }
     }
     bool headless = bootstrap == &host::kHeadlessBootstrap;
 
-    const std::filesystem::path driveC = options->root ? *options->root : zanto::app::DefaultDriveC();
+    const std::filesystem::path driveC = options.root ? *options.root : zanto::app::DefaultDriveC();
     host::BackendOptions backendOptions;
-    backendOptions.scale = zanto::app::ChosenScale(options->scale, driveC, std::cerr);
-    backendOptions.window = options->window;
-    backendOptions.screen = {options->screenWidth, options->screenHeight};
-    if (options->script) backendOptions.script = options->script->string();
+    backendOptions.scale = zanto::app::ChosenScale(options.scale, driveC, std::cerr);
+    backendOptions.window = options.window;
+    backendOptions.screen = {options.screenWidth, options.screenHeight};
+    if (options.script) backendOptions.script = options.script->string();
     backendOptions.hostWindow = hackWindow;
     if (res_window_icon_rgba_size == std::size_t{kWindowIconSize} * kWindowIconSize * 4)
         backendOptions.icon = {kWindowIconSize, {res_window_icon_rgba, res_window_icon_rgba_size}};
     // Only the running saver covers the screen; its settings are windows on the desktop.
-    backendOptions.desktopWindows = !hackWindow && !zanto::app::IsRunCommand(options->commandLine);
+    backendOptions.desktopWindows = !hackWindow && !zanto::app::IsRunCommand(options.commandLine);
     auto backend = bootstrap->create(backendOptions, &error);
     if (!backend) return Fail(error);
 
     host::SessionConfig config;
     config.driveC = driveC;
     config.programDir = ProgramDir();
-    config.runFor = options->runFor;
+    config.runFor = options.runFor;
     if (headless && !config.runFor) config.runFor = kHeadlessRunFor;
-    if (options->trace) config.tracePath = *options->trace;
+    if (options.trace) config.tracePath = *options.trace;
     std::error_code ec;
     std::filesystem::create_directories(config.driveC, ec);
     if (!host::StartSession(std::move(backend), config, &error)) return Fail(error);
@@ -176,10 +233,10 @@ int main(int argc, char** argv) {
     std::optional<InstanceLock> lock;
     if (!hackWindow) lock.emplace(config.driveC);
     HINSTANCE instance = host::LoadModule(zanto::kModule);
-    if (!zanto::app::OverrideSettings(options->settings, instance, &error)) return Fail(error);
+    if (!zanto::app::OverrideSettings(options.settings, instance, &error)) return Fail(error);
     HINSTANCE previous =
         lock && lock->otherRunning() ? HINSTANCE(static_cast<WORD>(instance.value() + 16)) : HINSTANCE();
-    std::string commandLine = host::drive_c::Cp932(options->commandLine).value_or(options->commandLine);
+    std::string commandLine = host::drive_c::Cp932(options.commandLine).value_or(options.commandLine);
 
     // The snapshot shows the screen as the run ends: before teardown when the session is asked
     // to end (--run-for, a script's quit, a signal), else as the module left it; each pixel as
@@ -187,10 +244,10 @@ int main(int argc, char** argv) {
     auto snapshot = [&] {
         std::string why;
         const host::PixelScale scale(host::CurrentBackend().pixelScale());
-        if (!options->snapshot) return;
+        if (!options.snapshot) return;
         const bool written = scale.factor() == 1
-                                 ? host::WritePng(host::Screen(), *options->snapshot, &why)
-                                 : host::WritePng(host::ScaledScreen(host::Screen(), scale), *options->snapshot, &why);
+                                 ? host::WritePng(host::Screen(), *options.snapshot, &why)
+                                 : host::WritePng(host::ScaledScreen(host::Screen(), scale), *options.snapshot, &why);
         if (!written) std::cerr << "zanto: " << why << "\n";
     };
     host::SetBeforeEnd(snapshot);
@@ -225,3 +282,5 @@ int main(int argc, char** argv) {
     host::EndSession();
     return exitCode;
 }
+
+}  // namespace

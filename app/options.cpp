@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host/scale.h"
+#include "saver/public.h"
 
 namespace zanto::app {
 namespace {
@@ -37,11 +38,8 @@ bool ParseScreen(std::string_view text, int* width, int* height) {
 
 }  // namespace
 
-// As the saver reads its command line.
-bool IsRunCommand(std::string_view line) {
-    if (line.size() == 2 && (line[0] == '/' || line[0] == '-')) line.remove_prefix(1);
-    return line == "s" || line == "S";
-}
+// As the saver reads its command line (its ASCII letters are the same in UTF-8 and CP932).
+bool IsRunCommand(std::string_view line) { return zanto::CommandMode(std::string(line).c_str()) == zanto::MODE_RUN; }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options options;
@@ -194,7 +192,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return options;
 }
 
-std::string HelpText() {
+std::string HelpText(std::string_view modeOptions, std::string_view packTools) {
     return "Usage: zanto [HOST OPTIONS] [COMMAND LINE]\n"
            "\n"
            "A formation of cars runs across a black screen, pass after pass, with a sound.\n"
@@ -226,25 +224,10 @@ std::string HelpText() {
            "                          Scale= in control.ini's [ScreenSaver.Zanto], else auto;\n"
            "                          headless, --screen is the surface and script points\n"
            "                          are its pixels\n"
-           "  --help, --version\n"
+           + std::string(modeOptions) +
            "\n"
            "Formation packs (no saver runs; drive C: is --root's or the default):\n"
-           "  --import ARCHIVE|FOLDER put an LZH or ZIP archive (Shift-JIS names) or a folder\n"
-           "                          into drive C:, where its formation files name their\n"
-           "                          files (else C:\\WINDOWS\\ZANTO); one line for each file;\n"
-           "                          all or nothing, under a lock on drive C:; exit 0 when\n"
-           "                          every file is in place, 1 when one is left out or one\n"
-           "                          its formation names is missing, or nothing is written\n"
-           "                          (a different file of the same name, a full disk, more\n"
-           "                          than 4,096 members)\n"
-           "  --select[=NAME]         with --import: make the pack's formation file (NAME,\n"
-           "                          when it holds several) the current one in control.ini\n"
-           "  --replace               with --import: replace files of the same name and other\n"
-           "                          bytes (without it nothing is written when there are any)\n"
-           "  --check [FORMATION]     what run mode does with a formation file (a DOS path, a\n"
-           "                          host path with '/', or the current one): one line for\n"
-           "                          each line of the file; exit 0 when it runs as written,\n"
-           "                          1 when something falls back\n"
+           + std::string(packTools) +
            "\n"
            "Hack mode, for xscreensaver and the lockers that speak its protocol (run mode in\n"
            "their window; they own input and locking, so no key or pointer reaches the saver).\n"

@@ -78,7 +78,9 @@ bool IsRunCommand(std::string_view line);
 // Parses the arguments after the program name; nothing (with `error` set) for a bad option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
-std::string HelpText();
+// --help's text; `modeOptions` (the lines of the options that choose another mode than a run)
+// ends the host options, `packTools` (the lines of the formation-pack tools) is their part.
+std::string HelpText(std::string_view modeOptions, std::string_view packTools);
 
 // An X window id as lockers write it: hexadecimal with 0x (or 0X), or decimal; nothing for
 // anything else, for 0 and for values beyond 32 bits.

@@ -7,7 +7,12 @@
 // - a deleted key or section reads as missing;
 // - every part of the file outside the section edited survives byte for byte, in order;
 // - every other section's keys read the same values as before;
-// - only text that cannot read back is refused.
+// - only text that cannot read back is refused;
+// - the same file read and edited line by line (as a file too large to keep is) gives the same
+//   values, lists, edit results and bytes.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "kernel/profile.h"
+#include "kernel/profile_stream.h"
 
 namespace {
 
@@ -99,6 +105,33 @@ void CheckSiblingsSurvive(std::string_view before, std::string_view after, std::
     }
 }
 
+bool Append(void* context, std::string_view bytes) {
+    static_cast<std::string*>(context)->append(bytes);
+    return true;
+}
+
+// The streamed reader and editor agree with the whole-file ones on `file` (whose lines are all
+// shorter than the text the streamed reader keeps). A file beginning with a byte-order mark is
+// left out: only the streamed reader drops it (such a file is never written).
+void CheckStreamed(std::string_view file, std::string_view section, std::string_view key, std::string_view value,
+                   std::uint8_t operation) {
+    if (file.starts_with("\xEF\xBB\xBF")) return;
+    const int fd = ::memfd_create("profile", 0);
+    Require(fd >= 0 && ::write(fd, file.data(), file.size()) == static_cast<ssize_t>(file.size()));
+    Require(profile::StreamFindValue(fd, section, key).value == profile::FindValue(file, section, key));
+    Require(profile::StreamListNames(fd, &section, SIZE_MAX - 2).names == profile::ListKeys(file, section));
+    Require(profile::StreamListNames(fd, nullptr, SIZE_MAX - 2).names == profile::ListSections(file));
+    const profile::EditResult whole = operation % 3 == 0   ? profile::WriteValue(file, section, key, value)
+                                      : operation % 3 == 1 ? profile::DeleteKey(file, section, key)
+                                                           : profile::DeleteSection(file, section);
+    std::string out;
+    const profile::StreamedEdit streamed = profile::StreamEdit(
+        fd, section, operation % 3 == 2 ? nullptr : &key, operation % 3 == 0 ? &value : nullptr, Append, &out);
+    Require(!streamed.failed && streamed.status == whole.status);
+    if (whole.status == profile::EditStatus::Changed) Require(out == whole.bytes);
+    ::close(fd);
+}
+
 std::string PickName(std::string_view given, const std::vector<std::string>& names,
                      std::uint8_t choice) {
     if (names.empty() || (choice & 0x80) == 0) return std::string(given);
@@ -125,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PickName(givenKey, keys ? *keys : std::vector<std::string>{}, static_cast<std::uint8_t>(choice << 1));
 
     CheckReader(file, section, key);
+    CheckStreamed(file, section, key, value, operation);
 
     switch (operation % 3) {
         case 0: {

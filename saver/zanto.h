@@ -70,9 +70,7 @@ void ResetSaverState();
 void GetIniEntries();
 void GetIniSettings();
 void WriteProfileInt(win16::LPCSTR szSection, win16::LPCSTR szKey, win16::SHORT i);
-// Makes szFile (a DOS path of at most 259 bytes) the formation file of the next run, as the
-// settings dialog stores it; FALSE when control.ini cannot be written.
-win16::BOOL WriteFormationSetting(win16::LPCSTR szFile);
+// WriteFormationSetting, the formation file of the next run, is in saver/public.h.
 
 // ---- The animation ------------------------------------------------------------------------
 

@@ -20,6 +20,12 @@ static void StartModule(HINSTANCE hInstance) {
     LoadString(hMainInstance, IDS_APPNAME, szAppName, sizeof(szAppName));
 }
 
+SHORT CommandMode(LPCSTR lpszCmdLine) {
+    if (!lstrcmpi(lpszCmdLine, "/s") || !lstrcmpi(lpszCmdLine, "-s") || !lstrcmpi(lpszCmdLine, "s")) return MODE_RUN;
+    if (!lstrcmpi(lpszCmdLine, "/c") || !lstrcmpi(lpszCmdLine, "-c") || !lstrcmpi(lpszCmdLine, "c")) return MODE_CONFIGURE;
+    return MODE_CONFIGURE_ALONE;
+}
+
 void InitForTools(HINSTANCE hInstance) {
     StartModule(hInstance);
     GetIniEntries();
@@ -43,7 +49,8 @@ SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmd
         _fnNextMsgFilterHookFunc = SetWindowsHook(WH_MSGFILTER, reinterpret_cast<HOOKPROC>(fpMessageFilter));
     }
 
-    if (!lstrcmpi(lpszCmdLine, "/s") || !lstrcmpi(lpszCmdLine, "-s") || !lstrcmpi(lpszCmdLine, "s")) {
+    const SHORT nMode = CommandMode(lpszCmdLine);
+    if (nMode == MODE_RUN) {
         if (AppInit(hInstance, hPrevInstance, cmdShow, lpszCmdLine)) {
             while (GetMessage(&msg, HWND(), 0, 0)) {
                 TranslateMessage(&msg);
@@ -51,7 +58,7 @@ SHORT PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmd
             }
             nExit = static_cast<SHORT>(msg.wParam);
         }
-    } else if (!lstrcmpi(lpszCmdLine, "/c") || !lstrcmpi(lpszCmdLine, "-c") || !lstrcmpi(lpszCmdLine, "c")) {
+    } else if (nMode == MODE_CONFIGURE) {
         nExit = DoConfigureDialog(hInstance, TRUE);
     } else {
         nExit = DoConfigureDialog(hInstance, FALSE);

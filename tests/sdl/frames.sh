@@ -111,6 +111,22 @@ type_into "$dialog" Escape || fail "the dialog lost the keyboard to its menu"
 await_popups 0 || fail "Esc left the system menu open"
 kill -0 "$pid" 2>/dev/null || fail "Esc in the system menu ended the dialog"
 
+# Move, the system menu's first item, by the keyboard: 8 pixels an arrow key, Enter ends it;
+# Escape puts the dialog back.
+type_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
+await_popups 1 || fail "Alt+Space opened no menu"
+xdotool key Return Right Right Down Return
+sleep 0.5
+set -- $(place "$dialog")
+[ "$1 $2" = "$((x + 16)) $((y + 8))" ] || fail "Move with Right, Right, Down left the dialog at $1,$2 (from $x,$y)"
+x=$1 y=$2
+type_into "$dialog" alt+space || fail "the dialog lost the keyboard after Move"
+await_popups 1 || fail "Alt+Space opened no menu after Move"
+xdotool key Return Left Up Escape
+sleep 0.5
+set -- $(place "$dialog")
+[ "$1 $2" = "$x $y" ] || fail "Escape did not put the dialog back: at $1,$2, not $x,$y"
+
 type_into "$dialog" alt+space || fail "the dialog does not have the keyboard"
 await_popups 1 || fail "Alt+Space opened no menu"
 menu=$(windows | grep ' ZANTO$' | head -n 1 | cut -d' ' -f1)

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The sdl host on a real display ends the saver on real input: a key press, a mouse movement of
 # more than three pixels, the keys the platform's keyboard did not have (the Windows key, a
-# media key), the side buttons and the wheel. Each run must end by itself well before its
-# --run-for.
+# media key, laptop keys that SDL has no key for), the side buttons, the wheel and the sideways
+# wheel. Each run must end by itself well before its --run-for.
 #
 # The pointer stays where the user left it when the saver starts, and a click leaves it one
 # pixel right of and one above where it was pressed (the saver's cursor nudge).
@@ -67,6 +67,12 @@ try windows-key key super || fail=1
 try media-key key XF86AudioPlay || fail=1
 try side-button click 8 || fail=1
 try wheel click 5 || fail=1
+# The sideways wheel (a touchpad's sideways scroll) and laptop keys that SDL has no key for.
+try wheel-left click 6 || fail=1
+try wheel-right click 7 || fail=1
+for key in XF86WLAN XF86TouchpadToggle XF86RFKill XF86Battery XF86Bluetooth; do
+    try "$key" key "$key" || fail=1
+done
 # A click where the pointer rests (a move there first would end the saver by itself).
 xdotool mousemove --sync 500 400
 try click click 1 || fail=1

@@ -95,10 +95,12 @@ end=$(($(date +%s) + 3))
 while [ "$(date +%s)" -lt "$end" ]; do
     kill -0 "$pid" 2>/dev/null || break
     covered || problem "desktop pixels showed while the saver ran: $(tr '\n' ' ' <"$work/left.txt")"
+    # On the outputs covered: mostly black, and which show cars.
     while read -r name w h _; do
+        grep -qx "$name 0" "$work/left.txt" || continue
         lit=$(count_lit "$work/now-$name.png")
         [ $((lit * 2)) -lt $((w * h)) ] || problem "output $name is not mostly black ($lit of $((w * h)) pixels lit)"
-        grep -qx "$name 0" "$work/left.txt" && [ "$lit" -gt 0 ] && echo "$name" >>"$work/lit.txt"
+        [ "$lit" -gt 0 ] && echo "$name" >>"$work/lit.txt"
     done <"$work/outputs.txt"
     shots=$((shots + 1))
 done
@@ -116,8 +118,10 @@ else
     start run2
     await_for 5 covered || problem "the second run never covered every output"
     sleep 0.3
-    alive_before "pointer motion" && { move_pointer 20 0 || problem "the pointer could not be moved"; } &&
-        ended_by "pointer motion"
+    # A hand on the mouse: motion events in a row (the saver measures from the first).
+    alive_before "pointer motion" &&
+        { { move_pointer 10 0 && sleep 0.1 && move_pointer 10 5 && sleep 0.1 && move_pointer 10 5; } ||
+            problem "the pointer could not be moved"; } && ended_by "pointer motion"
 fi
 # A third run: the compositor moves every surface under the still pointer (sway and mutter: the
 # outputs trade places; sway: then adds an output, which is covered too). It comes last, as

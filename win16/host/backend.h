@@ -58,7 +58,7 @@ struct InputEvent {
         MouseMove,     // position
         ButtonDown,    // button, position
         ButtonUp,
-        Wheel,         // wheel (notches, positive away from the user), position of the pointer
+        Wheel,         // wheel and sideways (notches), position of the pointer
         Activate,      // the host window gained the focus
         Deactivate,    // the host window lost the focus
         CloseRequest,  // the window manager asks to close the window
@@ -74,6 +74,9 @@ struct InputEvent {
     Point position;
     // Wheel: notches turned; positive away from the user (to scroll up), negative towards.
     int wheel = 0;
+    // Wheel: notches turned sideways (a tilted wheel, a touchpad's sideways scroll); positive
+    // to the right.
+    int sideways = 0;
     std::string text;
     // Activate, CloseRequest, Moved: the top-level window they are for (its handle value) when
     // the host shows each in a window of its own; 0 for the module as a whole. Moved gives in

@@ -93,9 +93,6 @@ void TellFailedWrites() {
         return;
     g_toldWindow = told.window;
 
-    std::string text = told.stored.empty() ? Cp932("設定を保存できませんでした。\n\n")
-                                           : Cp932("設定の一部を保存できませんでした。\n\n");
-    text += told.file + ": " + ReasonInJapanese(told.reason) + "\n\n";
     // An entry stored by one write and refused by a later one is not as the dialog showed it.
     std::vector<std::string> stored;
     for (const std::string& name : told.stored) {
@@ -103,6 +100,9 @@ void TellFailedWrites() {
         for (const std::string& l : told.lost) lost = lost || l == name;
         if (!lost) stored.push_back(name);
     }
+    std::string text = stored.empty() ? Cp932("設定を保存できませんでした。\n\n")
+                                      : Cp932("設定の一部を保存できませんでした。\n\n");
+    text += told.file + ": " + ReasonInJapanese(told.reason) + "\n\n";
     if (stored.empty()) {
         text += Cp932("変更は保存されず、パスワードとパスワードによる保護も前のままです。");
     } else {

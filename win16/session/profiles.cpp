@@ -14,8 +14,11 @@ std::optional<Value> ReadValue(const std::filesystem::path& driveC, std::string_
         kernel::ResolveDosPathOn(std::filesystem::absolute(driveC).lexically_normal(), dosFile, kernel::PathUse::Existing);
     if (file.error != kernel::PathError::None) return std::nullopt;
     const kernel::profile::FileBytes bytes = kernel::profile::ReadProfileFile(file.host);
-    if (bytes.status != kernel::profile::FileStatus::Read) return std::nullopt;
-    std::optional<std::string> value = kernel::profile::FindValue(*bytes.bytes, section, key);
+    std::optional<std::string> value;
+    if (bytes.status == kernel::profile::FileStatus::Read)
+        value = kernel::profile::FindValue(*bytes.bytes, section, key);
+    else if (bytes.status == kernel::profile::FileStatus::Large)  // too large to keep: line by line
+        value = kernel::profile::StreamFindValue(bytes.stream->get(), section, key).value;
     if (!value) return std::nullopt;
     return Value{file.host, std::move(*value)};
 }

@@ -71,6 +71,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                     // A Close item that the program disabled in the system menu closes nothing.
                     if (user::SystemCommandEnabled(*w, SC_CLOSE)) SendMessage(window, WM_CLOSE, 0, 0);
                     break;
+                case SC_MOVE:
+                    if (!w->isChild() && user::SystemCommandEnabled(*w, SC_MOVE)) user::TrackKeyboardMove(window);
+                    break;
                 case SC_NEXTWINDOW:
                 case SC_PREVWINDOW: {
                     // The next (or previous) top-level window that can take the activation.
@@ -92,7 +95,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                         PostMessage(window, WM_SYSCOMMAND, command, 0);
                     break;
                 default:
-                    break;  // the task list, sizing and the rest have nothing to do here
+                    break;  // the task list (grayed), sizing and the rest have nothing to do here
             }
             return 0;
         case WM_NCLBUTTONDOWN:

@@ -58,7 +58,8 @@ std::vector<MenuItem> DefaultItems(DWORD style) {
     items.push_back({0, MF_SEPARATOR, {}});
     items.push_back(Item(SC_CLOSE, "クローズ(&C)\tAlt+F4"));
     items.push_back({0, MF_SEPARATOR, {}});
-    items.push_back(Item(SC_TASKLIST, "タスク リスト(&W)...\tCtrl+Esc"));
+    // There is no task list to switch with: the item is there, grayed.
+    items.push_back(Item(SC_TASKLIST, "タスク リスト(&W)...\tCtrl+Esc", true));
     return items;
 }
 
@@ -76,6 +77,7 @@ MenuItem* FindItem(HMENU menu, UINT item, UINT flags) {
 constexpr const char* kPopupClass = "#32768";
 constexpr int kItemHeight = 20;
 constexpr int kSeparatorHeight = 8;
+constexpr int kBottomSpace = 4;   // below the last item, above the border
 constexpr int kCheckSpace = 16;   // left of the text, where a check mark would go
 constexpr int kRightSpace = 16;
 constexpr int kAcceleratorGap = 24;
@@ -226,7 +228,7 @@ WORD TrackSystemMenu(HWND window, bool keyboard) {
     const int x = parts.systemMenu.empty() ? w->rect.left : parts.systemMenu.left;
     const int y = parts.systemMenu.empty() ? w->rect.top : parts.systemMenu.bottom + 1;
     HWND popup = CreateWindowEx(0, kPopupClass, "", WS_POPUP | WS_BORDER, static_cast<SHORT>(x), static_cast<SHORT>(y),
-                                static_cast<SHORT>(width), static_cast<SHORT>(height + 2), window, HMENU(),
+                                static_cast<SHORT>(width), static_cast<SHORT>(height + kBottomSpace + 2), window, HMENU(),
                                 w->instance, nullptr);
     Window* p = Find(popup);
     if (!p) return 0;
@@ -304,6 +306,59 @@ WORD TrackSystemMenu(HWND window, bool keyboard) {
     if (GetCapture() == popup) ReleaseCapture();
     if (IsWindow(popup)) DestroyWindow(popup);
     return chosen;
+}
+
+namespace {
+constexpr int kMoveStep = 8;  // pixels an arrow key moves a window
+}  // namespace
+
+void TrackKeyboardMove(HWND window) {
+    Window* w = Find(window);
+    if (!w || w->isChild()) return;
+    const Rect start = w->rect;
+    auto moveTo = [&](int x, int y) {
+        SetWindowPos(window, HWND(), static_cast<SHORT>(x), static_cast<SHORT>(y), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    for (bool done = false; !done;) {
+        MSG msg;
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(static_cast<SHORT>(msg.wParam));  // for the loops outside
+            break;
+        }
+        if (!(w = Find(window))) break;
+        if (CallMsgFilter(&msg, MSGF_MENU)) continue;
+        switch (msg.message) {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                switch (msg.wParam) {
+                    case VK_LEFT: moveTo(w->rect.left - kMoveStep, w->rect.top); break;
+                    case VK_RIGHT: moveTo(w->rect.left + kMoveStep, w->rect.top); break;
+                    case VK_UP: moveTo(w->rect.left, w->rect.top - kMoveStep); break;
+                    case VK_DOWN: moveTo(w->rect.left, w->rect.top + kMoveStep); break;
+                    case VK_RETURN: done = true; break;
+                    case VK_ESCAPE:
+                        moveTo(start.left, start.top);  // put back
+                        done = true;
+                        break;
+                    default: break;
+                }
+                break;
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+            case WM_CHAR:
+            case WM_SYSCHAR:
+                break;  // keys are the move's while it lasts
+            case WM_LBUTTONDOWN:
+            case WM_RBUTTONDOWN:
+                done = true;  // a click ends it where it is
+                break;
+            default:
+                DispatchMessage(&msg);
+                break;
+        }
+        if (GetActiveWindow() != window) done = true;
+    }
 }
 
 void DestroySystemMenu(Window& w) {

@@ -169,11 +169,11 @@ constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
 void Translate(const host::InputEvent& e);
 
 // Win16 has no wheel: a notch scrolls the window under the pointer by lines, as its scroll bar's
-// arrows would. Where nothing there scrolls, the wheel is a press of the middle button, so a
-// window that ends on any button (the saver's) ends on the wheel too.
+// arrows would. Where nothing there scrolls, and for every sideways notch, the wheel is a press
+// of the middle button, so a window that ends on any button (the saver's) ends on the wheel too.
 void TranslateWheel(const host::InputEvent& e) {
-    if (e.wheel == 0) return;
-    HWND target = WheelTarget(e.position);
+    if (e.wheel == 0 && e.sideways == 0) return;
+    HWND target = e.wheel != 0 ? WheelTarget(e.position) : HWND();
     if (!target) {
         host::InputEvent press = e;
         press.button = host::MouseButton::Middle;

@@ -110,6 +110,9 @@ CaptionParts CaptionOf(const Window& w);
 // until an item is chosen or the menu is left; `keyboard`: opened by a key, so the first item
 // is highlighted. Returns the command chosen, 0 for none.
 WORD TrackSystemMenu(HWND window, bool keyboard);
+// The system menu's Move by the keyboard: each arrow key moves the window by 8 pixels, Enter
+// (or a click) ends the move, Escape puts the window back where it was.
+void TrackKeyboardMove(HWND window);
 // Whether the window's system menu leaves the command enabled (TRUE without a system menu).
 bool SystemCommandEnabled(Window& w, WORD command);
 

@@ -57,6 +57,10 @@ TEST(AutoScaleTest, FollowsTheDensityThenTheDesktopThenTheDisplayThenTheRows) {
         {1.0, none, none, {1920, 1080}, 1},
         {1.0, none, none, {2560, 1440}, 1},
         {1.0, none, none, {1280, 720}, 1},
+        {1.0, none, none, {3840, 2159}, 1},  // the boundaries: a whole 1080 rows more for each step
+        {1.0, none, none, {1920, 3239}, 2},
+        {1.0, none, none, {1920, 3240}, 3},
+        {1.0, none, none, {640, 1079}, 1},
         {1.0, none, none, {7680, 4320}, 4},
         {1.0, none, none, {16384, 16384}, 8},
         {1.0, 0.0, 0.0, {3840, 2160}, 2},       // a screen of no physical size

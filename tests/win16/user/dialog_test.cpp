@@ -522,6 +522,56 @@ TEST_F(DialogTest, ADialogBoxDisablesItsOwnerFirstAndGivesItBackTheFocusBeforeIt
     EXPECT_EQ(GetFocus(), owner);
 }
 
+// The system menu: Move by the keyboard moves the window 8 pixels an arrow key, Enter ends the
+// move and Escape puts the window back; Task List, which has no task list to show, is grayed;
+// the menu ends 4 pixels above its bottom border.
+TEST_F(DialogTest, TheSystemMenusMoveGoesByTheArrowKeysAndTaskListIsGrayed) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "MoveMe";
+    ASSERT_TRUE(RegisterClass(&wc));
+    static HWND w;
+    w = CreateWindow("MoveMe", "Move", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 80, 200, 100, HWND(),
+                     HMENU(), HINSTANCE(), nullptr);
+    ASSERT_EQ(GetFocus(), w);
+    EXPECT_TRUE(GetMenuState(GetSystemMenu(w, FALSE), SC_TASKLIST, MF_BYCOMMAND) & MF_GRAYED);
+    static RECT menu;
+    menu = RECT{};
+    SetWindowsHook(WH_MSGFILTER, [](SHORT code, WPARAM, LPARAM) -> LRESULT {
+        if (code == MSGF_MENU && GetWindow(w, GW_HWNDFIRST) != w) GetWindowRect(GetWindow(w, GW_HWNDFIRST), &menu);
+        return 0;
+    });
+    key(VK_SPACE, false, true);  // the system menu, Move highlighted
+    key(VK_RETURN);              // Move
+    key(VK_RIGHT);
+    key(VK_RIGHT);
+    key(VK_DOWN);
+    key(VK_RETURN);              // ends the move at 116, 88
+    key(VK_SPACE, false, true);
+    key('M');                    // Move by its mnemonic
+    key(VK_LEFT);
+    key(VK_UP);
+    key(VK_UP);
+    key(VK_ESCAPE);              // put back
+    MSG m;
+    for (int t = 0; t < 400; ++t) {
+        while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        backend().advanceBy(1);
+    }
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 116);
+    EXPECT_EQ(r.top, 88);
+    EXPECT_EQ(r.right - r.left, 200);
+    // Move, a separator, Close, a separator, Task List (20 + 8 + 20 + 8 + 20), 4 below, and the
+    // border.
+    EXPECT_EQ(menu.bottom - menu.top, 82);
+    EXPECT_EQ(GetActiveWindow(), w);
+}
+
 // The dialog manager's keys on a plain overlapped window with buttons, as a program that calls
 // IsDialogMessage in its own loop has them.
 class PlainWindowDialogKeysTest : public DialogTest {

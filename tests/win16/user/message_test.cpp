@@ -82,6 +82,69 @@ TEST_F(MessageTest, PaintComesBeforeAnOverdueTimer) {
     EXPECT_EQ(pump(2), (Lines{"dispatched w WM_PAINT", "dispatched w WM_TIMER 1"}));
 }
 
+// Two timers due at the same moment tick in the order they were set, whatever their ids, and
+// keep that order at each later tick.
+TEST_F(MessageTest, TimersDueTogetherTickInTheOrderTheyWereSet) {
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    pump(1);  // the first painting
+    SetTimer(w, 9, 10, nullptr);
+    SetTimer(w, 3, 10, nullptr);
+    SetTimer(w, 5, 20, nullptr);
+    backend().advanceTo(10);
+    EXPECT_EQ(pump(2), (Lines{"dispatched w WM_TIMER 9", "dispatched w WM_TIMER 3"}));
+    backend().advanceTo(20);
+    EXPECT_EQ(pump(3), (Lines{"dispatched w WM_TIMER 9", "dispatched w WM_TIMER 3", "dispatched w WM_TIMER 5"}));
+}
+
+// A host event that gives no input message but posts one (the window manager's close button
+// posts SC_CLOSE to the active window) is taken by the same PeekMessage: the loop goes round
+// again after such an event.
+TEST_F(MessageTest, AnEventThatPostsIsTakenByTheSamePeek) {
+    HWND w = make("w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    pump(1);  // the first painting: nothing else is waiting
+    MSG m;
+    ASSERT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
+    host::InputEvent close;
+    close.kind = host::InputEvent::Kind::CloseRequest;
+    backend().queueInput(close);
+    ASSERT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>(SC_CLOSE));
+}
+
+// The queues hold 1024 messages: a post past them is refused until one is taken, and a spin of
+// the wheel of many notches fills the input queue with 1023 lines and its end.
+TEST_F(MessageTest, TheQueuesHoldAThousandAndTwentyFourMessages) {
+    HWND w = make("w", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100);
+    pump(1);
+    for (int i = 0; i < 1024; ++i) ASSERT_TRUE(PostMessage(w, WM_USER + 1, static_cast<WPARAM>(i), 0)) << i;
+    EXPECT_FALSE(PostMessage(w, WM_USER + 1, 1024, 0));
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_TRUE(PostMessage(w, WM_USER + 1, 1025, 0));
+    EXPECT_FALSE(PostMessage(w, WM_USER + 1, 1026, 0));
+    int posted = 0;
+    WPARAM last = 0;
+    while (PeekMessage(&m, HWND(), WM_USER + 1, WM_USER + 1, PM_REMOVE)) ++posted, last = m.wParam;
+    EXPECT_EQ(posted, 1024);
+    EXPECT_EQ(last, 1025u);
+
+    host::InputEvent spin;
+    spin.kind = host::InputEvent::Kind::Wheel;
+    spin.wheel = -2000;
+    spin.position = {50, 50};
+    backend().queueInput(spin);
+    int lines = 0, ends = 0;
+    while (PeekMessage(&m, HWND(), WM_VSCROLL, WM_VSCROLL, PM_REMOVE)) {
+        if (m.wParam == SB_LINEDOWN) ++lines;
+        if (m.wParam == SB_ENDSCROLL) ++ends;
+    }
+    EXPECT_EQ(lines, 1023);
+    EXPECT_EQ(ends, 1);
+}
+
 // Messages are taken in the order they were posted, each kind after the other kinds above it.
 TEST_F(MessageTest, PostedMessagesKeepTheirOrderAheadOfInput) {
     HWND a = make("a", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);

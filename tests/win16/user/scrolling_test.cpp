@@ -113,6 +113,32 @@ TEST_F(ScrollingTest, WhereNothingScrollsTheWheelIsAMiddleButtonPress) {
                                 "dispatched frame WM_MBUTTONUP", "sent frame WM_MBUTTONUP"}));
 }
 
+TEST_F(ScrollingTest, ASidewaysNotchIsAMiddleButtonPressEvenOverAList) {
+    HWND l = list(20, WS_BORDER | WS_VSCROLL, kListX, kListY, kListWidth, kListHeight);
+    make("plain", WS_CHILD | WS_VISIBLE, 200, 200, 100, 100, frame);
+    log().take();
+    for (int sideways : {1, -1}) {
+        host::InputEvent e;
+        e.kind = Kind::Wheel;
+        e.position = {250, 250};
+        e.sideways = sideways;
+        backend().queueInput(e);
+        pump();
+    }
+    EXPECT_EQ(log().take(), (std::vector<std::string>{
+                                "dispatched plain WM_MBUTTONDOWN", "sent plain WM_MBUTTONDOWN",
+                                "dispatched plain WM_MBUTTONUP", "sent plain WM_MBUTTONUP",
+                                "dispatched plain WM_MBUTTONDOWN", "sent plain WM_MBUTTONDOWN",
+                                "dispatched plain WM_MBUTTONUP", "sent plain WM_MBUTTONUP"}));
+    host::InputEvent over;
+    over.kind = Kind::Wheel;
+    over.position = {40, 60};
+    over.sideways = 1;
+    backend().queueInput(over);
+    pump();
+    EXPECT_EQ(Top(l), 0);  // the list does not scroll
+}
+
 TEST_F(ScrollingTest, TheWheelScrollsTheDroppedListOfAComboBox) {
     // The field is 22 high; the list below it has room for 5 rows of the 20 items.
     HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 150, 10, 100,

@@ -22,7 +22,7 @@ std::unique_ptr<AdoptedBackend> AdoptedBackend::Open(std::unique_ptr<SdlSubsyste
         if (error) *error = std::string("SDL cannot adopt the window: ") + SDL_GetError();
         return nullptr;
     }
-    backend->window_ = window;
+    backend->adoptWindow(window);
     // SDL wakes a wait for events with an X message to its newest window whenever another
     // thread queues an event; here that window is the locker's (a stray message to another
     // program, or an X error once it is gone). The only events other threads queue are the
@@ -39,7 +39,7 @@ std::unique_ptr<AdoptedBackend> AdoptedBackend::Open(std::unique_ptr<SdlSubsyste
 AdoptedBackend::~AdoptedBackend() {
     // The adopted window stays; SDL only lets go of it, while X errors about it (it may be
     // gone) are still taken as such.
-    if (window_) SDL_DestroyWindow(window_);
+    if (window()) SDL_DestroyWindow(window());
     foreign_.reset();
 }
 

@@ -25,7 +25,7 @@ public:
     bool adopted() const override { return true; }
     // The locker's pointer is none of the saver's business: it is where the saver last saw it,
     // and stays where the locker has it.
-    Point cursorPos() const override { return lastMouse_; }
+    Point cursorPos() const override { return lastMouse(); }
     void setCursorPos(Point) override {}
     void setCursorVisible(bool) override {}
     void setTextInput(bool) override {}

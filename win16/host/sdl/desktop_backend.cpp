@@ -15,11 +15,11 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Open(std::unique_ptr<SdlSubsyste
 
 DesktopBackend::~DesktopBackend() = default;
 
-void DesktopBackend::scaleChosen() { desktop_ = std::make_unique<DesktopWindows>(DesktopGeometry(origin_, scale_)); }
+void DesktopBackend::scaleChosen() { desktop_ = std::make_unique<DesktopWindows>(DesktopGeometry(origin_, scale())); }
 
 void DesktopBackend::copyToHost() {
-    desktop_->present(dirty_.rects(), *screen());
-    dirty_.clear();
+    desktop_->present(dirty().rects(), *screen());
+    dirty().clear();
 }
 
 std::optional<InputEvent> DesktopBackend::windowEvent(const SDL_Event& event) {
@@ -55,7 +55,7 @@ std::optional<InputEvent> DesktopBackend::windowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty_.add(view->window.rect); return std::nullopt;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: dirty().add(view->window.rect); return std::nullopt;
         default: return std::nullopt;
     }
 }
@@ -66,7 +66,7 @@ std::optional<Point> DesktopBackend::onScreen(std::uint32_t windowId, Point loca
     return desktop_->geometry().fromView(view->window.rect, local);
 }
 
-void DesktopBackend::topLevelsChanged(const std::vector<TopLevel>& windows) { desktop_->update(windows, dirty_); }
+void DesktopBackend::topLevelsChanged(const std::vector<TopLevel>& windows) { desktop_->update(windows, dirty()); }
 
 Point DesktopBackend::cursorPos() const {
     if (auto put = warpPending()) return *put;
@@ -75,7 +75,7 @@ Point DesktopBackend::cursorPos() const {
         SDL_GetMouseState(&local.x, &local.y);
         return desktop_->geometry().fromView(view->window.rect, local);
     }
-    return lastMouse_;
+    return lastMouse();
 }
 
 void DesktopBackend::setCursorPos(Point point) {
@@ -86,7 +86,7 @@ void DesktopBackend::setCursorPos(Point point) {
         const Point at = desktop_->geometry().toDesktop(point);
         SDL_WarpMouseGlobal(at.x, at.y);
     }
-    lastMouse_ = point;
+    setLastMouse(point);
     warped(point);
 }
 

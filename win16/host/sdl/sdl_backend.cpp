@@ -494,10 +494,7 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         return Event(InputEvent::Kind::Quit);
     }
     if (event.type == SDL_WINDOWEVENT) return windowEvent(event);
-    if (event.type == SDL_SYSWMEVENT) {
-        systemEvent(event);
-        return std::nullopt;
-    }
+    if (event.type == SDL_SYSWMEVENT) return systemEvent(event);
     if (!takesInput()) return std::nullopt;
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -545,13 +542,15 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         }
 
         case SDL_MOUSEWHEEL: {
-            // Whole notches up or down; the platform has no sideways scrolling to give one to.
-            if (event.wheel.y == 0) return std::nullopt;
+            // Whole notches up or down, or sideways (X buttons 6 and 7).
+            if (event.wheel.y == 0 && event.wheel.x == 0) return std::nullopt;
             const auto at = onScreen(event.wheel.windowID, {event.wheel.mouseX, event.wheel.mouseY});
             if (!at) return std::nullopt;
             lastMouse_ = *at;
             InputEvent input = Event(InputEvent::Kind::Wheel);
-            input.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            input.wheel = flip * event.wheel.y;
+            input.sideways = flip * event.wheel.x;
             input.position = lastMouse_;
             return input;
         }

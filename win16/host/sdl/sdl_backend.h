@@ -117,8 +117,9 @@ protected:
     // Whether the window the screen is drawn into went away (as `event` says, when given).
     virtual bool lost(const SDL_Event* /*event*/) const { return false; }
     // An event of the window system itself (SDL_SYSWMEVENT, which SDL gives only while a mode
-    // has asked for them), for the mode to act on; nothing of it reaches the layer.
-    virtual void systemEvent(const SDL_Event& /*event*/) {}
+    // has asked for them), for the mode to act on; what reaches the layer of it is what the
+    // mode makes of it (a key that SDL does not know).
+    virtual std::optional<InputEvent> systemEvent(const SDL_Event& /*event*/) { return std::nullopt; }
     // Copies the dirty rectangles to the host; by default into window().
     virtual void copyToHost();
     // The pixel scale was chosen (scale_ and the screen's size are set), once the mode has its
@@ -148,15 +149,25 @@ protected:
     static constexpr std::uint64_t kWarpReportMs = 250;
     // The layer's screen; null before attach().
     const Framebuffer* screen() const { return screen_; }
-
-    SDL_Window* window_ = nullptr;  // made or adopted, and destroyed, by the mode
-    Size surface_;     // the host surface the screen is shown on, in pixels
-    PixelScale scale_;  // the screen is the surface divided by it
-    Size size_;
-    DirtyRegion dirty_{Size{}};
-    Point lastMouse_;  // where the last mouse event was, on the screen
+    // The window that shows the whole screen is another program's, given to the mode (hack
+    // mode); a mode that makes its own gives it with showIn. The mode destroys it.
+    void adoptWindow(SDL_Window* window) { window_ = window; }
+    // The screen is the surface divided by it.
+    const PixelScale& scale() const { return scale_; }
+    // What changed on the screen since the last present.
+    DirtyRegion& dirty() { return dirty_; }
+    // Where the last mouse event was, on the screen.
+    Point lastMouse() const { return lastMouse_; }
+    void setLastMouse(Point point) { lastMouse_ = point; }
 
 private:
+    SDL_Window* window_ = nullptr;  // made or adopted, and destroyed, by the mode
+    Size surface_;     // the host surface the screen is shown on, in pixels
+    PixelScale scale_;
+    Size size_;
+    DirtyRegion dirty_{Size{}};
+    Point lastMouse_;
+
     // Takes the pixel scale `requested` (1 to 8, or kAutoScale), once the mode has its surface.
     void useScale(int requested);
     // The screen is the surface divided by the scale, with nothing dirty yet.

@@ -5,7 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <string>
+
+#include "host/sdl/sdl_keys.h"
 
 namespace win16::host::sdl {
 namespace {
@@ -76,15 +79,15 @@ void WindowBackend::takeOver() {
     // It is the topmost window over the whole display, so it takes the focus itself rather than
     // wait for a window manager (there may be none, as under Xvfb). The grabs are ours, not
     // SDL's, which would let them go with the focus.
-    SDL_RaiseWindow(window_);
-    SDL_SetWindowInputFocus(window_);
+    SDL_RaiseWindow(window());
+    SDL_SetWindowInputFocus(window());
     hold_->take();
 }
 
 void WindowBackend::remake() {
     // The layer draws into the old window's surface until it takes the new one's, so the old
     // window goes last.
-    SDL_Window* old = window_;
+    SDL_Window* old = window();
     Display* display = nullptr;
     const Window oldWindow = XWindowOf(old, &display);
     int x = 0, y = 0, width = 0, height = 0;
@@ -98,8 +101,8 @@ void WindowBackend::remake() {
     showIn(made);
     hold_->retarget(made);
     takeOver();
-    screenResized(size_);
-    dirty_.addAll();
+    screenResized(screenSize());
+    dirty().addAll();
     // SDL hides a window it destroys and waits for the server to say it was unmapped, which
     // the server never says of a window that is gone: the word it waits for is put first in
     // the queue.
@@ -117,11 +120,11 @@ void WindowBackend::remake() {
 WindowBackend::~WindowBackend() {
     hold_.reset();
     screenWatch_.reset();
-    if (window_) SDL_DestroyWindow(window_);
+    if (window()) SDL_DestroyWindow(window());
 }
 
 std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
-    if (event.window.windowID != SDL_GetWindowID(window_)) return std::nullopt;
+    if (event.window.windowID != SDL_GetWindowID(window())) return std::nullopt;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
         // SDL lets go of every grab of the process when its window's focus changes.
@@ -135,30 +138,56 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
     }
 }
 
-void WindowBackend::systemEvent(const SDL_Event& event) {
-    if (!screenWatch_) return;
-    if (event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-        const XEvent& x = event.syswm.msg->msg.x11.event;
-        hold_->follow(x);
-        followPointer(x);
-        // Another client destroyed or unmapped the saver's window: while the saver runs it is
-        // made again, or mapped again, at once.
-        Display* display = nullptr;
-        const Window ours = XWindowOf(window_, &display);
-        if (x.type == DestroyNotify && x.xdestroywindow.window == ours) {
-            remake();
-            return;
-        }
-        if (x.type == UnmapNotify && x.xunmap.window == ours) MapAgain(display, ours);
-        if (x.type == MapNotify && x.xmap.window == ours) hold_->refocus();
-    }
+std::optional<InputEvent> WindowBackend::systemEvent(const SDL_Event& event) {
+    if (!screenWatch_) return std::nullopt;
     if (const std::optional<Rect> span = screenWatch_->changed(event)) {
         // The window's new size comes back as its size-change event, and the screen follows it
         // there (screenWindowEvent), as it follows an adopted window's.
         origin_ = {span->left, span->top};
-        SDL_SetWindowPosition(window_, span->left, span->top);
-        SDL_SetWindowSize(window_, span->width(), span->height());
+        SDL_SetWindowPosition(window(), span->left, span->top);
+        SDL_SetWindowSize(window(), span->width(), span->height());
+        return std::nullopt;
     }
+    if (!event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    hold_->follow(x);
+    followPointer(x);
+    // Another client destroyed or unmapped the saver's window: while the saver runs it is made
+    // again, or mapped again, at once.
+    Display* display = nullptr;
+    const Window ours = XWindowOf(window(), &display);
+    if (x.type == DestroyNotify && x.xdestroywindow.window == ours) remake();
+    if (x.type == UnmapNotify && x.xunmap.window == ours) MapAgain(display, ours);
+    if (x.type == MapNotify && x.xmap.window == ours) hold_->refocus();
+    if ((x.type == KeyPress || x.type == KeyRelease) && x.xkey.window == ours) return unknownKey(x);
+    return std::nullopt;
+}
+
+std::optional<InputEvent> WindowBackend::unknownKey(const XEvent& event) {
+    const XKeyEvent& key = event.xkey;
+    // SDL turns the X event into its own key event straight after this one, in the same
+    // queue, unless it knows no key for the code: then the key would be lost, and a saver
+    // would not end on it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        (next.type == SDL_KEYDOWN || next.type == SDL_KEYUP))
+        return std::nullopt;
+    const auto known = std::find(unknownKeys_.begin(), unknownKeys_.end(), key.keycode);
+    if (key.type == KeyPress) {
+        if (known == unknownKeys_.end()) unknownKeys_.push_back(key.keycode);
+    } else {
+        // SDL gives no release for a key that repeats; only the release of a key given here
+        // as pressed is given.
+        if (known == unknownKeys_.end()) return std::nullopt;
+        unknownKeys_.erase(known);
+    }
+    InputEvent input = Event(key.type == KeyPress ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+    input.vk = kVirtualKeyOther;
+    const SDL_Keymod mod = SDL_GetModState();
+    input.shift = (mod & KMOD_SHIFT) != 0;
+    input.ctrl = (mod & KMOD_CTRL) != 0;
+    input.alt = (mod & KMOD_ALT) != 0;
+    return input;
 }
 
 std::optional<int> WindowBackend::upkeep() {
@@ -189,7 +218,7 @@ void WindowBackend::followPointer(const XEvent& x) {
 
 std::optional<Point> WindowBackend::onScreen(std::uint32_t windowId, Point local) const {
     // SDL's event came from the X event just followed.
-    if (fullScreen_ && pointer_) return scale_.toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+    if (fullScreen_ && pointer_) return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
     return SdlBackend::onScreen(windowId, local);
 }
 
@@ -202,26 +231,26 @@ Point WindowBackend::cursorPos() const {
             SDL_GetGlobalMouseState(&at.x, &at.y);
             pointer_ = at;
         }
-        return scale_.toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+        return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
     }
     // SDL knows the pointer only while it is over one of its windows.
-    if (SDL_GetMouseFocus() == window_) {
+    if (SDL_GetMouseFocus() == window()) {
         Point point;
         SDL_GetMouseState(&point.x, &point.y);
-        return scale_.toScreen(point);
+        return scale().toScreen(point);
     }
-    return lastMouse_;
+    return lastMouse();
 }
 
 void WindowBackend::setCursorPos(Point point) {
-    const Point host = scale_.toHost(point);
+    const Point host = scale().toHost(point);
     if (fullScreen_) {
         pointer_ = Point{origin_.x + host.x, origin_.y + host.y};
         SDL_WarpMouseGlobal(pointer_->x, pointer_->y);
     } else {
-        SDL_WarpMouseInWindow(window_, host.x, host.y);
+        SDL_WarpMouseInWindow(window(), host.x, host.y);
     }
-    lastMouse_ = point;
+    setLastMouse(point);
     warped(point);
 }
 

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/sdl/input_hold.h"
 #include "host/sdl/screen_watch.h"
@@ -47,7 +48,10 @@ private:
     using SdlBackend::SdlBackend;
     std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
     // Full screen: a change of the screen's size moves and resizes the window over the new span.
-    void systemEvent(const SDL_Event& event) override;
+    // A key that SDL does not know (XF86WLAN, XF86RFKill...) comes from here as a key of its own.
+    std::optional<InputEvent> systemEvent(const SDL_Event& event) override;
+    // The key of X key event `event` when SDL gives none for it.
+    std::optional<InputEvent> unknownKey(const _XEvent& event);
     // Full screen: takes again the grabs that went.
     std::optional<int> upkeep() override;
     bool lost(const SDL_Event*) const override { return gone_; }
@@ -69,6 +73,8 @@ private:
     // the pointer there as the X server last told it (root coordinates), or nothing before.
     Point origin_;
     mutable std::optional<Point> pointer_;
+    // The X keys pressed that SDL did not know, until they are released.
+    std::vector<unsigned> unknownKeys_;
 };
 
 }  // namespace win16::host::sdl

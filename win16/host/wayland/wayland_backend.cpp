@@ -44,6 +44,10 @@ constexpr const char* kAppId = "zanto";
 constexpr const char* kRunTitle = "ZANTO";
 // How long a new surface may wait for the compositor's first configure before the run fails.
 constexpr std::uint32_t kConfigureLimitMs = 5000;
+// How close a wait's end must be for the compositor's events to wait for it (about a frame).
+constexpr int kGatherMs = 16;
+// How long a frame callback may hold a surface's next pixels back.
+constexpr std::uint32_t kFrameWaitMs = 100;
 
 // --- Signals: a pipe that SIGINT and SIGTERM write to, read by the wait. ---------------------
 
@@ -138,6 +142,7 @@ struct View {
     std::uint32_t madeAt = 0;
     bool configured = false;
     Size configuredSize;      // logical, from the last toplevel configure (0 for the client's choice)
+    bool fullScreen = false;  // the last toplevel configure has it full screen
     double preferredScale = 0;  // fractional-scale's, 0 when not told
     Rect host;                // the host rectangle shown
     Rect screen;              // the screen pixels whose blocks meet it
@@ -145,12 +150,16 @@ struct View {
     Output* output = nullptr;  // run mode
     TopLevel window;           // configure mode
     std::vector<std::unique_ptr<ShmBuffer>> buffers;
+    // Buffers of an earlier size that the compositor still holds, destroyed once it lets go.
+    std::vector<std::unique_ptr<ShmBuffer>> retired;
     wl_callback* frame = nullptr;
+    std::uint32_t frameAt = 0;  // when the frame callback was asked for
     DirtyRegion pending{Size{}};  // screen rectangles to show
 
     ~View() {
         if (frame) wl_callback_destroy(frame);
         buffers.clear();
+        retired.clear();
         if (fractional) wp_fractional_scale_v1_destroy(fractional);
         if (viewport) wp_viewport_destroy(viewport);
         if (popup) xdg_popup_destroy(popup);
@@ -350,8 +359,15 @@ struct Listeners {
     }
     static constexpr xdg_surface_listener kXdgSurface{&SurfaceConfigure};
 
-    static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array*) {
-        static_cast<View*>(data)->configuredSize = {w, h};
+    static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array* states) {
+        auto& view = *static_cast<View*>(data);
+        view.configuredSize = {w, h};
+        view.fullScreen = false;
+        for (std::size_t at = 0; states && at + sizeof(std::uint32_t) <= states->size; at += sizeof(std::uint32_t)) {
+            std::uint32_t state;
+            std::memcpy(&state, static_cast<const char*>(states->data) + at, sizeof state);
+            if (state == XDG_TOPLEVEL_STATE_FULLSCREEN) view.fullScreen = true;
+        }
     }
     static void ToplevelClose(void* data, xdg_toplevel*) {
         auto& view = *static_cast<View*>(data);
@@ -738,6 +754,10 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
 }
 
 void WaylandBackend::viewConfigured(View& view) {
+    // The configure takes effect at the next commit: while a frame is in flight (the compositor
+    // may hold back its callback until the surface is placed), that is a commit of the buffer
+    // already attached; otherwise the next draw's.
+    if (view.configured && view.frame) wl_surface_commit(view.surface);
     view.configured = true;
     if (view.output) {
         // A full-screen surface is as large as its output in the compositor's layout.
@@ -789,7 +809,11 @@ void WaylandBackend::fitView(View& view, const Rect& host) {
                    std::min(view.screen.bottom, size_.height)};
     view.pending = DirtyRegion(size_);
     view.pending.addAll();
-    view.buffers.clear();  // remade at the new size, and at the screen's for their stale parts
+    // Remade at the new size (and at the screen's, for their stale parts); the one shown stays
+    // until the compositor has the next.
+    for (auto& b : view.buffers)
+        if (b->busy()) view.retired.push_back(std::move(b));
+    view.buffers.clear();
 }
 
 void WaylandBackend::layOut() {
@@ -863,12 +887,22 @@ void WaylandBackend::flushViews() {
 }
 
 void WaylandBackend::draw(View& view) {
-    // The compositor has not yet shown the last frame: the changes wait for its callback.
+    std::erase_if(view.retired, [](const auto& b) { return !b->busy(); });
+    // The compositor has not yet shown the last frame: the changes wait for its callback. A
+    // compositor may hold a callback back for a surface it does not show (or not yet: while it
+    // places it); after kFrameWaitMs the surface is drawn anyway, so no surface stays without
+    // its pixels.
+    if (view.frame && Elapsed() - view.frameAt >= kFrameWaitMs) {
+        wl_callback_destroy(view.frame);
+        view.frame = nullptr;
+    }
     if (!view.configured || view.frame || view.pending.empty() || view.host.empty()) return;
     const Size size{view.host.width(), view.host.height()};
+    // The free buffer with the least to catch up on: the one shown last, where the compositor
+    // let go of it already.
     ShmBuffer* buffer = nullptr;
     for (auto& b : view.buffers)
-        if (!b->busy()) buffer = b.get();
+        if (!b->busy() && (!buffer || b->stale().rects().size() < buffer->stale().rects().size())) buffer = b.get();
     if (!buffer) {
         if (view.buffers.size() >= 2) return;  // both held; the next release brings a draw
         std::string error;
@@ -909,6 +943,7 @@ void WaylandBackend::draw(View& view) {
     }
     wl_surface_attach(view.surface, buffer->buffer(), 0, 0);
     view.frame = wl_surface_frame(view.surface);
+    view.frameAt = Elapsed();
     wl_callback_add_listener(view.frame, &Listeners::kFrame, &view);
     wl_surface_commit(view.surface);
     buffer->attached();
@@ -1187,18 +1222,32 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         auto sooner = [&](std::uint32_t at) { until = until ? std::min(*until, at) : at; };
         if (auto repeat = repeatDue()) sooner(*repeat);
         for (View* view : views())
-            if (!view->configured) sooner(view->madeAt + kConfigureLimitMs + 1);
+            if (!view->configured)
+                sooner(view->madeAt + kConfigureLimitMs + 1);
+            else if (view->frame && !view->pending.empty() && !looking)
+                sooner(view->frameAt + kFrameWaitMs);
 
         while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
         if (!queue_.empty() || layoutChanged_) {
             wl_display_cancel_read(display_);
             continue;
         }
-        pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
-        if (wl_display_flush(display_) < 0 && errno == EAGAIN) fds[0].events |= POLLOUT;
+        const int fd = wl_display_get_fd(display_);
+        const bool flushed = wl_display_flush(display_) >= 0 || errno != EAGAIN;
         const std::uint32_t at = Elapsed();
         const int timeout = !until ? -1 : *until <= at ? 0 : static_cast<int>(std::min<std::uint32_t>(*until - at, 0x7FFFFFFF));
-        const int ready = poll(fds, gSignalPipe[0] >= 0 ? 2 : 1, timeout);
+        // A wake that comes within a frame anyway (an animation's next step) reads what the
+        // compositor sent meanwhile (buffer releases, frame callbacks, input): a steady
+        // animation wakes once a step, not also for each event of each frame. Input waits for
+        // that wake, at most a frame.
+        const bool gather = timeout >= 0 && timeout <= kGatherMs && flushed;
+        pollfd fds[2] = {{gather ? -1 : fd, static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0},
+                         {gSignalPipe[0], POLLIN, 0}};
+        int ready = poll(fds, 2, timeout);
+        if (gather) {
+            fds[0] = {fd, POLLIN, 0};
+            ready = std::max(ready, 0) + poll(fds, 1, 0);
+        }
         if (ready > 0 && (fds[0].revents & POLLIN))
             wl_display_read_events(display_);
         else
