@@ -2,7 +2,8 @@
 # --scale=auto on sway with the wayland host follows the output's scale: with the first output
 # at scale 2, run mode shows every Win16 pixel as an exact 2 x 2 block of the output's real
 # pixels (a shot sampled down to half and up again is the same picture), the cars are drawn and
-# no pixel of the desktop is left on either output.
+# no pixel of the desktop is left on either output. And sway counts none of the saver's
+# surfaces as inhibiting idle: its later idle steps (screen off, a locker) still come.
 #
 #   tests/wayland/scale.sh PATH/TO/zanto PATH/TO/zanto_test_pointer
 #
@@ -40,6 +41,19 @@ if ! await_for 15 blocks_shown; then
     problem "no cars in exact 2 x 2 blocks on $first at scale 2 (kept in $work/shot.png)"
     keep_folder=1
 fi
+run_client swaymsg -r -t get_tree >"$work/tree.json"
+python3 -c '
+import json, sys
+def walk(node):
+    if node.get("app_id") == "zanto":
+        yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+views = list(walk(json.load(open(sys.argv[1]))))
+print(len(views), sum(1 for v in views if v.get("inhibit_idle")))' "$work/tree.json" >"$work/inhibit.txt"
+read -r views inhibiting <"$work/inhibit.txt"
+[ "$views" -ge 2 ] || problem "$views surfaces of the saver, not one on each output"
+[ "$inhibiting" -eq 0 ] || problem "sway counts $inhibiting of the saver's surfaces as inhibiting idle"
 while read -r name _; do
     shoot "$name" "$work/now-$name.png"
     left=$(count_desktop "$name" "$work/now-$name.png")
