@@ -137,6 +137,11 @@ public:
     // lets a fast timer's tick due at `at` wait for the tick after it, so that one wake draws
     // both for the frame that shows them.
     virtual bool presentHeldAt(std::uint32_t /*at*/) const { return false; }
+    // Where presentHeldAt(at) holds: when the display's next refresh begins, the first time
+    // whose drawing would be shown, if the host knows it; nothing by default. The layer then
+    // waits for that time instead and draws every tick due by then on that one wake, so that
+    // a timer faster than the refresh has its frames shown one refresh apart.
+    virtual std::optional<std::uint32_t> nextRefreshAt(std::uint32_t /*at*/) const { return std::nullopt; }
 
     // Plays `sound` from its start, cutting off any sound playing; null stops the sound.
     virtual void playSound(std::shared_ptr<const Pcm> sound) = 0;
@@ -148,6 +153,12 @@ public:
     virtual void setCursorVisible(bool visible) = 0;
     // Switches the host's text input (the input method) on or off.
     virtual void setTextInput(bool enabled) = 0;
+    // Whether the host gives every character typed, in the user's keyboard layout (AltGr, dead
+    // keys and compose included), as a Text event with the input method on or off: the layer
+    // then makes no characters of its own from the keys.
+    virtual bool typesText() const { return false; }
+    // Rings the bell, where the host has one.
+    virtual void beep() {}
     // The host's focus moved away (a Deactivate event) and the layer's active window refused to
     // give up the activation: a host that can takes the focus back, so that the window that
     // keeps the activation keeps the keyboard too.

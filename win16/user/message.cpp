@@ -7,6 +7,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernel/write_failures.h"
@@ -25,8 +27,11 @@ namespace {
 
 constexpr std::size_t kQueueLimit = 1024;
 // How far behind its cadence a timer may fall and still make up the ticks it missed: about one
-// display refresh, so a frame shows at most the steps of two.
+// display refresh, so a frame shows at most the steps of two. Ticks that GetMessage put off to
+// a later wake on purpose (a held tick) count as late only from that wake.
 constexpr DWORD kCatchUpMs = 16;
+// The longest display refresh a held tick is put off for: 20 Hz.
+constexpr DWORD kLongestRefreshMs = 50;
 
 struct Timer {
     HWND window;
@@ -48,7 +53,13 @@ struct State {
     std::vector<std::string> registered;
     MSG last;
     bool shift = false, ctrl = false, alt = false;
+    // The window the key just pressed went to: the text a host gives for that key, as the next
+    // event, goes there too, even when the key opened a window that took the focus.
+    HWND keyTarget;
     WORD buttons = 0;  // MK_ flags of the mouse buttons held
+    // The wake GetMessage last put a held tick off to: the ticks due by then are not late
+    // before it.
+    DWORD putOffTo = 0;
 };
 
 State& QueueState() {
@@ -162,6 +173,13 @@ constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
 
 void Translate(const host::InputEvent& e);
 
+// The bytes of the UTF-8 character at `at` (1 for a byte that starts none).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, text.size() - at);
+}
+
 // Win16 has no wheel: a notch scrolls the window under the pointer by lines, as its scroll bar's
 // arrows would. Where nothing there scrolls, and for every sideways notch, the wheel is a press
 // of the middle button, so a window that ends on any button (the saver's) ends on the wheel too.
@@ -190,6 +208,7 @@ void TranslateWheel(const host::InputEvent& e) {
 void Translate(const host::InputEvent& e) {
     State& q = QueueState();
     using Kind = host::InputEvent::Kind;
+    const HWND keyTarget = std::exchange(q.keyTarget, HWND());
     switch (e.kind) {
         case Kind::KeyDown:
         case Kind::KeyUp: {
@@ -217,15 +236,26 @@ void Translate(const host::InputEvent& e) {
             if (q.alt) flags |= 1u << 29;
             if (!down) flags |= (1u << 30) | (1u << 31);
             QueueInput(Make(KeyTarget(), message, e.vk, static_cast<LPARAM>(flags)));
+            if (down) q.keyTarget = KeyTarget();
             break;
         }
         case Kind::Text: {
-            std::optional<std::string> text = win16::Utf8ToCp932(e.text);
-            if (!text) break;
             // With Alt held the key is a system key; TranslateMessage makes its WM_SYSCHAR.
             if (q.alt && !q.ctrl) break;
-            // A double-byte character is two WM_CHARs, lead byte first.
-            for (unsigned char c : *text) QueueInput(Make(KeyTarget(), WM_CHAR, c, 1));
+            // Character by character: one that CP932 cannot hold is refused with a beep, as a
+            // field refuses any character it cannot take, and the others still come. A double-
+            // byte character is two WM_CHARs, lead byte first.
+            for (std::size_t at = 0; at < e.text.size();) {
+                const std::size_t length = Utf8Length(e.text, at);
+                const std::optional<std::string> character = win16::Utf8ToCp932(e.text.substr(at, length));
+                at += length;
+                if (!character || character->empty()) {
+                    MessageBeep(0);
+                    continue;
+                }
+                const HWND target = IsWindow(keyTarget) ? keyTarget : KeyTarget();
+                for (unsigned char c : *character) QueueInput(Make(target, WM_CHAR, c, 1));
+            }
             break;
         }
         case Kind::MouseMove:
@@ -282,7 +312,11 @@ std::optional<MSG> TakeFrom(std::deque<MSG>& queue, HWND window, UINT first, UIN
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!Matches(*it, window, first, last)) continue;
         MSG m = *it;
-        if (remove) queue.erase(it);
+        // A typed character leaves no copy in the queue's memory.
+        if (remove) {
+            *it = MSG{};
+            queue.erase(it);
+        }
         return m;
     }
     return std::nullopt;
@@ -323,9 +357,11 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
         // Fixed cadence while on time, and while late by less than kCatchUpMs: the ticks that
         // a wake a little late (the host's waits are in whole milliseconds) or a slow step
         // missed come one by one, each its own WM_TIMER. A timer further behind restarts from
-        // now, so a stall is not made up in a burst.
+        // now, so a stall is not made up in a burst. Ticks GetMessage put off to a later wake
+        // are late only from that wake on.
         DWORD next = best->due + best->elapse;
-        best->due = next > now || now - next < kCatchUpMs ? next : now + best->elapse;
+        const DWORD lateFrom = std::max(next, QueueState().putOffTo);
+        best->due = lateFrom > now || now - lateFrom < kCatchUpMs ? next : now + best->elapse;
     }
     return m;
 }
@@ -392,12 +428,19 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
         ReportTopLevels();
         backend.present();
         std::optional<DWORD> deadline = NextTimerDue(window);
-        // A tick whose drawing the display would not show before a later refresh is taken
-        // with the tick after it, on one wake, when that comes soon enough for the timer to
-        // keep its cadence (both are then handed out in turn): a timer faster than the
-        // refresh wakes the host about once per frame, and every step still comes.
-        if (deadline && backend.presentHeldAt(*deadline))
-            if (auto later = NextTimerDue(window, *deadline); later && *later - *deadline < kCatchUpMs) deadline = *later;
+        // A tick whose drawing the display would not show before a later refresh is taken on
+        // the wake of that refresh, with every tick due by then (they are handed out in turn,
+        // each on its cadence), and is shown as that wake's frame: a timer faster than the
+        // refresh wakes the host once per frame, its frames one refresh apart, and every step
+        // still comes. A host that cannot tell when its refresh comes has the tick taken with
+        // the tick after it when that comes within about a refresh.
+        if (deadline && backend.presentHeldAt(*deadline)) {
+            if (auto refresh = backend.nextRefreshAt(*deadline); refresh && *refresh - *deadline < kLongestRefreshMs)
+                deadline = std::max<DWORD>(*deadline, *refresh);
+            else if (auto later = NextTimerDue(window, *deadline); later && *later - *deadline < kCatchUpMs)
+                deadline = *later;
+            q.putOffTo = *deadline;
+        }
         if (auto end = host::EndTime(); end && !q.endDone)
             deadline = deadline ? std::min<DWORD>(*deadline, *end) : *end;
         if (auto e = backend.waitEvent(deadline))
@@ -494,10 +537,12 @@ int KeyCharacter(WPARAM vk, bool shift) {
 }  // namespace
 }  // namespace user
 
-// Typed characters arrive from the host's text input as WM_CHAR while the input method is on.
-// The keys whose characters the host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a
-// letter) are made here; so are the printable keys' characters while the input method is off,
-// and the WM_SYSCHAR of Alt with a letter or digit.
+// Typed characters arrive from the host's text input as WM_CHAR while the input method is on,
+// and always from a host that types the user's layout (Backend::typesText). The keys whose
+// characters the host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a letter) are
+// made here; so are the printable keys' characters while the input method is off on a host that
+// does not type them (by the Japanese 106 keyboard), and the WM_SYSCHAR of Alt with a letter or
+// digit.
 BOOL TranslateMessage(const MSG* message) {
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
@@ -508,7 +553,8 @@ BOOL TranslateMessage(const MSG* message) {
     else if (QueueState().ctrl && !system && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
     else if (system && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
         c = user::KeyCharacter(vk, QueueState().shift);
-    else if (!system && !QueueState().ctrl && !WINNLSGetEnableStatus(HWND()))
+    else if (!system && !QueueState().ctrl && !WINNLSGetEnableStatus(HWND()) &&
+             !host::CurrentBackend().typesText())
         c = user::KeyCharacter(vk, QueueState().shift);
     if (c < 0) return FALSE;
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
