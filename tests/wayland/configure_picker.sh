@@ -5,14 +5,14 @@
 # second top-level that the compositor would put elsewhere) and shown, and Escape closes the
 # picker and then the settings (exit code 1).
 #
-#   tests/wayland/configure_mode.sh PATH/TO/zanto PATH/TO/zanto_test_pointer
+#   tests/wayland/configure_picker.sh PATH/TO/zanto PATH/TO/zanto_test_pointer
 #
 # Exit code 2 (skipped): a tool is missing or the compositor does not start.
 set -u
 
-me="configure_mode.sh"
-zanto=${1:?usage: configure_mode.sh PATH/TO/zanto PATH/TO/zanto_test_pointer}
-pointer=${2:?usage: configure_mode.sh PATH/TO/zanto PATH/TO/zanto_test_pointer}
+me="configure_picker.sh"
+zanto=${1:?usage: configure_picker.sh PATH/TO/zanto PATH/TO/zanto_test_pointer}
+pointer=${2:?usage: configure_picker.sh PATH/TO/zanto PATH/TO/zanto_test_pointer}
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-wayland-configure.XXXXXX") || exit 2
 . "$(dirname "$0")/compositor.sh"
