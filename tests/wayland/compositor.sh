@@ -36,6 +36,8 @@
 
 background=${background:-'#2060a0'}
 compositor_helpers=$(dirname "$0")
+# The X server of weston-x11 is the desktop tests' own (own_display).
+. "$compositor_helpers/../sdl/desktop.sh"
 compositor=""
 compositor_pids=""
 client_user=""
@@ -316,11 +318,9 @@ weston_drawing_seen=no
 # seat whose keyboard and pointer are the X server's (xdotool gives them).
 own_weston_x11() {
     need weston Xvfb xdotool xwininfo import convert
-    mkfifo "$work/displayfd"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 2400x800x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
-    own_process $!
-    read -r number <"$work/displayfd" || { echo "$me: Xvfb did not start" >&2; exit 1; }
-    x_display=":$number"
+    own_display "$me" 2400x800x24
+    own_process "$server_pid"
+    x_display=$DISPLAY
     cat >"$work/weston.ini" <<EOF
 [core]
 shell=desktop-shell.so
