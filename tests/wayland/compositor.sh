@@ -211,8 +211,14 @@ EOF
     # The clients run as nobody, in a folder of theirs.
     chown -R nobody:nogroup "$work"
     chmod 700 "$runtime"
+    # Without direct scan-out (-D noscanout) sway composites every frame: a full-screen surface
+    # that it scans out from its first frame (one on an output added while it runs) would leave
+    # that output's own buffers as they were, and grim's shots, which sway then composites from
+    # the damage since the last frame it composited, show the old desktop but where the surface
+    # changed since (the output itself shows the surface).
     spawn_client "$work/compositor.txt" env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 \
-        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman SWAYSOCK="$runtime/sway.sock" sway -c "$work/sway.conf"
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman SWAYSOCK="$runtime/sway.sock" \
+        sway -D noscanout -c "$work/sway.conf"
     await_for 30 wayland_socket || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     session_env="$session_env SWAYSOCK=$runtime/sway.sock"
     await_for 30 sway_outputs 2 || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
