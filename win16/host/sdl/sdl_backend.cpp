@@ -290,7 +290,13 @@ std::uint32_t SdlBackend::systemTicks() {
                                       static_cast<std::uint64_t>(since.tv_nsec) / 1000000u);
 }
 
-void SdlBackend::present() { presentIfDue(drawnFor_); }
+void SdlBackend::present() {
+    // A timer's wake that drew nothing still spends its refresh: the ticks after it in that
+    // refresh wait for the next one (nextRefreshAt), so steps that draw nothing (a formation
+    // off the screen) still come once a frame, not once a tick.
+    if (dirty_.empty() && drawnForStep_ && pacer_.started() && pacer_.due(drawnFor_)) pacer_.presented(drawnFor_);
+    presentIfDue(drawnFor_);
+}
 
 void SdlBackend::presentIfDue(std::uint32_t at) {
     if (dirty_.empty() || !screen_ || !failure_.empty()) return;
@@ -398,6 +404,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (!pacer_.started() && screen_)
             if (auto input = readFirstEvents()) {
                 drawnFor_ = now();
+                drawnForStep_ = false;
                 return input;
             }
         if (!looking) presentIfDue(drawnFor);
@@ -408,6 +415,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (got) {
             if (auto input = translate(event)) {
                 drawnFor_ = drawnFor;
+                drawnForStep_ = false;
                 return input;
             }
             continue;
@@ -415,6 +423,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (deadline && drawnFor >= *deadline) {
             // What follows is drawn for the deadline: the step of the timer due then.
             drawnFor_ = *deadline;
+            drawnForStep_ = true;
             return std::nullopt;
         }
     }

@@ -201,6 +201,7 @@ private:
     // Sees each event as SDL queues it, while it reads the window system.
     static int WatchEvent(void* self, SDL_Event* event);
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
+    bool drawnForStep_ = false;   // ...which is the deadline the last wait ended at
     void* xDisplay_ = nullptr;    // the X connection of window(), null off X11
     unsigned long flushedBefore_ = 0;  // the connection's next request at its last flush
     // A pump kFollowUpMs after one that read something, for what SDL held back (a focus change
