@@ -452,8 +452,12 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
             const int untilFollowUp = static_cast<int>(*followUpAt_ - ticks);
             wait = wait < 0 ? untilFollowUp : std::min(wait, untilFollowUp);
         }
+        // A look without waiting (the layer's, once a timer step) in the same millisecond as
+        // the last poll finds nothing new: the steps of one wake cost one poll, not one each.
+        if (wait == 0 && ticks == polledAt_) return false;
         pollfd x{ConnectionNumber(display), POLLIN, 0};
         const int ready = ::poll(&x, 1, wait);
+        polledAt_ = SDL_GetTicks64();
         // Nothing came: no pump, unless the follow-up is due now. A signal interrupting the
         // wait is pumped too: SDL turns it into a quit there.
         if (ready == 0 && !(followUpAt_ && SDL_GetTicks64() >= *followUpAt_)) return false;

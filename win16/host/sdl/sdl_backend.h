@@ -207,6 +207,7 @@ private:
     // A pump kFollowUpMs after one that read something, for what SDL held back (a focus change
     // becomes an event 200 ms after it is read); SDL's ticks.
     std::optional<std::uint64_t> followUpAt_;
+    std::uint64_t polledAt_ = 0;  // when the connection was last polled; SDL's ticks
     static constexpr std::uint64_t kFollowUpMs = 250;
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
