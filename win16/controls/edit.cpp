@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "common/wipe.h"
 #include "controls/control.h"
 #include "win16/kernel.h"
 #include "win16/vk.h"
@@ -16,8 +17,13 @@ namespace {
 constexpr std::size_t kDefaultLimit = 30000;
 constexpr int kMargin = 2;
 
+// The text typed into an edit may be a password: every copy of it the edit makes is wiped once
+// it is done with, and its own at the end.
 struct EditState : WindowData {
     explicit EditState(HWND edit) : text(TextOf(edit)) {}
+    ~EditState() override { Wipe(text); }
+    EditState(const EditState&) = delete;
+    EditState& operator=(const EditState&) = delete;
 
     std::string text;
     std::size_t limit = kDefaultLimit;
@@ -34,8 +40,17 @@ struct EditState : WindowData {
 EditState* StateOfEdit(HWND edit) { return StateOf<EditState>(edit); }
 
 void SetText(HWND edit, EditState& s, std::string text) {
+    Wipe(s.text);
     s.text = std::move(text);
     SetTextOf(edit, s.text);
+}
+
+// `text` with [lo, hi) replaced by `inserted`, made in one piece (no partial copies left behind).
+std::string Spliced(const std::string& text, std::size_t lo, std::size_t hi, const std::string& inserted) {
+    std::string next;
+    next.reserve(text.size() - (hi - lo) + inserted.size());
+    next.append(text, 0, lo).append(inserted).append(text, hi, std::string::npos);
+    return next;
 }
 
 std::size_t CharLength(const std::string& text, std::size_t at) {
@@ -135,27 +150,35 @@ bool Replace(HWND edit, std::string bytes, bool typed) {
     if (!s) return false;
     std::size_t lo = std::min(s->anchor, s->caret), hi = std::max(s->anchor, s->caret);
     auto fits = [&](const std::string& inserted) {
-        std::string next = s->text.substr(0, lo) + inserted + s->text.substr(hi);
-        if (next.size() > s->limit) return false;
-        if (!HasStyle(edit, ES_AUTOHSCROLL) && TextSize(Shown(edit, *s, next, next.size())).cx > Room(edit)) return false;
-        return true;
+        if (s->text.size() - (hi - lo) + inserted.size() > s->limit) return false;
+        if (HasStyle(edit, ES_AUTOHSCROLL)) return true;
+        std::string next = Spliced(s->text, lo, hi, inserted);
+        const bool narrow = TextSize(Shown(edit, *s, next, next.size())).cx <= Room(edit);
+        Wipe(next);
+        return narrow;
     };
     if (!fits(bytes)) {
         Notify(edit, EN_MAXTEXT);
         if (typed || !(s = StateOfEdit(edit))) return false;
         // Whole characters only, as many as fit.
         std::string cut;
+        cut.reserve(bytes.size());
         for (std::size_t i = 0; i < bytes.size();) {
             std::size_t n = CharLength(bytes, i);
-            if (!fits(cut + bytes.substr(i, n))) break;
-            cut += bytes.substr(i, n);
+            cut.append(bytes, i, n);
+            if (!fits(cut)) {
+                cut.resize(cut.size() - n);
+                break;
+            }
             i += n;
         }
+        Wipe(bytes);
         bytes = std::move(cut);
     }
     if (bytes.empty() && lo == hi) return false;
-    SetText(edit, *s, s->text.substr(0, lo) + bytes + s->text.substr(hi));
+    SetText(edit, *s, Spliced(s->text, lo, hi, bytes));
     s->anchor = s->caret = lo + bytes.size();
+    Wipe(bytes);
     s->modified = true;
     Changed(edit);
     return true;
@@ -333,6 +356,8 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_PAINT: Paint(edit); return 0;
         case WM_ENABLE: InvalidateRect(edit, nullptr, TRUE); return 0;
         case WM_SETFOCUS: OnSetFocus(edit, *s); return 0;
+        // The text goes with the window, and nothing of it stays behind.
+        case WM_NCDESTROY: SetText(edit, *s, {}); return DefWindowProc(edit, message, wParam, lParam);
         case WM_KILLFOCUS: OnKillFocus(edit, *s); return 0;
         case WM_CHAR: OnChar(edit, *s, static_cast<BYTE>(wParam)); return 0;
         case WM_KEYDOWN: OnKey(edit, *s, wParam); return 0;

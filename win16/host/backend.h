@@ -153,6 +153,12 @@ public:
     virtual void setCursorVisible(bool visible) = 0;
     // Switches the host's text input (the input method) on or off.
     virtual void setTextInput(bool enabled) = 0;
+    // Whether the host gives every character typed, in the user's keyboard layout (AltGr, dead
+    // keys and compose included), as a Text event with the input method on or off: the layer
+    // then makes no characters of its own from the keys.
+    virtual bool typesText() const { return false; }
+    // Rings the bell, where the host has one.
+    virtual void beep() {}
     // The host's focus moved away (a Deactivate event) and the layer's active window refused to
     // give up the activation: a host that can takes the focus back, so that the window that
     // keeps the activation keeps the keyboard too.

@@ -25,6 +25,7 @@ enum class TraceEvent {
     HelpOpen,            // help-open FILE CONTEXT: the help window shows a topic
     HelpQuit,            // help-quit: the help window was asked to close
     ScreenResize,        // screen-resize WIDTHxHEIGHT: the screen took a new size
+    Beep,                // beep: MessageBeep (a field refused a character, a key did nothing)
     Exit,                // exit CODE: the host program's exit code
 };
 
@@ -46,6 +47,7 @@ constexpr std::string_view TraceWord(TraceEvent event) {
         case TraceEvent::HelpOpen: return "help-open";
         case TraceEvent::HelpQuit: return "help-quit";
         case TraceEvent::ScreenResize: return "screen-resize";
+        case TraceEvent::Beep: return "beep";
         case TraceEvent::Exit: return "exit";
     }
     return "?";

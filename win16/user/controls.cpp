@@ -2,6 +2,7 @@
 // with the window.
 #include "user/controls.h"
 
+#include "common/wipe.h"
 #include "user/window.h"
 
 namespace win16::user {
@@ -19,7 +20,11 @@ std::string TextOf(HWND window) {
 }
 
 void SetTextOf(HWND window, std::string_view text) {
-    if (Window* w = Find(window)) w->text = text;
+    // An edit's text may be a password: the old text is wiped before it is replaced.
+    if (Window* w = Find(window)) {
+        Wipe(w->text);
+        w->text = text;
+    }
 }
 
 }  // namespace win16::user

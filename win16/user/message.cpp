@@ -7,6 +7,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kernel/write_failures.h"
@@ -51,6 +53,9 @@ struct State {
     std::vector<std::string> registered;
     MSG last;
     bool shift = false, ctrl = false, alt = false;
+    // The window the key just pressed went to: the text a host gives for that key, as the next
+    // event, goes there too, even when the key opened a window that took the focus.
+    HWND keyTarget;
     WORD buttons = 0;  // MK_ flags of the mouse buttons held
     // The wake GetMessage last put a held tick off to: the ticks due by then are not late
     // before it.
@@ -168,6 +173,13 @@ constexpr int kWheelLines = 3;  // lines a notch of the wheel scrolls
 
 void Translate(const host::InputEvent& e);
 
+// The bytes of the UTF-8 character at `at` (1 for a byte that starts none).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, text.size() - at);
+}
+
 // Win16 has no wheel: a notch scrolls the window under the pointer by lines, as its scroll bar's
 // arrows would. Where nothing there scrolls, and for every sideways notch, the wheel is a press
 // of the middle button, so a window that ends on any button (the saver's) ends on the wheel too.
@@ -196,6 +208,7 @@ void TranslateWheel(const host::InputEvent& e) {
 void Translate(const host::InputEvent& e) {
     State& q = QueueState();
     using Kind = host::InputEvent::Kind;
+    const HWND keyTarget = std::exchange(q.keyTarget, HWND());
     switch (e.kind) {
         case Kind::KeyDown:
         case Kind::KeyUp: {
@@ -223,15 +236,26 @@ void Translate(const host::InputEvent& e) {
             if (q.alt) flags |= 1u << 29;
             if (!down) flags |= (1u << 30) | (1u << 31);
             QueueInput(Make(KeyTarget(), message, e.vk, static_cast<LPARAM>(flags)));
+            if (down) q.keyTarget = KeyTarget();
             break;
         }
         case Kind::Text: {
-            std::optional<std::string> text = win16::Utf8ToCp932(e.text);
-            if (!text) break;
             // With Alt held the key is a system key; TranslateMessage makes its WM_SYSCHAR.
             if (q.alt && !q.ctrl) break;
-            // A double-byte character is two WM_CHARs, lead byte first.
-            for (unsigned char c : *text) QueueInput(Make(KeyTarget(), WM_CHAR, c, 1));
+            // Character by character: one that CP932 cannot hold is refused with a beep, as a
+            // field refuses any character it cannot take, and the others still come. A double-
+            // byte character is two WM_CHARs, lead byte first.
+            for (std::size_t at = 0; at < e.text.size();) {
+                const std::size_t length = Utf8Length(e.text, at);
+                const std::optional<std::string> character = win16::Utf8ToCp932(e.text.substr(at, length));
+                at += length;
+                if (!character || character->empty()) {
+                    MessageBeep(0);
+                    continue;
+                }
+                const HWND target = IsWindow(keyTarget) ? keyTarget : KeyTarget();
+                for (unsigned char c : *character) QueueInput(Make(target, WM_CHAR, c, 1));
+            }
             break;
         }
         case Kind::MouseMove:
@@ -288,7 +312,11 @@ std::optional<MSG> TakeFrom(std::deque<MSG>& queue, HWND window, UINT first, UIN
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (!Matches(*it, window, first, last)) continue;
         MSG m = *it;
-        if (remove) queue.erase(it);
+        // A typed character leaves no copy in the queue's memory.
+        if (remove) {
+            *it = MSG{};
+            queue.erase(it);
+        }
         return m;
     }
     return std::nullopt;
@@ -509,10 +537,12 @@ int KeyCharacter(WPARAM vk, bool shift) {
 }  // namespace
 }  // namespace user
 
-// Typed characters arrive from the host's text input as WM_CHAR while the input method is on.
-// The keys whose characters the host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a
-// letter) are made here; so are the printable keys' characters while the input method is off,
-// and the WM_SYSCHAR of Alt with a letter or digit.
+// Typed characters arrive from the host's text input as WM_CHAR while the input method is on,
+// and always from a host that types the user's layout (Backend::typesText). The keys whose
+// characters the host does not type (Enter, Backspace, Tab, Esc, and Ctrl with a letter) are
+// made here; so are the printable keys' characters while the input method is off on a host that
+// does not type them (by the Japanese 106 keyboard), and the WM_SYSCHAR of Alt with a letter or
+// digit.
 BOOL TranslateMessage(const MSG* message) {
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
@@ -523,7 +553,8 @@ BOOL TranslateMessage(const MSG* message) {
     else if (QueueState().ctrl && !system && vk >= 'A' && vk <= 'Z') c = vk - 'A' + 1;
     else if (system && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
         c = user::KeyCharacter(vk, QueueState().shift);
-    else if (!system && !QueueState().ctrl && !WINNLSGetEnableStatus(HWND()))
+    else if (!system && !QueueState().ctrl && !WINNLSGetEnableStatus(HWND()) &&
+             !host::CurrentBackend().typesText())
         c = user::KeyCharacter(vk, QueueState().shift);
     if (c < 0) return FALSE;
     UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;

@@ -175,7 +175,10 @@ SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     return RunModalDialog(dialog, MSGF_MESSAGEBOX);
 }
 
-// There is no sound for the platform's beeps here.
-void MessageBeep(UINT) {}
+// The host rings its bell (where it has one), and the trace tells.
+void MessageBeep(UINT) {
+    host::Trace(host::TraceEvent::Beep);
+    host::CurrentBackend().beep();
+}
 
 }  // namespace win16

@@ -664,8 +664,10 @@ TEST_F(SdlWindowTest, CursorMovesWhereTheLayerPutsIt) {
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     backend().setCursorVisible(true);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    // The layout's characters come as text with the input method on or off.
+    EXPECT_TRUE(backend().typesText());
     backend().setTextInput(false);
-    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(SDL_IsTextInputActive());
     backend().setTextInput(true);
     EXPECT_TRUE(SDL_IsTextInputActive());
 }

@@ -23,7 +23,8 @@ TEST(TraceWords, EachEventHasItsWord) {
         "window-create", "window-destroy", "dialog-open",   "dialog-end",
         "dialog-fail",   "message-box",    "timer-set",     "timer-kill",
         "sound-start",   "sound-stop",     "profile-write", "profile-write-failed",
-        "help-open",     "help-quit",      "screen-resize", "exit",
+        "help-open",     "help-quit",      "screen-resize", "beep",
+        "exit",
     };
     EXPECT_EQ(words, expected);
 }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -211,6 +213,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     }
     // The system's blanking stays allowed, whatever SDL's video did at its start.
     SDL_EnableScreenSaver();
+    backend->readKeyboardLayout();
     backend->useScale(options.scale);
     backend->startTicks_ = SDL_GetTicks64();
     return backend;
@@ -513,14 +516,21 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // Held keys repeat as further key-downs, as the platform's keyboard driver sends them.
-            const std::uint16_t vk = VirtualKeyFor(event.key.keysym);
+            // AltGr is no Alt: the characters it types come as text, and its own key is one the
+            // platform has no name for.
+            const bool altGr = rightAltIsAltGr_ && event.key.keysym.scancode == SDL_SCANCODE_RALT;
             InputEvent input =
                 Event(event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
-            input.vk = vk;
+            input.vk = altGr ? kVirtualKeyOther : VirtualKeyFor(event.key.keysym);
             input.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             input.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-            input.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            input.alt = (event.key.keysym.mod & (rightAltIsAltGr_ ? KMOD_LALT : KMOD_ALT)) != 0;
             return input;
+        }
+
+        case SDL_KEYMAPCHANGED: {
+            readKeyboardLayout();
+            return std::nullopt;
         }
 
         case SDL_TEXTINPUT: {
@@ -574,11 +584,42 @@ std::optional<InputEvent> SdlBackend::translate(const SDL_Event& event) {
 
 void SdlBackend::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-void SdlBackend::setTextInput(bool enabled) {
-    if (enabled)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
+void SdlBackend::setTextInput(bool) {
+    // The fields get the characters of the user's layout with the input method on or off, as
+    // the desktop's text input makes them (AltGr, dead keys, compose): SDL's stays on. An input
+    // method of the desktop's (IBus, Fcitx) keeps the mode the user gave it.
+    SDL_StartTextInput();
+}
+
+void SdlBackend::beep() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = SDL_GetKeyboardFocus() ? SDL_GetKeyboardFocus() : window_;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XBell(info.info.x11.display, 0);
+    XFlush(info.info.x11.display);
+}
+
+void SdlBackend::readKeyboardLayout() {
+    // The key at the right Alt's place types the third level of the layout's keys where the
+    // layout makes it AltGr (ISO_Level3_Shift, Mode_switch): then it is no Alt at all.
+    rightAltIsAltGr_ = false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    if (XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd)) {
+        if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names && keyboard->names->keys) {
+            for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
+                if (std::string_view(keyboard->names->keys[code].name, XkbKeyNameLength).substr(0, 4) != "RALT")
+                    continue;
+                const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+                rightAltIsAltGr_ = sym == XK_ISO_Level3_Shift || sym == XK_Mode_switch;
+            }
+        }
+        XkbFreeKeyboard(keyboard, 0, True);
+    }
+    XCloseDisplay(display);
 }
 
 }  // namespace win16::host::sdl

@@ -84,6 +84,8 @@ public:
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override;
+    bool typesText() const override { return true; }
+    void beep() override;
     std::string failure() const override { return failure_; }
     int pixelScale() const override { return scale_.factor(); }
 
@@ -173,6 +175,9 @@ private:
     // The screen is the surface divided by the scale, with nothing dirty yet.
     void fitScreen();
     std::optional<InputEvent> translate(const SDL_Event& event);
+    // Reads whether the layout makes the right Alt key AltGr.
+    void readKeyboardLayout();
+    bool rightAltIsAltGr_ = false;
     // Presents what was drawn for time `at`, if its refresh has had no present yet.
     void presentIfDue(std::uint32_t at);
     // Before the first present: the window's first events (shown, exposed) are read, so that

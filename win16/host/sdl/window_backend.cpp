@@ -90,10 +90,10 @@ void WindowBackend::remake() {
     SDL_Window* old = window();
     Display* display = nullptr;
     const Window oldWindow = XWindowOf(old, &display);
-    int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(old, &x, &y);
+    // Where the screen lies on the display, whatever the window manager did with the old one.
+    int width = 0, height = 0;
     SDL_GetWindowSize(old, &width, &height);
-    SDL_Window* made = MakeWindow({x, y, width, height}, kFullScreenFlags, nullptr);
+    SDL_Window* made = MakeWindow({origin_.x, origin_.y, width, height}, kFullScreenFlags, nullptr);
     if (!made) {
         gone_ = true;
         return;
