@@ -43,6 +43,7 @@
 #include "host/sdl/present_pacer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_subsystem.h"
+#include "host/sdl/shm_present.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -208,9 +209,16 @@ private:
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
     bool drawnForStep_ = false;   // ...which is the deadline the last wait ended at
     void* xDisplay_ = nullptr;    // the X connection of window(), null off X11
+    unsigned long xWindow_ = 0;   // window()'s X window
+    // The lent pixels where they are shown through shared memory of our own (ShmPresenter);
+    // null where SDL's window surface is lent, or nothing is.
+    std::unique_ptr<ShmPresenter> shm_;
+    // While an answer to a put is awaited, a wait of at most this long leaves the connection
+    // unwatched: a refresh at 20 Hz.
+    static constexpr int kUnwatchedMs = 50;
     unsigned long flushedBefore_ = 0;  // the connection's next request at its last flush
-    // A pump kFollowUpMs after one that read something, for what SDL held back (a focus change
-    // becomes an event 200 ms after it is read); SDL's ticks.
+    // A pump at most kFollowUpMs after the last, for what SDL holds back (a focus change becomes
+    // an event 200 ms after it is read, a signal a quit at the next pump); SDL's ticks.
     std::optional<std::uint64_t> followUpAt_;
     std::uint64_t polledAt_ = 0;  // when the connection was last polled; SDL's ticks
     static constexpr std::uint64_t kFollowUpMs = 250;
