@@ -25,7 +25,8 @@
 // (nextRefreshAt): the steps due by then are drawn on it and presented at once, so a steady
 // animation wakes the host once per frame, its frames one refresh apart, never for a present
 // of its own. Where the screen is shown one to one, the layer draws straight into the window's
-// surface (lendScreen), so a present copies nothing; otherwise it converts the rectangles into
+// surface (lendScreen; on X11 a shared-memory image of our own, ShmPresenter, whose present
+// waits for no reply), so a present copies nothing; otherwise it converts the rectangles into
 // the surface first.
 #pragma once
 
@@ -64,8 +65,9 @@ public:
 
     std::string_view name() const override { return "sdl"; }
     Size screenSize() const override { return size_; }
-    // The window's own surface, when the screen is shown one to one in a window whose surface
-    // has the screen's size and format: the layer draws straight into what is presented.
+    // The window's own surface (on X11 a shared-memory image of the window's size), when the
+    // screen is shown one to one in a window whose surface has the screen's size and format:
+    // the layer draws straight into what is presented.
     std::uint32_t* lendScreen(Size size) override;
     void attach(const Framebuffer& screen) override;
     std::uint32_t now() override;
