@@ -68,6 +68,14 @@ bool DisplayNamed() {
     return false;
 }
 
+// The sdl host shows the saver on X11 (Xwayland in a Wayland session): SDL's own Wayland driver
+// gives it no surface to draw into. Where both displays are named, SDL is given the X one alone,
+// unless SDL_VIDEODRIVER names the driver to take.
+void SdlOnX11() {
+    if (std::getenv("SDL_VIDEODRIVER")) return;
+    if (const char* x = std::getenv("DISPLAY"); x && *x) unsetenv("WAYLAND_DISPLAY");
+}
+
 bool WaylandNamed() {
     const char* value = std::getenv("WAYLAND_DISPLAY");
     return value && *value;
@@ -173,12 +181,14 @@ int RunSaver(zanto::app::Options& options) {
     if (options.hackMode()) {
         hackWindow = zanto::app::HackWindow(options, std::getenv(zanto::app::kHackWindowVariable), &error);
         if (!hackWindow) return Fail(error);
+        SdlOnX11();
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the window to draw into: " + why);
         bootstrap = &host::kSdlBootstrap;
     } else if (options.backend == "wayland") {
         if (!host::kWaylandBootstrap.available(&why)) return Fail("no compositor for the wayland backend: " + why);
         bootstrap = &host::kWaylandBootstrap;
     } else if (options.backend == "sdl") {
+        SdlOnX11();
         if (!host::kSdlBootstrap.available(&why)) return Fail("no display for the sdl backend: " + why);
         bootstrap = &host::kSdlBootstrap;
     } else if (!options.backend && WaylandNamed() && host::kWaylandBootstrap.built) {
@@ -186,6 +196,7 @@ int RunSaver(zanto::app::Options& options) {
         if (!host::kWaylandBootstrap.available(&why)) return Fail(why);
         bootstrap = &host::kWaylandBootstrap;
     } else if (!options.backend) {
+        SdlOnX11();
         if (host::kSdlBootstrap.available(&why)) {
             bootstrap = &host::kSdlBootstrap;
         } else if (DisplayNamed()) {

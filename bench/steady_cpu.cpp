@@ -12,8 +12,8 @@
 // --on=sway,xvfb runs A on sway and B on Xvfb, the Wayland path against the X11 one. sway
 // refuses to run as root: then it runs as nobody. With --vs the two commands run in turn,
 // A B A B ... Each run prints a line: per cent of one core taken by the client (and by its main
-// thread alone), by the server and by both, and wake-ups a second (context switches) of each;
-// the end, the median and the range of each figure and the median of the pair-by-pair ratios A/B.
+// thread alone), by the server and by both, and wake-ups a second (context switches) of each
+// (and of the client's main thread alone); the end, the median and the range of each figure and the median of the pair-by-pair ratios A/B.
 //
 // An argument holding {dir} gets, in its place, a new empty folder for each run (removed after
 // it), so that e.g. the saver starts on a drive of its own each time. SDL_AUDIODRIVER is set to
@@ -90,6 +90,7 @@ struct Sample {
     double mainNs = 0;      // runtime of the main thread alone
     double tickMs = 0;      // utime + stime of /proc/PID/stat, ended threads included
     double switches = 0;    // voluntary and involuntary context switches of the threads alive now
+    double mainSwitches = 0;  // those of the main thread alone
     int threads = 0;
     bool ok = false;
 };
@@ -131,8 +132,11 @@ Sample Take(pid_t pid) {
         if (const auto status = ReadAll(task + "/status")) {
             std::istringstream lines(*status);
             for (std::string line; std::getline(lines, line);)
-                if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
-                    s.switches += std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+                if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
+                    const double n = std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+                    s.switches += n;
+                    if (std::to_string(pid) == entry->d_name) s.mainSwitches += n;
+                }
         }
     }
     closedir(tasks);
@@ -145,6 +149,7 @@ struct Figures {
     double clientMain = 0;                    // the client's main thread alone
     double clientTicks = 0, serverTicks = 0;  // the same from utime + stime
     double clientWakes = 0, serverWakes = 0;  // context switches a second
+    double clientMainWakes = 0;               // those of the client's main thread
     int clientThreads = 0;
     bool ok = false;
 };
@@ -421,6 +426,7 @@ Figures Once(const std::vector<std::string>& command, ServerKind kind, const std
     figures.clientTicks = (c1.tickMs - c0.tickMs) / 10.0 / seconds;
     figures.serverTicks = (s1.tickMs - s0.tickMs) / 10.0 / seconds;
     figures.clientWakes = (c1.switches - c0.switches) / seconds;
+    figures.clientMainWakes = (c1.mainSwitches - c0.mainSwitches) / seconds;
     figures.serverWakes = (s1.switches - s0.switches) / seconds;
     figures.clientThreads = c1.threads;
     figures.ok = true;
@@ -429,9 +435,9 @@ Figures Once(const std::vector<std::string>& command, ServerKind kind, const std
 
 void Line(const char* name, const Figures& f) {
     std::printf("%s client %5.2f %% (ticks %5.2f; main thread %5.2f), server %5.2f %% (ticks %5.2f), sum %5.2f %%; "
-                "wake-ups %4.0f/s client (%d threads), %4.0f/s server\n",
+                "wake-ups %4.0f/s client (%d threads; main thread %4.0f/s), %4.0f/s server\n",
                 name, f.client, f.clientTicks, f.clientMain, f.server, f.serverTicks, f.client + f.server,
-                f.clientWakes, f.clientThreads, f.serverWakes);
+                f.clientWakes, f.clientThreads, f.clientMainWakes, f.serverWakes);
 }
 
 void Summary(const char* name, const std::vector<Figures>& runs) {
@@ -447,6 +453,7 @@ void Summary(const char* name, const std::vector<Figures>& runs) {
     row("server %", [](const Figures& f) { return f.server; });
     row("sum %", [](const Figures& f) { return f.client + f.server; });
     row("client wakes/s", [](const Figures& f) { return f.clientWakes; });
+    row("main wakes/s", [](const Figures& f) { return f.clientMainWakes; });
     row("server wakes/s", [](const Figures& f) { return f.serverWakes; });
 }
 

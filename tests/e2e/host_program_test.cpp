@@ -1,5 +1,6 @@
 // The host program end to end: options, exit codes, the headless run's trace and snapshot.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,6 +150,12 @@ class FifoPeer {
 public:
     FifoPeer(const fs::path& fifo, bool write, std::string text)
         : thread_([this, fifo, write, text] {
+              // The program may open the FIFO and close it again before the text goes: the
+              // write then fails with EPIPE instead of killing the test with SIGPIPE.
+              sigset_t pipe;
+              sigemptyset(&pipe);
+              sigaddset(&pipe, SIGPIPE);
+              pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
               int fd = -1;
               while (!done_ && fd < 0) {
                   fd = ::open(fifo.c_str(), (write ? O_WRONLY : O_RDONLY) | O_NONBLOCK);

@@ -27,6 +27,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 mkdir -m 700 "$work/run" "$work/c"
+# The program runs from the test's folder: as nobody it may not reach a build in a folder only
+# root may enter (CI's clone is one).
+cp "$zanto" "$work/zanto" || exit 2
+zanto=$work/zanto
 [ -z "$as_user" ] || chown -R 65534:65534 "$work"
 chmod 755 "$work"
 printf 'output HEADLESS-1 resolution 800x600\n' >"$work/sway.cfg"

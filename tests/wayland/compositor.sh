@@ -3,17 +3,23 @@
 #   . "$(dirname "$0")/compositor.sh"
 #   own_compositor sway          # or weston, weston-x11, mutter
 #
-# own_compositor starts the compositor with its outputs on a solid background of $background,
-# waits until every output shows it, and ends it (and every process the test gave to
-# own_process) when the test exits or is interrupted. Then:
+# own_compositor starts the compositor with its outputs on a solid background of $background
+# (mutter draws its own), waits until every output shows its desktop, and ends it (and every
+# process the test gave to own_process) when the test exits or is interrupted. Then:
 #   $work/outputs.txt      the outputs, "NAME WIDTH HEIGHT X Y" a line
 #   run_client CMD...      runs CMD as a client of the compositor, as the user it runs as
+#   spawn_client OUT CMD...  the same in the background; $spawned is its process
+#   give_client FILE       a copy of FILE that the clients can read
 #   shoot NAME FILE        a screenshot of output NAME, a PNG of the output's size
+#   count_desktop NAME FILE  the pixels of such a shot that still show the desktop
+#   count_lit FILE         its pixels that are not black
 #   press_key              a key press and release, to the client with the keyboard focus
 #   move_pointer DX DY     the pointer's own motion
-# press_key and move_pointer return 2 where the compositor has no seat to take them (weston's
-# headless backend). Exit code 2 (skipped) when a tool is missing or the compositor does not
-# start; the README's tools/setup-debian.sh --test installs them all.
+# press_key and move_pointer return 2 where the compositor has no seat to take them (has_seat
+# says; weston's headless backend has none), and drawing_seen says whether the shots show what
+# a client draws as well as where its surfaces are. Exit code 2 (skipped) when a tool is missing
+# (tools/setup-debian.sh --test installs them all), 1 (failed) when the compositor does not
+# start within 30 s.
 #
 #   sway    wlroots' headless backend, the pixman renderer, outputs of 1280 x 720 and 1024 x 768
 #           side by side; sway refuses to run as root, so it and its clients run as nobody
@@ -23,13 +29,15 @@
 #           weston-screenshooter; one output of 1280 x 720 (the backend makes no more) and no seat.
 #   weston-x11  the same on an Xvfb of its own through its x11 backend, which gives it two
 #           outputs of 1280 x 720 and 1024 x 768 side by side and a seat: keys and the pointer
-#           with xdotool on the X server.
+#           with xdotool on the X server, screenshots of the outputs' X windows.
 #   mutter  headless, as root in a D-Bus session of its own, two virtual monitors of 1280 x 720
 #           and 1024 x 768; screenshots through its ScreenCast API (with PipeWire and
 #           WirePlumber in the same session), input through its RemoteDesktop API (mutter.py).
 
 background=${background:-'#2060a0'}
 compositor_helpers=$(dirname "$0")
+# The X server of weston-x11 is the desktop tests' own (own_display).
+. "$compositor_helpers/../sdl/desktop.sh"
 compositor=""
 compositor_pids=""
 client_user=""
@@ -180,10 +188,10 @@ own_compositor() {
         mutter) own_mutter ;;
         *) echo "$me: no compositor $compositor" >&2; exit 2 ;;
     esac
-    await_true desktop_shown || {
+    await_for 30 desktop_shown || {
         echo "$me: $compositor did not show its desktop on every output" >&2
         cat "$work/compositor.txt" >&2
-        exit 2
+        exit 1
     }
 }
 
@@ -206,15 +214,15 @@ EOF
     chmod 700 "$runtime"
     spawn_client "$work/compositor.txt" env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 \
         WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman SWAYSOCK="$runtime/sway.sock" sway -c "$work/sway.conf"
-    await_true wayland_socket || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    await_for 30 wayland_socket || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     session_env="$session_env SWAYSOCK=$runtime/sway.sock"
-    await_true sway_outputs 2 || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    await_for 30 sway_outputs 2 || { echo "$me: sway did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     # The pointer device, there before any client under test starts.
     mkfifo "$work/pointer.in"
     (exec_client "$(give_client "$pointer")" <"$work/pointer.in" >"$work/pointer.out" 2>&1) &
     own_process $!
     exec 4>"$work/pointer.in"
-    await_true grep -qx ready "$work/pointer.out" || { echo "$me: no virtual pointer" >&2; cat "$work/pointer.out" >&2; exit 2; }
+    await_for 30 grep -qx ready "$work/pointer.out" || { echo "$me: no virtual pointer" >&2; cat "$work/pointer.out" >&2; exit 1; }
 }
 # Whether the compositor listens: its socket, the first in the runtime folder, is the clients'.
 wayland_socket() {
@@ -240,6 +248,21 @@ sway_shoot() { run_client grim -o "$1" "$2"; }
 sway_press_key() { run_client wtype -s 300 a; }
 sway_move_pointer() {
     answered_after "$work/pointer.out" "move $1 $2"
+}
+# sway_pointer COMMAND: any command of zanto_test_pointer (to, press, release ...).
+sway_pointer() { answered_after "$work/pointer.out" "$*"; }
+# sway_window TITLE: "X Y WIDTH HEIGHT" of sway's window of that title, in the layout's space.
+sway_window() {
+    run_client swaymsg -r -t get_tree >"$work/tree.json" || return 1
+    python3 -c '
+import json, sys
+def walk(node):
+    if node.get("name") == sys.argv[2] and node.get("pid"):
+        r = node["rect"]
+        print(r["x"], r["y"], r["width"], r["height"])
+        return True
+    return any(walk(n) for n in node.get("nodes", []) + node.get("floating_nodes", []))
+sys.exit(0 if walk(json.load(open(sys.argv[1]))) else 1)' "$work/tree.json" "$1"
 }
 # sway moves surfaces itself: swaps the outputs' places, or adds one (its third).
 sway_swap_outputs() {
@@ -271,7 +294,7 @@ EOF
         --socket=wayland-test --config="$work/weston.ini" --width=1280 --height=720 \
         --log="$work/compositor.txt"
     echo "headless 1280 720 0 0" >"$work/outputs.txt"
-    await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+    await_for 30 [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 1; }
 }
 # weston-screenshooter writes the whole desktop into a file of its naming, in its folder.
 weston_shoot() {
@@ -286,16 +309,18 @@ weston_shoot() {
 weston_press_key() { return 2; }
 weston_move_pointer() { return 2; }
 weston_seat=no
+# weston-screenshooter loses what a client draws with the alpha byte of its pixels left 0, as
+# XRGB allows (it writes the picture through a premultiplied-alpha image, where that is
+# transparent black): the shots show whether an output is covered, not what is drawn on it.
+weston_drawing_seen=no
 
 # weston on an X server of its own (Xvfb), its x11 backend: two outputs, each an X window, and a
 # seat whose keyboard and pointer are the X server's (xdotool gives them).
 own_weston_x11() {
-    need weston weston-screenshooter Xvfb xdotool convert
-    mkfifo "$work/displayfd"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 2400x800x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
-    own_process $!
-    read -r number <"$work/displayfd" || { echo "$me: Xvfb did not start" >&2; exit 2; }
-    x_display=":$number"
+    need weston Xvfb xdotool xwininfo import convert
+    own_display "$me" 2400x800x24
+    own_process "$server_pid"
+    x_display=$DISPLAY
     cat >"$work/weston.ini" <<EOF
 [core]
 shell=desktop-shell.so
@@ -316,13 +341,22 @@ EOF
     spawn_client /dev/null env DISPLAY="$x_display" weston --backend=x11-backend.so --use-pixman \
         --debug --socket=wayland-test --config="$work/weston.ini" --output-count=2 --log="$work/compositor.txt"
     printf 'X1 1280 720 0 0\nX2 1024 768 1280 0\n' >"$work/outputs.txt"
-    await_true [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 2; }
+    await_for 30 [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 1; }
+    # The outputs' windows side by side on the X screen, as the outputs are.
+    await_for 30 output_window X2 || { echo "$me: weston shows no window for X2" >&2; exit 1; }
+    DISPLAY=$x_display xdotool windowmove "$window" 1280 0
 }
-weston_x11_shoot() { weston_shoot "$@"; }
+# Whether output $1 has its X window; window is its id.
+output_window() {
+    window=$(DISPLAY=$x_display xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Weston Compositor - $1\".*/\1/p")
+    [ -n "$window" ]
+}
+# The output's own X window, as the X server shows it (weston-screenshooter may not show what is
+# drawn: see weston_drawing_seen).
+weston_x11_shoot() { output_window "$1" && DISPLAY=$x_display import -window "$window" "$2" 2>/dev/null; }
 weston_x11_press_key() { DISPLAY=$x_display xdotool key a; }
-# The outputs' windows lie on each other at the X screen's corner, the second on top: the pointer
-# moves on the part of the first that the second leaves uncovered. (weston's x11 backend takes
-# no relative motion of the X pointer, only its moves to a place.)
+# The pointer moves on the first output's window. (weston's x11 backend takes no relative motion
+# of the X pointer, only its moves to a place.)
 weston_x11_move_pointer() {
     DISPLAY=$x_display xdotool mousemove 1150 100 sleep 0.1 mousemove $((1150 + $1)) $((100 + $2))
 }
@@ -339,18 +373,18 @@ own_mutter() {
     chmod 700 "$runtime"
     session_env="DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus"
     spawn_client "$work/dbus.txt" dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus"
-    await_true [ -S "$runtime/bus" ] || { echo "$me: no D-Bus session" >&2; exit 2; }
+    await_for 30 [ -S "$runtime/bus" ] || { echo "$me: no D-Bus session" >&2; exit 1; }
     spawn_client "$work/pipewire.txt" pipewire
     spawn_client "$work/wireplumber.txt" wireplumber
     spawn_client "$work/compositor.txt" mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
         --virtual-monitor 1024x768
-    await_true wayland_socket || { echo "$me: mutter did not start" >&2; cat "$work/compositor.txt" >&2; exit 2; }
+    await_for 30 wayland_socket || { echo "$me: mutter did not start" >&2; cat "$work/compositor.txt" >&2; exit 1; }
     session_env="$session_env DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus"
     mkfifo "$work/remote.in"
     (exec_client "$python" "$compositor_helpers/mutter.py" <"$work/remote.in" >"$work/remote.out" 2>&1) &
     own_process $!
     exec 4>"$work/remote.in"
-    await_true grep -qx ready "$work/remote.out" || { echo "$me: no remote desktop" >&2; cat "$work/remote.out" >&2; exit 2; }
+    await_for 30 grep -qx ready "$work/remote.out" || { echo "$me: no remote desktop" >&2; cat "$work/remote.out" >&2; exit 1; }
     awk 'NF == 6 { print $1, $3, $4, $5, $6 }' "$work/remote.out" >"$work/outputs.txt"
 }
 mutter_shoot() {
@@ -367,6 +401,8 @@ remote() { answered_after "$work/remote.out" "$*"; }
 
 # Whether the compositor has a seat for press_key and move_pointer.
 has_seat() { eval "[ \"\${$(echo "$compositor" | tr - _)_seat:-yes}\" = yes ]"; }
+# Whether its shots show what a client draws, not only where its surfaces are.
+drawing_seen() { eval "[ \"\${$(echo "$compositor" | tr - _)_drawing_seen:-yes}\" = yes ]"; }
 shoot() { "$(echo "$compositor" | tr - _)_shoot" "$@"; }
 press_key() { "$(echo "$compositor" | tr - _)_press_key"; }
 move_pointer() { "$(echo "$compositor" | tr - _)_move_pointer" "$@"; }

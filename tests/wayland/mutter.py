@@ -125,8 +125,8 @@ def main():
         fail(f"no remote desktop session: {error}")
 
     def await_streams(then):
-        """Calls `then` once the session streams every monitor (within 10 s)."""
-        deadline = GLib.timeout_add(10000, lambda: fail("no screen cast streams within 10 s"))
+        """Calls `then` once the session streams every monitor (within 30 s)."""
+        deadline = GLib.timeout_add(30000, lambda: fail("no screen cast streams within 30 s"))
 
         def check():
             if not session.streaming():

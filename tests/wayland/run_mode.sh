@@ -10,7 +10,7 @@
 #   tests/wayland/run_mode.sh sway|weston|weston-x11|mutter PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
 # The screenshots of a failed check are kept in $ZANTO_SHOTS when that names a folder.
-# Exit code 2 (skipped): a tool is missing or the compositor does not start.
+# Exit code 2 (skipped): a tool is missing.
 set -u
 
 me="run_mode.sh ${1:-}"
@@ -105,7 +105,11 @@ while [ "$(date +%s)" -lt "$end" ]; do
     shots=$((shots + 1))
 done
 echo "$me: $shots shots in 3 s; cars seen on: $(sort -u "$work/lit.txt" | tr '\n' ' ')"
-[ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
+if drawing_seen; then
+    [ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
+else
+    echo "$me: $kind's screenshots show where surfaces are, not what they show: cars not checked"
+fi
 kill -0 "$pid" 2>/dev/null || problem "the saver ended by itself within 3 s: $(cat "$work/run.out")"
 
 if ! has_seat; then

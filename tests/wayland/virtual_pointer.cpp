@@ -6,7 +6,9 @@
 //
 // Commands on standard input, one a line:
 //   move DX DY        relative motion, in the compositor's global space
-//   click BUTTON      a press and a release (a Linux input code: 272 is the left button)
+//   to X Y W H        motion to X, Y of a W x H space laid over all the outputs
+//   press BUTTON, release BUTTON, click BUTTON
+//                     a press, a release, or both (a Linux input code: 272 is the left button)
 // It prints "ready" once the compositor has the device, then "done" once each command has
 // reached the compositor. Exit code 2 when the compositor offers no such protocol.
 #include <wayland-client.h>
@@ -69,15 +71,24 @@ int main() {
     int status = 0;
     while (std::fgets(line, sizeof line, stdin)) {
         double dx = 0, dy = 0;
-        unsigned button = 0;
+        unsigned x = 0, y = 0, width = 0, height = 0, button = 0;
+        auto buttonTo = [&](wl_pointer_button_state state) {
+            zwlr_virtual_pointer_v1_button(pointer, NowMs(), button, state);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        };
         if (std::sscanf(line, "move %lf %lf", &dx, &dy) == 2) {
             zwlr_virtual_pointer_v1_motion(pointer, NowMs(), wl_fixed_from_double(dx), wl_fixed_from_double(dy));
             zwlr_virtual_pointer_v1_frame(pointer);
+        } else if (std::sscanf(line, "to %u %u %u %u", &x, &y, &width, &height) == 4) {
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, NowMs(), x, y, width, height);
+            zwlr_virtual_pointer_v1_frame(pointer);
+        } else if (std::sscanf(line, "press %u", &button) == 1) {
+            buttonTo(WL_POINTER_BUTTON_STATE_PRESSED);
+        } else if (std::sscanf(line, "release %u", &button) == 1) {
+            buttonTo(WL_POINTER_BUTTON_STATE_RELEASED);
         } else if (std::sscanf(line, "click %u", &button) == 1) {
-            zwlr_virtual_pointer_v1_button(pointer, NowMs(), button, WL_POINTER_BUTTON_STATE_PRESSED);
-            zwlr_virtual_pointer_v1_frame(pointer);
-            zwlr_virtual_pointer_v1_button(pointer, NowMs(), button, WL_POINTER_BUTTON_STATE_RELEASED);
-            zwlr_virtual_pointer_v1_frame(pointer);
+            buttonTo(WL_POINTER_BUTTON_STATE_PRESSED);
+            buttonTo(WL_POINTER_BUTTON_STATE_RELEASED);
         } else {
             std::fprintf(stderr, "zanto_test_pointer: not a command: %s", line);
             status = 1;

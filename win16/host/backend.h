@@ -137,6 +137,11 @@ public:
     // lets a fast timer's tick due at `at` wait for the tick after it, so that one wake draws
     // both for the frame that shows them.
     virtual bool presentHeldAt(std::uint32_t /*at*/) const { return false; }
+    // Where presentHeldAt(at) holds: when the display's next refresh begins, the first time
+    // whose drawing would be shown, if the host knows it; nothing by default. The layer then
+    // waits for that time instead and draws every tick due by then on that one wake, so that
+    // a timer faster than the refresh has its frames shown one refresh apart.
+    virtual std::optional<std::uint32_t> nextRefreshAt(std::uint32_t /*at*/) const { return std::nullopt; }
 
     // Plays `sound` from its start, cutting off any sound playing; null stops the sound.
     virtual void playSound(std::shared_ptr<const Pcm> sound) = 0;

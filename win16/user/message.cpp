@@ -27,8 +27,11 @@ namespace {
 
 constexpr std::size_t kQueueLimit = 1024;
 // How far behind its cadence a timer may fall and still make up the ticks it missed: about one
-// display refresh, so a frame shows at most the steps of two.
+// display refresh, so a frame shows at most the steps of two. Ticks that GetMessage put off to
+// a later wake on purpose (a held tick) count as late only from that wake.
 constexpr DWORD kCatchUpMs = 16;
+// The longest display refresh a held tick is put off for: 20 Hz.
+constexpr DWORD kLongestRefreshMs = 50;
 
 struct Timer {
     HWND window;
@@ -54,6 +57,9 @@ struct State {
     // event, goes there too, even when the key opened a window that took the focus.
     HWND keyTarget;
     WORD buttons = 0;  // MK_ flags of the mouse buttons held
+    // The wake GetMessage last put a held tick off to: the ticks due by then are not late
+    // before it.
+    DWORD putOffTo = 0;
 };
 
 State& QueueState() {
@@ -351,9 +357,11 @@ std::optional<MSG> TimerMessage(HWND window, UINT first, UINT last, bool remove)
         // Fixed cadence while on time, and while late by less than kCatchUpMs: the ticks that
         // a wake a little late (the host's waits are in whole milliseconds) or a slow step
         // missed come one by one, each its own WM_TIMER. A timer further behind restarts from
-        // now, so a stall is not made up in a burst.
+        // now, so a stall is not made up in a burst. Ticks GetMessage put off to a later wake
+        // are late only from that wake on.
         DWORD next = best->due + best->elapse;
-        best->due = next > now || now - next < kCatchUpMs ? next : now + best->elapse;
+        const DWORD lateFrom = std::max(next, QueueState().putOffTo);
+        best->due = lateFrom > now || now - lateFrom < kCatchUpMs ? next : now + best->elapse;
     }
     return m;
 }
@@ -420,12 +428,19 @@ std::optional<MSG> Next(HWND window, UINT first, UINT last, bool remove, bool wa
         ReportTopLevels();
         backend.present();
         std::optional<DWORD> deadline = NextTimerDue(window);
-        // A tick whose drawing the display would not show before a later refresh is taken
-        // with the tick after it, on one wake, when that comes soon enough for the timer to
-        // keep its cadence (both are then handed out in turn): a timer faster than the
-        // refresh wakes the host about once per frame, and every step still comes.
-        if (deadline && backend.presentHeldAt(*deadline))
-            if (auto later = NextTimerDue(window, *deadline); later && *later - *deadline < kCatchUpMs) deadline = *later;
+        // A tick whose drawing the display would not show before a later refresh is taken on
+        // the wake of that refresh, with every tick due by then (they are handed out in turn,
+        // each on its cadence), and is shown as that wake's frame: a timer faster than the
+        // refresh wakes the host once per frame, its frames one refresh apart, and every step
+        // still comes. A host that cannot tell when its refresh comes has the tick taken with
+        // the tick after it when that comes within about a refresh.
+        if (deadline && backend.presentHeldAt(*deadline)) {
+            if (auto refresh = backend.nextRefreshAt(*deadline); refresh && *refresh - *deadline < kLongestRefreshMs)
+                deadline = std::max<DWORD>(*deadline, *refresh);
+            else if (auto later = NextTimerDue(window, *deadline); later && *later - *deadline < kCatchUpMs)
+                deadline = *later;
+            q.putOffTo = *deadline;
+        }
         if (auto end = host::EndTime(); end && !q.endDone)
             deadline = deadline ? std::min<DWORD>(*deadline, *end) : *end;
         if (auto e = backend.waitEvent(deadline))

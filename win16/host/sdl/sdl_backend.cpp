@@ -5,6 +5,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -248,6 +249,10 @@ void SdlBackend::showIn(SDL_Window* window) {
     SDL_GetWindowSizeInPixels(window_, &surface_.width, &surface_.height);
     fitScreen();
     pacer_ = PresentPacer(RefreshRate(SDL_GetWindowDisplayIndex(window_)));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    xDisplay_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display
+                                                                                         : nullptr;
 }
 
 void SdlBackend::showOnDesktop(Size size) {
@@ -401,9 +406,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (!looking) presentIfDue(drawnFor);
         const int timeout = waitTimeout(deadline, upkeep());
         SDL_Event event;
-        const bool got = timeout < 0    ? SDL_WaitEvent(&event) != 0
-                         : timeout == 0 ? SDL_PollEvent(&event) != 0
-                                        : SDL_WaitEventTimeout(&event, timeout) != 0;
+        const bool got = nextEvent(&event, timeout);
         drawnFor = now();
         if (got) {
             if (auto input = translate(event)) {
@@ -418,6 +421,42 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
             return std::nullopt;
         }
     }
+}
+
+bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
+    if (!xDisplay_)
+        return timeout < 0    ? SDL_WaitEvent(event) != 0
+               : timeout == 0 ? SDL_PollEvent(event) != 0
+                              : SDL_WaitEventTimeout(event, timeout) != 0;
+    // What an earlier pump queued comes first, one event per call, with no system call.
+    if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    auto* display = static_cast<Display*>(xDisplay_);
+    const std::uint64_t ticks = SDL_GetTicks64();
+    const bool followUpDue = followUpAt_ && ticks >= *followUpAt_;
+    // Events Xlib has already read (with a reply) are pumped without waiting.
+    if (!followUpDue && XEventsQueued(display, QueuedAlready) == 0) {
+        // Xlib reads the connection at every flush: only requests made since the last one
+        // (SDL's own, and the modes') are worth one.
+        if (const unsigned long next = XNextRequest(display); next != flushedBefore_) {
+            XFlush(display);
+            flushedBefore_ = next;
+        }
+        int wait = timeout;
+        if (followUpAt_) {
+            const int untilFollowUp = static_cast<int>(*followUpAt_ - ticks);
+            wait = wait < 0 ? untilFollowUp : std::min(wait, untilFollowUp);
+        }
+        pollfd x{ConnectionNumber(display), POLLIN, 0};
+        const int ready = ::poll(&x, 1, wait);
+        // Nothing came: no pump, unless the follow-up is due now. A signal interrupting the
+        // wait is pumped too: SDL turns it into a quit there.
+        if (ready == 0 && !(followUpAt_ && SDL_GetTicks64() >= *followUpAt_)) return false;
+    }
+    SDL_PumpEvents();
+    // SDL holds some of what it reads (a focus change) for a while before it queues an event:
+    // one more pump after that, whether or not the socket has more by then.
+    followUpAt_ = followUpDue ? std::nullopt : std::optional(SDL_GetTicks64() + kFollowUpMs);
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 InputEvent SdlBackend::Event(InputEvent::Kind kind) {

@@ -21,7 +21,9 @@
 // deadline is followed by was drawn for that deadline, anything else for the time it was drawn.
 // A present that comes too early is kept: the next timer's wake carries it when that comes
 // within a refresh, else waitEvent wakes for it when the refresh is due, so the last frame always
-// reaches the screen and a steady animation wakes the host once per step, never for a present
+// reaches the screen. A timer faster than the refresh is taken on the refresh's own wake
+// (nextRefreshAt): the steps due by then are drawn on it and presented at once, so a steady
+// animation wakes the host once per frame, its frames one refresh apart, never for a present
 // of its own. Where the screen is shown one to one, the layer draws straight into the window's
 // surface (lendScreen), so a present copies nothing; otherwise it converts the rectangles into
 // the surface first.
@@ -74,6 +76,10 @@ public:
     void present() override;
     bool presentHeldAt(std::uint32_t at) const override {
         return screen_ && dirty_.empty() && pacer_.started() && !pacer_.due(at);
+    }
+    std::optional<std::uint32_t> nextRefreshAt(std::uint32_t at) const override {
+        if (!presentHeldAt(at)) return std::nullopt;
+        return pacer_.nextDue(at);
     }
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
     void setCursorVisible(bool visible) override;
@@ -182,6 +188,11 @@ private:
     // How long SDL may wait for an event: until the deadline, the next due present or the
     // mode's next upkeep (`upkeepIn`), -1 for no limit.
     int waitTimeout(std::optional<std::uint32_t> deadline, std::optional<int> upkeepIn);
+    // The next SDL event, waiting at most `timeout` ms for one (-1: no limit). On X11 the
+    // connection is read only when poll() finds it readable (or Xlib holds events already
+    // read), and SDL pumps once per such wake; the events of a pump then come one a call
+    // without a system call.
+    bool nextEvent(SDL_Event* event, int timeout);
 
     std::unique_ptr<SdlSubsystem> video_;  // first made, last gone
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
@@ -195,6 +206,12 @@ private:
     // Sees each event as SDL queues it, while it reads the window system.
     static int WatchEvent(void* self, SDL_Event* event);
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
+    void* xDisplay_ = nullptr;    // the X connection of window(), null off X11
+    unsigned long flushedBefore_ = 0;  // the connection's next request at its last flush
+    // A pump kFollowUpMs after one that read something, for what SDL held back (a focus change
+    // becomes an event 200 ms after it is read); SDL's ticks.
+    std::optional<std::uint64_t> followUpAt_;
+    static constexpr std::uint64_t kFollowUpMs = 250;
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
     std::optional<Point> warpedTo_;

@@ -137,6 +137,11 @@ struct View {
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
     xdg_popup* popup = nullptr;
+    wl_subsurface* subsurface = nullptr;
+    // Configure mode: the top-level surface whose tree this one is part of (an owned window's,
+    // a pop-up's); null for a top-level window itself.
+    View* root = nullptr;
+    Point placedAt{-1 << 30, -1 << 30};  // a subsurface's position on its root, in logical units
     wp_viewport* viewport = nullptr;
     wp_fractional_scale_v1* fractional = nullptr;
     std::uint32_t madeAt = 0;
@@ -163,6 +168,7 @@ struct View {
         if (fractional) wp_fractional_scale_v1_destroy(fractional);
         if (viewport) wp_viewport_destroy(viewport);
         if (popup) xdg_popup_destroy(popup);
+        if (subsurface) wl_subsurface_destroy(subsurface);
         if (toplevel) xdg_toplevel_destroy(toplevel);
         if (xdgSurface) xdg_surface_destroy(xdgSurface);
         if (surface) wl_surface_destroy(surface);
@@ -187,7 +193,9 @@ public:
     void present() override;
     void playSound(std::shared_ptr<const Pcm> sound) override { audio_->play(std::move(sound)); }
     Point cursorPos() const override { return cursor_; }
-    void setCursorPos(Point point) override { cursor_ = point; }
+    // No client may move the pointer on Wayland: it stays, and cursorPos goes on telling where
+    // it is (so a saver's nudge after a click moves nothing).
+    void setCursorPos(Point) override {}
     void setCursorVisible(bool visible) override;
     void setTextInput(bool enabled) override { textInput_ = enabled; }
     std::string failure() const override { return failure_; }
@@ -212,7 +220,13 @@ private:
     void seatCapabilities(std::uint32_t capabilities);
 
     // --- Views -----------------------------------------------------------------------------------
-    std::unique_ptr<View> makeView(Output* output, const TopLevel* window, View* parent);
+    // A surface for an output (run mode) or a window (configure mode); `root` is the top-level
+    // surface an owned window or a pop-up belongs to.
+    std::unique_ptr<View> makeView(Output* output, const TopLevel* window, View* root);
+    // A logical offset on a root surface of screen pixels `pixels`.
+    int logicalOf(int pixels) const;
+    // Places each owned window's subsurface at its window's offset from its root's.
+    void placeSubsurfaces();
     void viewConfigured(View& view);
     // The host rectangle of each view and the screen's size, from the outputs (run mode) or the
     // windows (configure mode); tells the layer of a new size.
@@ -248,6 +262,7 @@ private:
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
+    wl_subcompositor* subcompositor_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
@@ -281,6 +296,9 @@ private:
     View* pointerView_ = nullptr;
     std::uint32_t pointerSerial_ = 0;   // of its last enter, for the cursor
     std::uint32_t buttonSerial_ = 0;    // of the last press, for a move
+    // An owned window dragged by its caption: its handle, and the pointer's offset from its
+    // corner when the drag began.
+    std::optional<std::pair<std::uint16_t, Point>> drag_;
     std::optional<Point> pendingMove_;  // the screen point of this frame's last motion
     std::optional<InputEvent> pendingPress_;
     int wheelNotches_ = 0;
@@ -507,6 +525,8 @@ void WaylandBackend::Global(void* self, wl_registry* registry, std::uint32_t nam
     if (is == wl_compositor_interface.name) {
         b.compositorVersion_ = std::min(version, 4u);
         b.compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+    } else if (is == wl_subcompositor_interface.name) {
+        b.subcompositor_ = static_cast<wl_subcompositor*>(bind(&wl_subcompositor_interface, 1));
     } else if (is == wl_shm_interface.name) {
         b.shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
     } else if (is == xdg_wm_base_interface.name) {
@@ -711,10 +731,11 @@ bool WaylandBackend::open(std::string* error) {
 
 // --- Views ------------------------------------------------------------------------------------
 
-std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* window, View* parent) {
+std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* window, View* root) {
     auto view = std::make_unique<View>();
     view->backend = this;
     view->output = output;
+    view->root = root;
     if (window) view->window = *window;
     view->madeAt = Elapsed();
     view->surface = wl_compositor_create_surface(compositor_);
@@ -724,21 +745,29 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
         view->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, view->surface);
         wp_fractional_scale_v1_add_listener(view->fractional, &Listeners::kFractional, view.get());
     }
+    if (root && window && !window->popup && subcompositor_) {
+        // An owned window (a dialog over its owner, a message box): a subsurface of its root at
+        // the window's own offset, so that where windows overlap on the desktop they overlap on
+        // the Win16 screen, and each shows what the screen has there. It is drawn at once: a
+        // subsurface has no configure of its own.
+        view->subsurface = wl_subcompositor_get_subsurface(subcompositor_, view->surface, root->surface);
+        wl_subsurface_set_desync(view->subsurface);
+        view->configured = true;
+        return view;
+    }
     view->xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, view->surface);
     xdg_surface_add_listener(view->xdgSurface, &Listeners::kXdgSurface, view.get());
-    if (window && window->popup && parent) {
-        // Placed against its owner's surface, at the window's offset from the owner's corner.
-        const double d = density();
-        const int n = scale_.factor();
-        auto logical = [&](int screenPixels) { return static_cast<int>(std::lround(screenPixels * n / d)); };
+    if (root && window && window->popup) {
+        // A pop-up (a drop-down list, a menu): placed against its root's surface, at the
+        // window's offset from the root's corner.
         xdg_positioner* positioner = xdg_wm_base_create_positioner(wmBase_);
-        xdg_positioner_set_size(positioner, std::max(1, logical(window->rect.right - window->rect.left)),
-                                std::max(1, logical(window->rect.bottom - window->rect.top)));
-        xdg_positioner_set_anchor_rect(positioner, logical(window->rect.left - parent->window.rect.left),
-                                       logical(window->rect.top - parent->window.rect.top), 1, 1);
+        xdg_positioner_set_size(positioner, std::max(1, logicalOf(window->rect.right - window->rect.left)),
+                                std::max(1, logicalOf(window->rect.bottom - window->rect.top)));
+        xdg_positioner_set_anchor_rect(positioner, logicalOf(window->rect.left - root->window.rect.left),
+                                       logicalOf(window->rect.top - root->window.rect.top), 1, 1);
         xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
         xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
-        view->popup = xdg_surface_get_popup(view->xdgSurface, parent->xdgSurface, positioner);
+        view->popup = xdg_surface_get_popup(view->xdgSurface, root->xdgSurface, positioner);
         xdg_positioner_destroy(positioner);
         xdg_popup_add_listener(view->popup, &Listeners::kPopup, view.get());
     } else {
@@ -747,10 +776,29 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
         xdg_toplevel_set_app_id(view->toplevel, kAppId);
         xdg_toplevel_set_title(view->toplevel, window ? window->title.c_str() : kRunTitle);
         if (output) xdg_toplevel_set_fullscreen(view->toplevel, output->output);
-        if (parent && parent->toplevel) xdg_toplevel_set_parent(view->toplevel, parent->toplevel);
     }
     wl_surface_commit(view->surface);
     return view;
+}
+
+int WaylandBackend::logicalOf(int pixels) const {
+    return static_cast<int>(std::lround(pixels * scale_.factor() / density()));
+}
+
+void WaylandBackend::placeSubsurfaces() {
+    std::vector<View*> moved;
+    for (auto& view : windowViews_) {
+        if (!view->subsurface || !view->root) continue;
+        const Point at{logicalOf(view->window.rect.left - view->root->window.rect.left),
+                       logicalOf(view->window.rect.top - view->root->window.rect.top)};
+        if (at.x == view->placedAt.x && at.y == view->placedAt.y) continue;
+        view->placedAt = at;
+        wl_subsurface_set_position(view->subsurface, at.x, at.y);
+        if (std::find(moved.begin(), moved.end(), view->root) == moved.end()) moved.push_back(view->root);
+    }
+    // A subsurface's position takes effect with its root's next commit.
+    for (View* root : moved)
+        if (root->configured) wl_surface_commit(root->surface);
 }
 
 void WaylandBackend::viewConfigured(View& view) {
@@ -790,7 +838,8 @@ double WaylandBackend::density() const {
 std::vector<View*> WaylandBackend::views() const {
     std::vector<View*> all;
     for (const auto& [o, v] : outputViews_) all.push_back(v.get());
-    for (const auto& v : windowViews_) all.push_back(v.get());
+    for (const auto& v : windowViews_)
+        if (v) all.push_back(v.get());  // (none is null but while topLevelsChanged rebuilds them)
     return all;
 }
 
@@ -914,16 +963,19 @@ void WaylandBackend::draw(View& view) {
         buffer = made.get();
         view.buffers.push_back(std::move(made));
     }
-    for (const Rect& r : view.pending.rects()) buffer->stale().add(r);
-    for (const Rect& r : buffer->stale().rects()) {
+    // The buffer catches up on what changed since it was last shown, but only what changed
+    // since the last frame is damage: the rest the compositor has already shown.
+    auto write = [&](const Rect& r, bool damage) {
         const Rect in{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
                       std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
-        if (in.empty()) continue;
+        if (in.empty()) return;
         const Point to{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
         const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to);
-        if (!written.empty())
+        if (damage && !written.empty())
             wl_surface_damage_buffer(view.surface, written.left, written.top, written.width(), written.height());
-    }
+    };
+    for (const Rect& r : buffer->stale().rects()) write(r, false);
+    for (const Rect& r : view.pending.rects()) write(r, true);
     buffer->stale().clear();
     for (auto& b : view.buffers)
         if (b.get() != buffer)
@@ -937,6 +989,8 @@ void WaylandBackend::draw(View& view) {
         if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(view.surface, std::max(1, d));
     }
     if (view.toplevel && !view.output) {
+        // Its own size, whatever its owned windows' subsurfaces reach beyond it.
+        xdg_surface_set_window_geometry(view.xdgSurface, 0, 0, view.logicalSize.width, view.logicalSize.height);
         // A dialog keeps its size: the compositor floats it instead of tiling it.
         xdg_toplevel_set_min_size(view.toplevel, view.logicalSize.width, view.logicalSize.height);
         xdg_toplevel_set_max_size(view.toplevel, view.logicalSize.width, view.logicalSize.height);
@@ -955,11 +1009,12 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
         if (pointerView_ == view) pointerView_ = nullptr;
         if (keyboardView_ == view) keyboardView_ = nullptr;
         if (activeView_ == view) activeView_ = nullptr;
+        if (drag_ && drag_->first == view->window.handle) drag_.reset();
     };
     auto drop = [&](std::vector<std::unique_ptr<View>>& list) {
-        // Pop-ups first: a surface's pop-ups go before it.
+        // A surface's pop-ups and subsurfaces go before it.
         for (auto& v : list)
-            if (v && v->popup) forget(v.get()), v.reset();
+            if (v && v->root) forget(v.get()), v.reset();
         for (auto& v : list)
             if (v) forget(v.get()), v.reset();
         list.clear();
@@ -968,28 +1023,25 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
     std::vector<std::unique_ptr<View>> remade;
     for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
         const TopLevel& window = *w;
+        // The top-level surface of the window's owner, if it has one shown.
+        View* root = nullptr;
+        for (auto& k : kept)
+            if (window.owner && k->window.handle == window.owner) root = k->root ? k->root : k.get();
         auto it = std::find_if(windowViews_.begin(), windowViews_.end(),
                                [&](const auto& v) { return v && v->window.handle == window.handle; });
         std::unique_ptr<View> view;
         if (it != windowViews_.end()) view = std::move(*it);
-        // A pop-up is placed when it is made: one that moved against its owner is made again.
-        if (view && (view->window.popup != window.popup || view->window.owner != window.owner ||
+        // A pop-up is placed when it is made: one that moved against its owner is made again,
+        // as is a window whose owner's surface is another.
+        if (view && (view->window.popup != window.popup || view->root != root ||
                      (window.popup && view->window.rect != window.rect)))
             remade.push_back(std::move(view));
         if (!view) {
-            View* parent = nullptr;
-            for (auto& k : kept)
-                if (k->window.handle == window.owner) parent = k.get();
-            // A pop-up needs its owner's surface; without one it is a top-level window.
-            TopLevel shown = window;
-            if (!parent) shown.popup = false;
-            view = makeView(nullptr, &shown, parent);
-            view->window = window;
-        } else {
-            if (view->window.title != window.title && view->toplevel)
-                xdg_toplevel_set_title(view->toplevel, window.title.c_str());
-            view->window = window;
+            view = makeView(nullptr, &window, root);
+        } else if (view->window.title != window.title && view->toplevel) {
+            xdg_toplevel_set_title(view->toplevel, window.title.c_str());
         }
+        view->window = window;
         kept.push_back(std::move(view));
     }
     drop(remade);
@@ -997,6 +1049,7 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
     std::reverse(kept.begin(), kept.end());
     windowViews_ = std::move(kept);
     layOut();
+    placeSubsurfaces();
 }
 
 // --- Input ------------------------------------------------------------------------------------
@@ -1017,9 +1070,12 @@ void WaylandBackend::pointerEnter(std::uint32_t serial, wl_surface* surface, dou
     if (!pointerView_) return;
     // In configure mode the pointer is where it is; in run mode an enter is no motion, and the
     // first one only says where the pointer starts.
-    if (desktop_ || !cursorPlaced_) cursor_ = screenPoint(*pointerView_, x, y);
+    const bool first = !cursorPlaced_;
+    if (desktop_ || first) cursor_ = screenPoint(*pointerView_, x, y);
     cursorPlaced_ = true;
-    if (desktop_) {
+    // The first enter tells the layer where the pointer is, as a window system's first report
+    // of it does (a saver takes its start from it); later ones tell nothing.
+    if (desktop_ || first) {
         InputEvent event = Event(InputEvent::Kind::MouseMove);
         event.position = cursor_;
         queue_.push_back(event);
@@ -1034,7 +1090,13 @@ void WaylandBackend::pointerMotion(double x, double y) {
 
 void WaylandBackend::pointerFrame() {
     const bool own = motion_.frame();
-    if (pendingMove_ && (own || desktop_)) {
+    if (pendingMove_ && drag_) {
+        cursor_ = *pendingMove_;
+        InputEvent event = Event(InputEvent::Kind::Moved);
+        event.window = drag_->first;
+        event.position = {cursor_.x - drag_->second.x, cursor_.y - drag_->second.y};
+        queue_.push_back(event);
+    } else if (pendingMove_ && (own || desktop_)) {
         cursor_ = *pendingMove_;
         InputEvent event = Event(InputEvent::Kind::MouseMove);
         event.position = cursor_;
@@ -1056,13 +1118,23 @@ void WaylandBackend::pointerButton(std::uint32_t serial, std::uint32_t button, b
     buttonSerial_ = serial;
     if (pendingMove_) cursor_ = *pendingMove_;
     View& view = *pointerView_;
-    // A press on a dialog's caption (not its system-menu box) is the compositor's to move it.
-    if (pressed && button == BTN_LEFT && view.toplevel && !view.output && seat_) {
+    if (!pressed && button == BTN_LEFT && drag_) {
+        drag_.reset();
+        return;
+    }
+    // A press on a dialog's caption (not its system-menu box) moves it: a top-level surface is
+    // the compositor's to move, an owned window's subsurface is moved here, following the
+    // pointer on its root.
+    if (pressed && button == BTN_LEFT && desktop_ && !view.popup && seat_) {
         const Rect c = view.window.caption, m = view.window.systemMenu;
         const Point p = cursor_;
         auto inside = [&](const Rect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
         if (inside(c) && !inside(m)) {
-            xdg_toplevel_move(view.toplevel, seat_, serial);
+            if (view.toplevel) {
+                xdg_toplevel_move(view.toplevel, seat_, serial);
+                return;
+            }
+            drag_ = {view.window.handle, Point{p.x - view.window.rect.left, p.y - view.window.rect.top}};
             return;
         }
     }
@@ -1140,7 +1212,14 @@ void WaylandBackend::keyboardFocus(wl_surface* surface, bool entered) {
         if (activeView_ == view && view) return;
         activeView_ = view;
         InputEvent event = Event(InputEvent::Kind::Activate);
-        if (view) event.window = view->window.handle;
+        // The keyboard comes to a top-level surface: the window activated is the topmost of its
+        // tree (a dialog over its owner), not a pop-up.
+        for (const auto& v : windowViews_)
+            if (view && !v->popup && (v.get() == view || v->root == view)) {
+                event.window = v->window.handle;
+                break;
+            }
+        if (view && !desktop_) event.window = view->window.handle;
         queue_.push_back(event);
     } else {
         if (keyboardView_ != view && keyboardView_) return;

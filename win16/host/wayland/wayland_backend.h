@@ -18,7 +18,7 @@
 // from the keymap, the pointer as surface-local positions turned into screen points. In run
 // mode only the pointer's own motion is a mouse move (PointerMotion): a surface that appears,
 // moves or gets the focus under a still pointer is none. No client may move the pointer on
-// Wayland, so setCursorPos only says where the layer put it.
+// Wayland, so setCursorPos leaves it where it is.
 #pragma once
 
 #include <memory>
