@@ -293,7 +293,13 @@ std::uint32_t SdlBackend::systemTicks() {
                                       static_cast<std::uint64_t>(since.tv_nsec) / 1000000u);
 }
 
-void SdlBackend::present() { presentIfDue(drawnFor_); }
+void SdlBackend::present() {
+    // A timer's wake that drew nothing still spends its refresh: the ticks after it in that
+    // refresh wait for the next one (nextRefreshAt), so steps that draw nothing (a formation
+    // off the screen) still come once a frame, not once a tick.
+    if (dirty_.empty() && drawnForStep_ && pacer_.started() && pacer_.due(drawnFor_)) pacer_.presented(drawnFor_);
+    presentIfDue(drawnFor_);
+}
 
 void SdlBackend::presentIfDue(std::uint32_t at) {
     if (dirty_.empty() || !screen_ || !failure_.empty()) return;
@@ -401,6 +407,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (!pacer_.started() && screen_)
             if (auto input = readFirstEvents()) {
                 drawnFor_ = now();
+                drawnForStep_ = false;
                 return input;
             }
         if (!looking) presentIfDue(drawnFor);
@@ -411,6 +418,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (got) {
             if (auto input = translate(event)) {
                 drawnFor_ = drawnFor;
+                drawnForStep_ = false;
                 return input;
             }
             continue;
@@ -418,6 +426,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
         if (deadline && drawnFor >= *deadline) {
             // What follows is drawn for the deadline: the step of the timer due then.
             drawnFor_ = *deadline;
+            drawnForStep_ = true;
             return std::nullopt;
         }
     }
@@ -446,8 +455,12 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
             const int untilFollowUp = static_cast<int>(*followUpAt_ - ticks);
             wait = wait < 0 ? untilFollowUp : std::min(wait, untilFollowUp);
         }
+        // A look without waiting (the layer's, once a timer step) in the same millisecond as
+        // the last poll finds nothing new: the steps of one wake cost one poll, not one each.
+        if (wait == 0 && ticks == polledAt_) return false;
         pollfd x{ConnectionNumber(display), POLLIN, 0};
         const int ready = ::poll(&x, 1, wait);
+        polledAt_ = SDL_GetTicks64();
         // Nothing came: no pump, unless the follow-up is due now. A signal interrupting the
         // wait is pumped too: SDL turns it into a quit there.
         if (ready == 0 && !(followUpAt_ && SDL_GetTicks64() >= *followUpAt_)) return false;

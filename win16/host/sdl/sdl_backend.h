@@ -206,11 +206,13 @@ private:
     // Sees each event as SDL queues it, while it reads the window system.
     static int WatchEvent(void* self, SDL_Event* event);
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
+    bool drawnForStep_ = false;   // ...which is the deadline the last wait ended at
     void* xDisplay_ = nullptr;    // the X connection of window(), null off X11
     unsigned long flushedBefore_ = 0;  // the connection's next request at its last flush
     // A pump kFollowUpMs after one that read something, for what SDL held back (a focus change
     // becomes an event 200 ms after it is read); SDL's ticks.
     std::optional<std::uint64_t> followUpAt_;
+    std::uint64_t polledAt_ = 0;  // when the connection was last polled; SDL's ticks
     static constexpr std::uint64_t kFollowUpMs = 250;
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
