@@ -20,6 +20,7 @@
 
 #include "host/backend.h"
 #include "host/sdl/dirty_region.h"
+#include "host/sdl/monitors.h"
 #include "host/sdl/present_pacer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_backend.h"
@@ -876,6 +877,24 @@ TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {
     EXPECT_EQ(XGrabPointer(other, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
               AlreadyGrabbed);
     XCloseDisplay(other);
+}
+
+TEST(DistinctMonitors, TheFirstStaysFirstAndMirrorsAndEmptyOnesGo) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> monitors;
+        std::vector<Rect> expected;
+    } cases[] = {
+        {"one", {{0, 0, 1920, 1080}}, {{0, 0, 1920, 1080}}},
+        {"side by side, unequal", {{0, 0, 800, 600}, {800, 0, 1440, 480}}, {{0, 0, 800, 600}, {800, 0, 1440, 480}}},
+        {"the primary right of the other", {{1024, 0, 2944, 1080}, {0, 0, 1024, 768}},
+         {{1024, 0, 2944, 1080}, {0, 0, 1024, 768}}},
+        {"a mirror of the first", {{0, 0, 800, 600}, {0, 0, 800, 600}}, {{0, 0, 800, 600}}},
+        {"a smaller mirror inside the first", {{0, 0, 1920, 1080}, {0, 0, 1280, 720}}, {{0, 0, 1920, 1080}}},
+        {"an empty one", {{0, 0, 640, 480}, {640, 0, 640, 480}}, {{0, 0, 640, 480}}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdl::DistinctMonitors(c.monitors), c.expected) << c.what;
 }
 
 TEST(SpanOfDisplays, RunModeCoversEveryDisplay) {

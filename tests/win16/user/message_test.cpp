@@ -113,8 +113,9 @@ TEST_F(MessageTest, AnEventThatPostsIsTakenByTheSamePeek) {
     EXPECT_EQ(m.wParam, static_cast<WPARAM>(SC_CLOSE));
 }
 
-// The queues hold 1024 messages: a post past them is refused until one is taken, and a spin of
-// the wheel of many notches fills the input queue with 1023 lines and its end.
+// The queues hold 1024 messages: a post past them is refused until one is taken, a spin of the
+// wheel of many notches fills the input queue with 1023 lines and its end, and typed text past
+// the input queue's room is lost.
 TEST_F(MessageTest, TheQueuesHoldAThousandAndTwentyFourMessages) {
     HWND w = make("w", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 100, 100);
     pump(1);
@@ -143,6 +144,15 @@ TEST_F(MessageTest, TheQueuesHoldAThousandAndTwentyFourMessages) {
     }
     EXPECT_EQ(lines, 1023);
     EXPECT_EQ(ends, 1);
+
+    // Typed text longer than the input queue: its first 1024 characters come, the rest is lost.
+    host::InputEvent typed;
+    typed.kind = host::InputEvent::Kind::Text;
+    typed.text = std::string(1030, 'a');
+    backend().queueInput(typed);
+    int chars = 0;
+    while (PeekMessage(&m, HWND(), WM_CHAR, WM_CHAR, PM_REMOVE)) ++chars;
+    EXPECT_EQ(chars, 1024);
 }
 
 // Messages are taken in the order they were posted, each kind after the other kinds above it.
