@@ -464,8 +464,10 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
             XFlush(display);
             flushedBefore_ = next;
         }
+        // The next pump rides on a wake that comes within a refresh or so anyway (a frame's);
+        // a longer wait ends for it.
         int wait = timeout;
-        if (followUpAt_) {
+        if (followUpAt_ && (wait < 0 || wait > kUnwatchedMs)) {
             const int untilFollowUp = static_cast<int>(*followUpAt_ - ticks);
             wait = wait < 0 ? untilFollowUp : std::min(wait, untilFollowUp);
         }
@@ -479,8 +481,8 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
         pollfd x{ConnectionNumber(display), POLLIN, 0};
         const int ready = ::poll(watched ? &x : nullptr, watched ? 1 : 0, wait);
         if (watched) polledAt_ = SDL_GetTicks64();
-        // Nothing came: no pump, unless the follow-up is due now. A signal interrupting the
-        // wait is pumped too: SDL turns it into a quit there.
+        // Nothing came: no pump, unless the next is due now. A signal interrupting the wait is
+        // pumped too: SDL turns it into a quit there.
         if (ready == 0 && !(followUpAt_ && SDL_GetTicks64() >= *followUpAt_)) return false;
     }
     SDL_PumpEvents();

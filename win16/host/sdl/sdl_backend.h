@@ -223,7 +223,7 @@ private:
     // an event 200 ms after it is read, a signal a quit at the next pump); SDL's ticks.
     std::optional<std::uint64_t> followUpAt_;
     std::uint64_t polledAt_ = 0;  // when the connection was last polled; SDL's ticks
-    static constexpr std::uint64_t kFollowUpMs = 250;
+    static constexpr std::uint64_t kFollowUpMs = 100;
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
     std::optional<Point> warpedTo_;
