@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/sdl/monitors.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace win16::host::sdl {
@@ -48,6 +49,30 @@ void MapAgain(Display* display, Window window) {
     XFlush(display);
 }
 
+// Destroys `window`, whose X window another client destroyed. SDL hides a window it destroys
+// and waits for the server to say it was unmapped, which the server never says of a window
+// that is gone: the word it waits for is put first in the queue.
+void DestroyGone(SDL_Window* window) {
+    Display* display = nullptr;
+    if (const Window gone = XWindowOf(window, &display); gone && display) {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = display;
+        unmapped.xunmap.event = gone;
+        unmapped.xunmap.window = gone;
+        XPutBackEvent(display, &unmapped);
+    }
+    SDL_DestroyWindow(window);
+}
+
+// Fills a monitor's cover with black.
+void PaintBlack(SDL_Window* cover) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(cover)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(cover);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem> video, bool window,
@@ -55,13 +80,19 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
     std::unique_ptr<WindowBackend> backend(new WindowBackend(std::move(video)));
     SDL_Rect bounds{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
                     kWindowModeSize.width, kWindowModeSize.height};
+    std::vector<Rect> monitors;
     if (!window) {
-        // A borderless window over every display rather than SDL's desktop full-screen mode:
-        // both cost the same to present to, and only a plain window can cover several displays.
-        const Rect span = DisplaySpan(error);
-        if (span.empty()) return nullptr;
-        bounds = {span.left, span.top, span.width(), span.height()};
-        backend->origin_ = {span.left, span.top};
+        // A borderless window over the primary monitor rather than SDL's desktop full-screen
+        // mode: both cost the same to present to, and a plain window can be put where it must.
+        monitors = ReadMonitors();
+        if (monitors.empty()) {
+            const Rect span = DisplaySpan(error);
+            if (span.empty()) return nullptr;
+            monitors.push_back(span);
+        }
+        const Rect& primary = monitors.front();
+        bounds = {primary.left, primary.top, primary.width(), primary.height()};
+        backend->origin_ = {primary.left, primary.top};
     }
     SDL_Window* made = MakeWindow(bounds, window ? Uint32{SDL_WINDOW_SHOWN} : kFullScreenFlags, error);
     if (!made) return nullptr;
@@ -70,6 +101,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
     if (backend->fullScreen_) {
         backend->screenWatch_ = std::make_unique<ScreenWatch>(made);
         backend->hold_ = std::make_unique<InputHold>(made);
+        backend->coverOthers(monitors);
         backend->takeOver();
     }
     return backend;
@@ -79,17 +111,43 @@ void WindowBackend::takeOver() {
     // It is the topmost window over the whole display, so it takes the focus itself rather than
     // wait for a window manager (there may be none, as under Xvfb). The grabs are ours, not
     // SDL's, which would let them go with the focus.
+    for (SDL_Window* cover : covers_) SDL_RaiseWindow(cover);
     SDL_RaiseWindow(window());
     SDL_SetWindowInputFocus(window());
     hold_->take();
+}
+
+void WindowBackend::coverOthers(const std::vector<Rect>& monitors) {
+    for (SDL_Window* cover : covers_) SDL_DestroyWindow(cover);
+    covers_.clear();
+    for (std::size_t i = 1; i < monitors.size(); ++i) {
+        const Rect& m = monitors[i];
+        if (SDL_Window* made = MakeWindow({m.left, m.top, m.width(), m.height()}, kFullScreenFlags, nullptr)) {
+            PaintBlack(made);
+            covers_.push_back(made);
+        }
+    }
+}
+
+void WindowBackend::followMonitors(const Rect& span) {
+    // One monitor is the whole screen, at the size the server just gave it; the heads of
+    // several are read again.
+    std::vector<Rect> monitors = ReadMonitors();
+    if (monitors.size() <= 1) monitors = {span};
+    // The window's new size comes back as its size-change event, and the screen follows it
+    // there (screenWindowEvent), as it follows an adopted window's.
+    const Rect& primary = monitors.front();
+    origin_ = {primary.left, primary.top};
+    SDL_SetWindowPosition(window(), primary.left, primary.top);
+    SDL_SetWindowSize(window(), primary.width(), primary.height());
+    coverOthers(monitors);
+    SDL_RaiseWindow(window());
 }
 
 void WindowBackend::remake() {
     // The layer draws into the old window's surface until it takes the new one's, so the old
     // window goes last.
     SDL_Window* old = window();
-    Display* display = nullptr;
-    const Window oldWindow = XWindowOf(old, &display);
     // Where the screen lies on the display, whatever the window manager did with the old one.
     int width = 0, height = 0;
     SDL_GetWindowSize(old, &width, &height);
@@ -103,27 +161,25 @@ void WindowBackend::remake() {
     takeOver();
     screenResized(screenSize());
     dirty().addAll();
-    // SDL hides a window it destroys and waits for the server to say it was unmapped, which
-    // the server never says of a window that is gone: the word it waits for is put first in
-    // the queue.
-    if (display) {
-        XEvent unmapped{};
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = display;
-        unmapped.xunmap.event = oldWindow;
-        unmapped.xunmap.window = oldWindow;
-        XPutBackEvent(display, &unmapped);
-    }
-    SDL_DestroyWindow(old);
+    DestroyGone(old);
 }
 
 WindowBackend::~WindowBackend() {
     hold_.reset();
     screenWatch_.reset();
+    for (SDL_Window* cover : covers_) SDL_DestroyWindow(cover);
     if (window()) SDL_DestroyWindow(window());
 }
 
 std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
+    for (SDL_Window* cover : covers_)
+        if (event.window.windowID == SDL_GetWindowID(cover)) {
+            // A cover lost its black (uncovered, mapped again, resized): it is painted again.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                PaintBlack(cover);
+            return std::nullopt;
+        }
     if (event.window.windowID != SDL_GetWindowID(window())) return std::nullopt;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return Event(InputEvent::Kind::CloseRequest);
@@ -141,11 +197,7 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
 std::optional<InputEvent> WindowBackend::systemEvent(const SDL_Event& event) {
     if (!screenWatch_) return std::nullopt;
     if (const std::optional<Rect> span = screenWatch_->changed(event)) {
-        // The window's new size comes back as its size-change event, and the screen follows it
-        // there (screenWindowEvent), as it follows an adopted window's.
-        origin_ = {span->left, span->top};
-        SDL_SetWindowPosition(window(), span->left, span->top);
-        SDL_SetWindowSize(window(), span->width(), span->height());
+        followMonitors(*span);
         return std::nullopt;
     }
     if (!event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
@@ -159,6 +211,17 @@ std::optional<InputEvent> WindowBackend::systemEvent(const SDL_Event& event) {
     if (x.type == DestroyNotify && x.xdestroywindow.window == ours) remake();
     if (x.type == UnmapNotify && x.xunmap.window == ours) MapAgain(display, ours);
     if (x.type == MapNotify && x.xmap.window == ours) hold_->refocus();
+    // So is a monitor's cover: unmapped, mapped again; destroyed, every cover made again.
+    for (SDL_Window* cover : covers_) {
+        const Window covering = XWindowOf(cover, nullptr);
+        if (x.type == UnmapNotify && x.xunmap.window == covering) MapAgain(display, covering);
+        if (x.type == DestroyNotify && x.xdestroywindow.window == covering) {
+            covers_.erase(std::find(covers_.begin(), covers_.end(), cover));
+            DestroyGone(cover);
+            coverOthers(ReadMonitors());
+            break;
+        }
+    }
     if ((x.type == KeyPress || x.type == KeyRelease) && x.xkey.window == ours) return unknownKey(x);
     return std::nullopt;
 }
@@ -218,7 +281,12 @@ void WindowBackend::followPointer(const XEvent& x) {
 
 std::optional<Point> WindowBackend::onScreen(std::uint32_t windowId, Point local) const {
     // SDL's event came from the X event just followed.
-    if (fullScreen_ && pointer_) return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+    // On another monitor the pointer's events come at the nearest edge of the screen.
+    if (fullScreen_ && pointer_) {
+        const Point at = scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
+        const Size size = screenSize();
+        return Point{std::clamp(at.x, 0, std::max(0, size.width - 1)), std::clamp(at.y, 0, std::max(0, size.height - 1))};
+    }
     return SdlBackend::onScreen(windowId, local);
 }
 

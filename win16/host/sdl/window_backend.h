@@ -1,13 +1,16 @@
 // Run mode of the sdl host: the Win16 screen in a window of our own.
 //
-// Full screen, that window is borderless over every display, on top, with the mouse and the
-// keyboard held by X grabs for as long as it exists (InputHold), so that every input reaches the
-// saver until it ends, whichever window has the focus; when the focus moves away and the layer's
-// active window refuses to give up the activation, the window takes the focus back; the screen is the union of the displays' bounds, and when the X screen's size changes
-// (xrandr) the window takes the new one and the screen follows it, as an adopted window's
-// resize is followed. With --window it is an ordinary
-// 800 x 600 window instead, with no grab, so that the desktop stays usable while trying things
-// out.
+// Full screen, that window is borderless over the primary monitor, on top, with the mouse and
+// the keyboard held by X grabs for as long as it exists (InputHold), so that every input reaches
+// the saver until it ends, whichever window has the focus; when the focus moves away and the
+// layer's active window refuses to give up the activation, the window takes the focus back. The
+// Win16 screen is the primary monitor, as the platform's screen was its primary display, so the
+// formation runs across it whole and every dialog shows whole on it; each other monitor gets a
+// black window of its own, so that none shows the desktop. When the X screen's size changes
+// (xrandr, a monitor plugged in or out) the monitors are read again: the window takes the
+// primary's new place and size, the screen follows it as an adopted window's resize is
+// followed, and the others are covered afresh. With --window it is an ordinary 800 x 600
+// window instead, with no grab, so that the desktop stays usable while trying things out.
 //
 // Full screen, the pointer is known by its place on the display (the root window's coordinates
 // of each X event), never by its place in the window, so that a window the window manager moves
@@ -64,6 +67,12 @@ private:
     void takeOver();
     // Full screen: the window was destroyed by another client; a new one takes its place.
     void remake();
+    // Full screen: a black window of its own over each monitor but the first (`monitors`, the
+    // primary first), in place of the ones there were.
+    void coverOthers(const std::vector<Rect>& monitors);
+    // Full screen: the X screen took the new size `span`: the window moves to the primary
+    // monitor, and the others are covered afresh.
+    void followMonitors(const Rect& span);
 
     bool fullScreen_ = false;
     std::unique_ptr<ScreenWatch> screenWatch_;  // full screen only
@@ -73,6 +82,7 @@ private:
     // the pointer there as the X server last told it (root coordinates), or nothing before.
     Point origin_;
     mutable std::optional<Point> pointer_;
+    std::vector<SDL_Window*> covers_;  // full screen: the monitors' but the first's
     // The X keys pressed that SDL did not know, until they are released.
     std::vector<unsigned> unknownKeys_;
 };
