@@ -48,6 +48,10 @@ constexpr std::uint32_t kConfigureLimitMs = 5000;
 constexpr int kGatherMs = 16;
 // How long a frame callback may hold a surface's next pixels back.
 constexpr std::uint32_t kFrameWaitMs = 100;
+// For how long after a configure the surface is drawn whole again, and how often (sway 1.7
+// shows a surface just placed on a new output a second or more after its configure).
+constexpr std::uint32_t kWholeFramesMs = 3000;
+constexpr std::uint32_t kWholeEveryMs = 250;
 
 // --- Signals: a pipe that SIGINT and SIGTERM write to, read by the wait. ---------------------
 
@@ -159,6 +163,10 @@ struct View {
     std::vector<std::unique_ptr<ShmBuffer>> retired;
     wl_callback* frame = nullptr;
     std::uint32_t frameAt = 0;  // when the frame callback was asked for
+    // Until then the surface is drawn whole every kWholeEveryMs (from wholeAt on): it was
+    // (re)configured just now.
+    std::uint32_t wholeUntil = 0;
+    std::uint32_t wholeAt = 0;
     DirtyRegion pending{Size{}};  // screen rectangles to show
 
     ~View() {
@@ -376,6 +384,16 @@ struct Listeners {
         view.backend->viewConfigured(view);
     }
     static constexpr xdg_surface_listener kXdgSurface{&SurfaceConfigure};
+
+    // The compositor shows the surface on an output: from there on it repaints the output only
+    // where the surface's damage says, so the surface is drawn whole once more.
+    static void SurfaceEnter(void* data, wl_surface*, wl_output*) {
+        auto& view = *static_cast<View*>(data);
+        view.wholeAt = view.backend->Elapsed();
+        view.wholeUntil = std::max(view.wholeUntil, view.wholeAt + 1);
+    }
+    static void SurfaceLeave(void*, wl_surface*, wl_output*) {}
+    static constexpr wl_surface_listener kSurface{&SurfaceEnter, &SurfaceLeave};
 
     static void ToplevelConfigure(void* data, xdg_toplevel*, std::int32_t w, std::int32_t h, wl_array* states) {
         auto& view = *static_cast<View*>(data);
@@ -739,6 +757,7 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
     if (window) view->window = *window;
     view->madeAt = Elapsed();
     view->surface = wl_compositor_create_surface(compositor_);
+    wl_surface_add_listener(view->surface, &Listeners::kSurface, view.get());
     if (viewporter_) view->viewport = wp_viewporter_get_viewport(viewporter_, view->surface);
     if (fractionalScale_) {
         view->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, view->surface);
@@ -806,6 +825,12 @@ void WaylandBackend::viewConfigured(View& view) {
     // already attached; otherwise the next draw's.
     if (view.configured && view.frame) wl_surface_commit(view.surface);
     view.configured = true;
+    // A compositor may place the surface anew a while after the configure (sway's transactions,
+    // showing what it had of the surface meanwhile) and then repaint the output only where the
+    // surface's damage says: for a while the surface is drawn whole now and then, so that the
+    // whole of it reaches the output.
+    view.wholeAt = Elapsed();
+    view.wholeUntil = view.wholeAt + kWholeFramesMs;
     if (view.output) {
         // A full-screen surface is as large as its output in the compositor's layout.
         const Size size = view.configuredSize;
@@ -945,6 +970,10 @@ void WaylandBackend::draw(View& view) {
         view.frame = nullptr;
     }
     if (!view.configured || view.frame || view.host.empty()) return;
+    if (const std::uint32_t at = Elapsed(); at < view.wholeUntil && at >= view.wholeAt) {
+        view.pending.addAll();
+        view.wholeAt = at + kWholeEveryMs;
+    }
     if (view.pending.empty()) return;
     const Size size{view.host.width(), view.host.height()};
     // The free buffer with the least to catch up on: the one shown last, where the compositor
