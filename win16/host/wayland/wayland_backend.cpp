@@ -48,8 +48,9 @@ constexpr std::uint32_t kConfigureLimitMs = 5000;
 constexpr int kGatherMs = 16;
 // How long a frame callback may hold a surface's next pixels back.
 constexpr std::uint32_t kFrameWaitMs = 100;
-// For how long after a configure the surface is drawn whole again, and how often (sway 1.7
-// shows a surface just placed on a new output a second or more after its configure).
+// For how long after a configure the surface is drawn whole again, and how often (sway 1.7 at
+// an output scale of 2 may go on showing parts of the surface as they were before the
+// configure when only their changes are damaged).
 constexpr std::uint32_t kWholeFramesMs = 3000;
 constexpr std::uint32_t kWholeEveryMs = 250;
 
@@ -825,10 +826,9 @@ void WaylandBackend::viewConfigured(View& view) {
     // already attached; otherwise the next draw's.
     if (view.configured && view.frame) wl_surface_commit(view.surface);
     view.configured = true;
-    // A compositor may place the surface anew a while after the configure (sway's transactions,
-    // showing what it had of the surface meanwhile) and then repaint the output only where the
-    // surface's damage says: for a while the surface is drawn whole now and then, so that the
-    // whole of it reaches the output.
+    // A compositor may go on showing what it had of the surface before the configure, and then
+    // repaint the output only where the surface's damage says: for a while the surface is drawn
+    // whole now and then, so that the whole of it reaches the output.
     view.wholeAt = Elapsed();
     view.wholeUntil = view.wholeAt + kWholeFramesMs;
     if (view.output) {
