@@ -10,10 +10,10 @@ set -u
 
 zanto=${1:?usage: large_profile.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "large_profile.sh: no DISPLAY" >&2; exit 2; }
-command -v xdotool >/dev/null || { echo "large_profile.sh: no xdotool" >&2; exit 2; }
+. "$(dirname "$0")/desktop.sh"
+need_tools large_profile.sh xdotool
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-large-profile.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT INT TERM
+make_work large-profile
 
 # The password "Secret", set through the settings dialog, and protection on.
 cat >"$work/set.txt" <<'SCRIPT'
@@ -38,6 +38,7 @@ cat "$work/padding" "$ini" >"$work/control.ini" && mv "$work/control.ini" "$ini"
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 \
     --trace="$work/trace.txt" /s >"$work/run.out" 2>&1 &
 pid=$!
+track "$pid"
 waitfor() {  # waits up to 5 s for a trace line
     for _ in $(seq 50); do
         grep -q "$1" "$work/trace.txt" 2>/dev/null && return 0

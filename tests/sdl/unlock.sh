@@ -12,10 +12,10 @@ set -u
 
 zanto=${1:?usage: unlock.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "unlock.sh: no DISPLAY" >&2; exit 2; }
-command -v xdotool >/dev/null && command -v import >/dev/null || { echo "unlock.sh: no xdotool or import" >&2; exit 2; }
+. "$(dirname "$0")/desktop.sh"
+need_tools unlock.sh xdotool import
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-unlock.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT INT TERM
+make_work unlock
 shots=${ZANTO_SHOTS:-$work}
 
 # A first password of 20 characters, "Secret-Password-2024", set through the settings dialog,
@@ -41,6 +41,7 @@ stored=$(LC_ALL=C grep -aF "$key" "$work/drive_c/windows/control.ini" | LC_ALL=C
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 \
     --trace="$work/trace.txt" /s >"$work/run.out" 2>&1 &
 pid=$!
+track "$pid"
 waitfor() {  # waits up to 5 s for a trace line
     for _ in $(seq 50); do
         grep -q "$1" "$work/trace.txt" 2>/dev/null && return 0
@@ -90,6 +91,7 @@ fi
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=2500 \
     --trace="$work/end.txt" /s >"$work/end.out" 2>&1 &
 pid=$!
+track "$pid"
 for _ in $(seq 50); do
     grep -q sound-start "$work/end.txt" 2>/dev/null && break
     sleep 0.1
