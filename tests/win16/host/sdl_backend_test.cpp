@@ -741,13 +741,13 @@ protected:
     win16::host::Framebuffer screen_;
 };
 
-// Shown one to one, the screen is the window's own surface: a present copies nothing and sends
-// the invalidated rectangles, and only them, to the window system.
+// Shown one to one, the screen is the pixels the window system shows from (on X11 a shared
+// image of the host's own, else the window's surface): a present copies nothing and sends the
+// invalidated rectangles, and only them, to the window system.
 TEST_F(SdlLentScreenTest, AtScaleOneTheLayerDrawsIntoTheWindowSurface) {
     open(1);
     ASSERT_NE(screen_.lent, nullptr);
     EXPECT_TRUE(screen_.pixels.empty());
-    EXPECT_EQ(static_cast<void*>(screen_.lent), SDL_GetWindowSurface(backend_->window())->pixels);
 
     fill({100, 50, 300, 150}, 0xFF0000);
     fill({500, 400, 510, 410}, 0x00FF00);  // drawn but not invalidated: not sent
@@ -787,8 +787,12 @@ TEST_F(SdlLentScreenTest, ANewSizeIsFollowedByNewPixelsOrTheRunEnds) {
     drainUntil(backend_->now() + 300);
     ASSERT_EQ(backend_->screenSize().width, 640);
     ASSERT_NE(screen_.lent, nullptr);
-    EXPECT_EQ(static_cast<void*>(screen_.lent), SDL_GetWindowSurface(backend_->window())->pixels);
     EXPECT_EQ(backend_->failure(), "");
+    // The new pixels are the ones shown.
+    fill({600, 400, 610, 410}, 0x0000FF);
+    backend_->invalidate({600, 400, 610, 410});
+    drainUntil(backend_->now() + 40);
+    EXPECT_EQ(OnDisplay(backend_->window(), 605, 405), 0x0000FFu);
 
     backend_->onScreenResize([](Size) {});  // a size the layer does not take
     SDL_SetWindowSize(backend_->window(), 700, 500);
@@ -835,8 +839,11 @@ TEST_F(SdlLentScreenTest, ASizeChangeIsFollowedBeforeTheSurfaceIsAskedForAgain) 
     EXPECT_EQ(backend_->failure(), "");
     EXPECT_EQ(backend_->screenSize().width, 800);
     ASSERT_NE(screen_.lent, nullptr);
-    EXPECT_EQ(static_cast<void*>(screen_.lent), SDL_GetWindowSurface(backend_->window())->pixels);
-    EXPECT_EQ(screen_.row(15)[15], 0u);  // new pixels, black
+    EXPECT_EQ(screen_.row(15)[15], 0u);  // new pixels, black, and the ones shown
+    fill({700, 500, 710, 510}, 0x00FF00);
+    backend_->invalidate({700, 500, 710, 510});
+    drainUntil(backend_->now() + 40);
+    EXPECT_EQ(OnDisplay(backend_->window(), 705, 505), 0x00FF00u);
 }
 
 TEST(SdlRunMode, CoversTheDisplayAndGrabsInput) {

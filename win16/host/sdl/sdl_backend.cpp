@@ -251,8 +251,9 @@ void SdlBackend::showIn(SDL_Window* window) {
     pacer_ = PresentPacer(RefreshRate(SDL_GetWindowDisplayIndex(window_)));
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    xDisplay_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display
-                                                                                         : nullptr;
+    const bool x11 = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11;
+    xDisplay_ = x11 ? info.info.x11.display : nullptr;
+    xWindow_ = x11 ? info.info.x11.window : 0;
 }
 
 void SdlBackend::showOnDesktop(Size size) {
@@ -268,7 +269,11 @@ void SdlBackend::fitScreen() {
 
 std::uint32_t* SdlBackend::lendScreen(Size size) {
     ++lends_;
+    shm_.reset();
     if (!window_ || scale_.factor() != 1) return nullptr;
+    // On X11, pixels of our own that the server reads: a present then waits for nothing.
+    if (xDisplay_ && size.width == surface_.width && size.height == surface_.height)
+        if ((shm_ = ShmPresenter::Open(xDisplay_, xWindow_, size))) return shm_->pixels();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
         surface->w != size.width || surface->h != size.height ||
@@ -321,6 +326,11 @@ std::optional<InputEvent> SdlBackend::readFirstEvents() {
 }
 
 void SdlBackend::copyToHost() {
+    if (shm_ && screen_->lent == shm_->pixels()) {
+        shm_->put(dirty_.rects());
+        dirty_.clear();
+        return;
+    }
     // Asking now would free the pixels the layer draws into; the size change comes first.
     if (screen_->lent && surfaceStale_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -408,6 +418,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
             if (auto input = readFirstEvents()) {
                 drawnFor_ = now();
                 drawnForStep_ = false;
+                if (shm_) shm_->settle();
                 return input;
             }
         if (!looking) presentIfDue(drawnFor);
@@ -419,6 +430,7 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
             if (auto input = translate(event)) {
                 drawnFor_ = drawnFor;
                 drawnForStep_ = false;
+                if (shm_) shm_->settle();
                 return input;
             }
             continue;
@@ -427,6 +439,8 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
             // What follows is drawn for the deadline: the step of the timer due then.
             drawnFor_ = *deadline;
             drawnForStep_ = true;
+            // The layer draws next: the server must be done with the pixels.
+            if (shm_) shm_->settle();
             return std::nullopt;
         }
     }
@@ -450,25 +464,32 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
             XFlush(display);
             flushedBefore_ = next;
         }
+        // The next pump rides on a wake that comes within a refresh or so anyway (a frame's);
+        // a longer wait ends for it.
         int wait = timeout;
-        if (followUpAt_) {
+        if (followUpAt_ && (wait < 0 || wait > kUnwatchedMs)) {
             const int untilFollowUp = static_cast<int>(*followUpAt_ - ticks);
             wait = wait < 0 ? untilFollowUp : std::min(wait, untilFollowUp);
         }
         // A look without waiting (the layer's, once a timer step) in the same millisecond as
         // the last poll finds nothing new: the steps of one wake cost one poll, not one each.
         if (wait == 0 && ticks == polledAt_) return false;
+        // The answer to a present comes a moment after it: a wait of up to a refresh does
+        // not watch for it (nor for input, which the wait's end reads), so it does not wake
+        // the host a second time in the frame.
+        const bool watched = !(shm_ && shm_->busy() && wait >= 0 && wait <= kUnwatchedMs);
         pollfd x{ConnectionNumber(display), POLLIN, 0};
-        const int ready = ::poll(&x, 1, wait);
-        polledAt_ = SDL_GetTicks64();
-        // Nothing came: no pump, unless the follow-up is due now. A signal interrupting the
-        // wait is pumped too: SDL turns it into a quit there.
+        const int ready = ::poll(watched ? &x : nullptr, watched ? 1 : 0, wait);
+        if (watched) polledAt_ = SDL_GetTicks64();
+        // Nothing came: no pump, unless the next is due now. A signal interrupting the wait is
+        // pumped too: SDL turns it into a quit there.
         if (ready == 0 && !(followUpAt_ && SDL_GetTicks64() >= *followUpAt_)) return false;
     }
     SDL_PumpEvents();
-    // SDL holds some of what it reads (a focus change) for a while before it queues an event:
-    // one more pump after that, whether or not the socket has more by then.
-    followUpAt_ = followUpDue ? std::nullopt : std::optional(SDL_GetTicks64() + kFollowUpMs);
+    // SDL holds some of what it reads (a focus change) for a while before it queues an event,
+    // and learns of a signal that came outside a wait only when it pumps: the next pump comes
+    // within kFollowUpMs whether or not the socket has more by then.
+    followUpAt_ = SDL_GetTicks64() + kFollowUpMs;
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 

@@ -25,7 +25,8 @@
 // (nextRefreshAt): the steps due by then are drawn on it and presented at once, so a steady
 // animation wakes the host once per frame, its frames one refresh apart, never for a present
 // of its own. Where the screen is shown one to one, the layer draws straight into the window's
-// surface (lendScreen), so a present copies nothing; otherwise it converts the rectangles into
+// surface (lendScreen; on X11 a shared-memory image of our own, ShmPresenter, whose present
+// waits for no reply), so a present copies nothing; otherwise it converts the rectangles into
 // the surface first.
 #pragma once
 
@@ -43,6 +44,7 @@
 #include "host/sdl/present_pacer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_subsystem.h"
+#include "host/sdl/shm_present.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -63,8 +65,9 @@ public:
 
     std::string_view name() const override { return "sdl"; }
     Size screenSize() const override { return size_; }
-    // The window's own surface, when the screen is shown one to one in a window whose surface
-    // has the screen's size and format: the layer draws straight into what is presented.
+    // The window's own surface (on X11 a shared-memory image of the window's size), when the
+    // screen is shown one to one in a window whose surface has the screen's size and format:
+    // the layer draws straight into what is presented.
     std::uint32_t* lendScreen(Size size) override;
     void attach(const Framebuffer& screen) override;
     std::uint32_t now() override;
@@ -208,12 +211,19 @@ private:
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
     bool drawnForStep_ = false;   // ...which is the deadline the last wait ended at
     void* xDisplay_ = nullptr;    // the X connection of window(), null off X11
+    unsigned long xWindow_ = 0;   // window()'s X window
+    // The lent pixels where they are shown through shared memory of our own (ShmPresenter);
+    // null where SDL's window surface is lent, or nothing is.
+    std::unique_ptr<ShmPresenter> shm_;
+    // While an answer to a put is awaited, a wait of at most this long leaves the connection
+    // unwatched: a refresh at 20 Hz.
+    static constexpr int kUnwatchedMs = 50;
     unsigned long flushedBefore_ = 0;  // the connection's next request at its last flush
-    // A pump kFollowUpMs after one that read something, for what SDL held back (a focus change
-    // becomes an event 200 ms after it is read); SDL's ticks.
+    // A pump at most kFollowUpMs after the last, for what SDL holds back (a focus change becomes
+    // an event 200 ms after it is read, a signal a quit at the next pump); SDL's ticks.
     std::optional<std::uint64_t> followUpAt_;
     std::uint64_t polledAt_ = 0;  // when the connection was last polled; SDL's ticks
-    static constexpr std::uint64_t kFollowUpMs = 250;
+    static constexpr std::uint64_t kFollowUpMs = 100;
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
     std::optional<Point> warpedTo_;
