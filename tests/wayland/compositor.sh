@@ -16,8 +16,7 @@
 #   press_key              a key press and release, to the client with the keyboard focus
 #   move_pointer DX DY     the pointer's own motion
 # press_key and move_pointer return 2 where the compositor has no seat to take them (has_seat
-# says; weston's headless backend has none), and drawing_seen says whether the shots show what
-# a client draws as well as where its surfaces are. Exit code 2 (skipped) when a tool is missing
+# says; weston's headless backend has none). Exit code 2 (skipped) when a tool is missing
 # (tools/setup-debian.sh --test installs them all), 1 (failed) when the compositor does not
 # start within 30 s.
 #
@@ -309,10 +308,6 @@ weston_shoot() {
 weston_press_key() { return 2; }
 weston_move_pointer() { return 2; }
 weston_seat=no
-# weston-screenshooter loses what a client draws with the alpha byte of its pixels left 0, as
-# XRGB allows (it writes the picture through a premultiplied-alpha image, where that is
-# transparent black): the shots show whether an output is covered, not what is drawn on it.
-weston_drawing_seen=no
 
 # weston on an X server of its own (Xvfb), its x11 backend: two outputs, each an X window, and a
 # seat whose keyboard and pointer are the X server's (xdotool gives them).
@@ -351,8 +346,7 @@ output_window() {
     window=$(DISPLAY=$x_display xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Weston Compositor - $1\".*/\1/p")
     [ -n "$window" ]
 }
-# The output's own X window, as the X server shows it (weston-screenshooter may not show what is
-# drawn: see weston_drawing_seen).
+# The output's own X window, as the X server shows it.
 weston_x11_shoot() { output_window "$1" && DISPLAY=$x_display import -window "$window" "$2" 2>/dev/null; }
 weston_x11_press_key() { DISPLAY=$x_display xdotool key a; }
 # The pointer moves on the first output's window. (weston's x11 backend takes no relative motion
@@ -401,8 +395,6 @@ remote() { answered_after "$work/remote.out" "$*"; }
 
 # Whether the compositor has a seat for press_key and move_pointer.
 has_seat() { eval "[ \"\${$(echo "$compositor" | tr - _)_seat:-yes}\" = yes ]"; }
-# Whether its shots show what a client draws, not only where its surfaces are.
-drawing_seen() { eval "[ \"\${$(echo "$compositor" | tr - _)_drawing_seen:-yes}\" = yes ]"; }
 shoot() { "$(echo "$compositor" | tr - _)_shoot" "$@"; }
 press_key() { "$(echo "$compositor" | tr - _)_press_key"; }
 move_pointer() { "$(echo "$compositor" | tr - _)_move_pointer" "$@"; }

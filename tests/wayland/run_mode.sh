@@ -105,11 +105,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     shots=$((shots + 1))
 done
 echo "$me: $shots shots in 3 s; cars seen on: $(sort -u "$work/lit.txt" | tr '\n' ' ')"
-if drawing_seen; then
-    [ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
-else
-    echo "$me: $kind's screenshots show where surfaces are, not what they show: cars not checked"
-fi
+[ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
 kill -0 "$pid" 2>/dev/null || problem "the saver ended by itself within 3 s: $(cat "$work/run.out")"
 
 if ! has_seat; then

@@ -30,36 +30,40 @@ std::uint32_t* Row(std::uint32_t* target, int pitch, int y) {
                                             static_cast<std::ptrdiff_t>(y) * pitch);
 }
 
-void Black(std::uint32_t* target, int pitch, const Rect& r) {
-    for (int y = r.top; y < r.bottom; ++y) std::fill_n(Row(target, pitch, y) + r.left, r.width(), 0u);
+void Black(std::uint32_t* target, int pitch, const Rect& r, std::uint32_t set) {
+    for (int y = r.top; y < r.bottom; ++y) std::fill_n(Row(target, pitch, y) + r.left, r.width(), set);
 }
 
-// One host row of blocks: `count` host pixels from `skip` pixels into the blocks of `in`.
-void Widen(const std::uint32_t* in, int n, int skip, int count, std::uint32_t* out) {
+// One host row of blocks: `count` host pixels from `skip` pixels into the blocks of `in`, each
+// with the bits of `set` set.
+void Widen(const std::uint32_t* in, int n, int skip, int count, std::uint32_t set, std::uint32_t* out) {
     if (n == 1) {
-        std::memcpy(out, in + skip, static_cast<std::size_t>(count) * sizeof *out);
+        if (set == 0)
+            std::memcpy(out, in + skip, static_cast<std::size_t>(count) * sizeof *out);
+        else
+            for (int i = 0; i < count; ++i) out[i] = in[skip + i] | set;
         return;
     }
     in += skip / n;
     // The rest of a block cut on the left.
     if (const int into = skip % n; into != 0) {
         const int run = std::min(n - into, count);
-        std::fill_n(out, run, *in++);
+        std::fill_n(out, run, *in++ | set);
         out += run;
         count -= run;
     }
     const int whole = count / n;
     if (n == 2) {
         for (int i = 0; i < whole; ++i) {
-            const std::uint32_t v = in[i];
+            const std::uint32_t v = in[i] | set;
             out[2 * i] = v;
             out[2 * i + 1] = v;
         }
     } else {
-        for (int i = 0; i < whole; ++i) std::fill_n(out + i * n, n, in[i]);
+        for (int i = 0; i < whole; ++i) std::fill_n(out + i * n, n, in[i] | set);
     }
     // A block cut on the right.
-    if (const int rest = count - whole * n; rest != 0) std::fill_n(out + whole * n, rest, in[whole]);
+    if (const int rest = count - whole * n; rest != 0) std::fill_n(out + whole * n, rest, in[whole] | set);
 }
 
 }  // namespace
@@ -96,7 +100,7 @@ Rect PixelScale::covering(const Rect& r) const {
 }
 
 Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& scale, std::uint32_t* target,
-                 int pitch, Size targetSize, Point to) {
+                 int pitch, Size targetSize, Point to, std::uint32_t set) {
     const int n = scale.factor();
     const Rect src{std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, screen.width),
                    std::min(from.bottom, screen.height)};
@@ -113,7 +117,7 @@ Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& 
         const int intoBlock = (y - t.top) % n;
         const int rows = std::min(n - intoBlock, held.bottom - y);
         std::uint32_t* first = Row(target, pitch, y) + held.left;
-        Widen(screen.row(src.top + (y - t.top) / n) + src.left, n, skip, held.width(), first);
+        Widen(screen.row(src.top + (y - t.top) / n) + src.left, n, skip, held.width(), set, first);
         for (int r = 1; r < rows; ++r)
             std::memcpy(Row(target, pitch, y + r) + held.left, first,
                         static_cast<std::size_t>(held.width()) * sizeof *first);
@@ -125,11 +129,11 @@ Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& 
     const bool right = src.right == screen.width && held.right == t.right && held.right < targetSize.width;
     const bool bottom = src.bottom == screen.height && held.bottom == t.bottom && held.bottom < targetSize.height;
     if (right) {
-        Black(target, pitch, {held.right, held.top, targetSize.width, held.bottom});
+        Black(target, pitch, {held.right, held.top, targetSize.width, held.bottom}, set);
         written.right = targetSize.width;
     }
     if (bottom) {
-        Black(target, pitch, {held.left, held.bottom, written.right, targetSize.height});
+        Black(target, pitch, {held.left, held.bottom, written.right, targetSize.height}, set);
         written.bottom = targetSize.height;
     }
     return written;

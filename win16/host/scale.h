@@ -72,10 +72,11 @@ private:
 // `from`'s top-left pixel at host point `to`; held to the screen and to the buffer. Where the
 // rectangle reaches the screen's right or bottom edge, the strip of the buffer beyond the last
 // block (the rest of a surface that N does not divide) is made black beside it, so a surface
-// shown whole has no stale pixels there. Returns the host rectangle of the buffer written,
-// empty when none was.
+// shown whole has no stale pixels there. Every pixel written has the bits of `set` set (0xFF000000
+// for a buffer whose top byte its readers may take for alpha). Returns the host rectangle of the
+// buffer written, empty when none was.
 Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& scale, std::uint32_t* target,
-                 int pitch, Size targetSize, Point to);
+                 int pitch, Size targetSize, Point to, std::uint32_t set = 0);
 
 // The whole screen scaled: each pixel an N x N block, N times its size.
 Framebuffer ScaledScreen(const Framebuffer& screen, const PixelScale& scale);

@@ -210,6 +210,42 @@ TEST(ScaleToHostTest, NothingOutsideTheScreenOrTheBufferIsWritten) {
     EXPECT_EQ(target, std::vector<std::uint32_t>(7 * 5, kOld));
 }
 
+TEST(ScaleToHostTest, EveryPixelWrittenHasTheBitsAskedFor) {
+    // A buffer whose top byte its readers take for alpha: every pixel written is opaque, the
+    // blocks at each scale (cut ones too) and the black rest beyond the screen.
+    const Framebuffer screen = SixColours();
+    constexpr std::uint32_t F = 0xFF000000;
+    const std::uint32_t o = kOld;
+    struct Case {
+        int n;
+        Rect from;
+        Size size;
+        Point to;
+        std::vector<std::uint32_t> want;
+    };
+    const Case cases[] = {
+        {1, {1, 0, 3, 2}, {4, 2}, {0, 0}, {F | 2, F | 3, F, F, F | 5, F | 6, F, F}},
+        {2, {0, 0, 3, 2}, {7, 5}, {0, 0},
+         {F | 1, F | 1, F | 2, F | 2, F | 3, F | 3, F,  //
+          F | 1, F | 1, F | 2, F | 2, F | 3, F | 3, F,  //
+          F | 4, F | 4, F | 5, F | 5, F | 6, F | 6, F,  //
+          F | 4, F | 4, F | 5, F | 5, F | 6, F | 6, F,  //
+          F, F, F, F, F, F, F}},
+        {2, {1, 0, 2, 1}, {4, 2}, {1, 0}, {o, F | 2, F | 2, o, o, F | 2, F | 2, o}},
+        {3, {0, 0, 3, 2}, {7, 4}, {-1, -1},
+         {F | 1, F | 1, F | 2, F | 2, F | 2, F | 3, F | 3,  //
+          F | 1, F | 1, F | 2, F | 2, F | 2, F | 3, F | 3,  //
+          F | 4, F | 4, F | 5, F | 5, F | 5, F | 6, F | 6,  //
+          F | 4, F | 4, F | 5, F | 5, F | 5, F | 6, F | 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        std::vector<std::uint32_t> target(static_cast<std::size_t>(c.size.width) * c.size.height, kOld);
+        ScaleToHost(screen, c.from, PixelScale(c.n), target.data(), c.size.width * 4, c.size, c.to, F);
+        EXPECT_EQ(target, c.want);
+    }
+}
+
 TEST(ScaledScreenTest, EveryPixelIsAnNByNBlock) {
     const Framebuffer small = Screen(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
     const Framebuffer big = ScaledScreen(small, PixelScale(3));

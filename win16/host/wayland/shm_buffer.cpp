@@ -24,7 +24,7 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Make(wl_shm* shm, Size size, Size screen, 
         close(fd);
         return nullptr;
     }
-    made->pixels_ = static_cast<std::uint32_t*>(mapped);  // a new file reads as zeros: black
+    made->pixels_ = static_cast<std::uint32_t*>(mapped);  // all drawn before it is first shown (stale: all)
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(made->bytes_));
     made->buffer_ = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, made->pitch(), WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);

@@ -1,5 +1,4 @@
-// One wl_shm buffer of 0x00RRGGBB pixels (XRGB8888) in memory of its own, with what it has not
-// been shown yet.
+// One wl_shm buffer of XRGB8888 pixels in memory of its own, with what it has not been shown yet.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,10 @@ public:
     ~ShmBuffer();
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;
+
+    // Set in every pixel drawn into it: the format leaves the top byte unused, but some readers
+    // of what a compositor shows (weston's screenshots) take it for alpha, and 0 for transparent.
+    static constexpr std::uint32_t kOpaque = 0xFF000000;
 
     wl_buffer* buffer() const { return buffer_; }
     std::uint32_t* pixels() const { return pixels_; }

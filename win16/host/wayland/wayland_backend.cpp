@@ -999,7 +999,8 @@ void WaylandBackend::draw(View& view) {
                       std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
         if (in.empty()) return;
         const Point to{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
-        const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to);
+        const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to,
+                                         ShmBuffer::kOpaque);
         if (damage && !written.empty())
             wl_surface_damage_buffer(view.surface, written.left, written.top, written.width(), written.height());
     };
