@@ -12,28 +12,17 @@ set -u
 
 zanto=${1:?usage: blanking.sh PATH/TO/zanto}
 name=blanking.sh
-for tool in Xvfb xset xsetroot xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 2; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-blanking.XXXXXX") || exit 2
-server_pid=""
-keeper=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/desktop.sh"
+need_tools "$name" Xvfb xset xsetroot xdotool import convert
+
+make_work blanking
+
 . "$(dirname "$0")/saver.sh"
 own_display "$name" 800x600x24
 # The server forgets its settings when its last client goes: a client of the test's own stays.
 xdotool sleep 600 &
 keeper=$!
+track "$keeper"
 sleep 0.2
 xsetroot -solid red
 xset s 1 1 s noblank s expose

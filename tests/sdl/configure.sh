@@ -13,13 +13,10 @@ set -u
 
 zanto=${1:?usage: configure.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "configure.sh: no DISPLAY" >&2; exit 2; }
-for tool in xdotool xwininfo xprop import convert; do
-    command -v "$tool" >/dev/null || { echo "configure.sh: no $tool" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools configure.sh xdotool xwininfo xprop import convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-configure.XXXXXX") || exit 2
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+make_work configure
 
 settings="ＺＡＮＴＯの設定"
 open_title="ファイルを開く"
@@ -34,13 +31,12 @@ fail() {
     exit 1
 }
 
-. "$(dirname "$0")/desktop.sh"
-
 mkdir -p "$work/drive_c/windows/zanto" || exit 2
 (cd "$work/drive_c/windows/zanto" && seq -f "f%05g.znd" 0 19999 | xargs touch) || exit 2
 
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
 pid=$!
+track "$pid"
 
 dialog=$(await "$settings")
 [ -n "$dialog" ] || fail "no window titled $settings"

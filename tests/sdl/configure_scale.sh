@@ -19,24 +19,12 @@
 set -u
 
 zanto=${1:?usage: configure_scale.sh PATH/TO/zanto}
-for tool in Xvfb openbox xdotool xwininfo xprop iconv import convert compare; do
-    command -v "$tool" >/dev/null || { echo "configure_scale.sh: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools configure_scale.sh Xvfb openbox xdotool xwininfo xprop iconv import convert compare
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-configure-scale.XXXXXX") || exit 2
-server_pid=""
-wm_pid=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+make_work configure-scale
 
 window_indent=' *'
-. "$(dirname "$0")/desktop.sh"
 own_display configure_scale.sh 1920x1080x24
 own_window_manager
 
@@ -70,6 +58,7 @@ start() {
     shift
     SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$root" "$@" /c >"$work/out.txt" 2>&1 &
     pid=$!
+    track "$pid"
     dialog=$(await "$settings")
     [ -n "$dialog" ] || fail "no window titled $settings"
     sleep 0.5  # its first frame

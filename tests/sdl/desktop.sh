@@ -1,13 +1,47 @@
-# Helpers for the tests of configure mode's desktop windows, sourced by them:
+# Helpers for the desktop tests, sourced by them first:
 #   . "$(dirname "$0")/desktop.sh"
 # The window helpers wait up to five seconds each. With a window manager, top-level windows sit
 # deeper in the tree: such a test sets window_indent to ' *' before calling them.
 
 window_indent=${window_indent:-'     '}
 
+# Exit code 2 (skipped) when one of the tools $2, $3 ... is not on PATH; $1 names the test.
+need_tools() {
+    local who=$1 tool
+    shift
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$who: $tool is missing" >&2; exit 2; }
+    done
+}
+
+# The processes the test started, the latest first, as PID:SIGNAL.
+tracked=""
+# Has the clean-up end process $1, with signal $2 (TERM if none is given).
+track() { tracked="$1:${2:-TERM} $tracked"; }
+# Ends every process tracked, the latest first, and removes the test's folder.
+cleanup() {
+    local entry process parent
+    for entry in $tracked; do
+        process=${entry%%:*}
+        # One that ended and was waited for may have left its number to another program.
+        { read -r _ _ _ parent _ <"/proc/$process/stat"; } 2>/dev/null || continue
+        [ "$parent" = "$$" ] || continue
+        kill -"${entry#*:}" "$process" 2>/dev/null && wait "$process" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+# Makes the test's folder, $work, zanto-$1.XXXXXX in TMPDIR; the clean-up runs however the test
+# ends, an interruption included. Exit code 2 when there is no folder.
+make_work() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-$1.XXXXXX") || exit 2
+    trap cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
 # Starts an X server of the test's own, Xvfb with screen $2 (WxHxD) and the further options
-# given, and makes it the display: DISPLAY is set and server_pid is the server, for the test's
-# clean-up. $1 names the test in messages; the test's folder is $work. Exit code 2 (skipped)
+# given, and makes it the display: DISPLAY is set and server_pid is the server, which the
+# clean-up ends. $1 names the test in messages; the test's folder is $work. Exit code 2 (skipped)
 # when the server does not start.
 own_display() {
     name=$1
@@ -16,6 +50,7 @@ own_display() {
     mkfifo "$work/displayfd"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" "$@" 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
     server_pid=$!
+    track "$server_pid"
     read -r number <"$work/displayfd" || { echo "$name: Xvfb did not start" >&2; exit 2; }
     export DISPLAY=":$number"
 }
@@ -59,6 +94,7 @@ own_window_manager() {
 EOF
     openbox --config-file "$work/rc.xml" >"$work/openbox.txt" 2>&1 &
     wm_pid=$!
+    track "$wm_pid"
     sleep 1
 }
 

@@ -11,19 +11,10 @@
 set -u
 
 zanto=${1:?usage: display.sh PATH/TO/zanto}
-for tool in Xvfb xdotool xkill; do
-    command -v "$tool" >/dev/null || { echo "display.sh: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools display.sh Xvfb xdotool xkill
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-display.XXXXXX") || exit 2
-server_pid=""
-zanto_pid=""
-cleanup() {
-    [ -n "$zanto_pid" ] && kill -KILL "$zanto_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work display
 fail=0
 problem() { echo "display.sh: $*" >&2; fail=1; }
 # In a sanitizer build, the leak checker's list of the suppressions it used is no output of ours.
@@ -35,6 +26,7 @@ start_server() {
     mkfifo "$work/displayfd"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
     server_pid=$!
+    track "$server_pid"
     read -r number <"$work/displayfd" || { echo "display.sh: Xvfb did not start" >&2; exit 2; }
     export DISPLAY=":$number"
 }
@@ -45,6 +37,7 @@ start_saver() {
     env -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR "$zanto" --backend=sdl --root="$work/drive_c" \
         --run-for=20000 --trace="$work/$1.txt" /s >/dev/null 2>"$work/$1.err" &
     zanto_pid=$!
+    track "$zanto_pid" KILL
     for _ in $(seq 50); do
         grep -q sound-start "$work/$1.txt" 2>/dev/null && return 0
         sleep 0.1
@@ -100,6 +93,7 @@ fi
 start_server
 xdotool sleep 600 &
 keeper=$!
+track "$keeper"
 if start_saver killed; then
     window=$(xdotool search --pid "$zanto_pid" 2>/dev/null | head -n 1)
     if [ -z "$window" ]; then

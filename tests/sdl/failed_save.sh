@@ -11,13 +11,10 @@ set -u
 
 zanto=${1:?usage: failed_save.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "failed_save.sh: no DISPLAY" >&2; exit 2; }
-for tool in xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "failed_save.sh: no $tool" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools failed_save.sh xdotool xwininfo xprop
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-failed-save.XXXXXX") || exit 2
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+make_work failed-save
 
 settings="ＺＡＮＴＯの設定"
 error="エラー"
@@ -31,13 +28,12 @@ fail() {
     exit 1
 }
 
-. "$(dirname "$0")/desktop.sh"
-
 mkdir -p "$work/drive_c/windows/control.ini" || exit 2
 
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$work/trace.txt" /c \
     >"$work/out.txt" 2>&1 &
 pid=$!
+track "$pid"
 
 dialog=$(await "$settings")
 [ -n "$dialog" ] || fail "no window titled $settings"

@@ -16,26 +16,12 @@ set -u
 
 zanto=${1:?usage: focus.sh PATH/TO/zanto}
 name=focus.sh
-for tool in Xvfb openbox xdotool xwininfo xev; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools "$name" Xvfb openbox xdotool xwininfo xev
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-focus.XXXXXX") || exit 2
-server_pid=""
-wm_pid=""
-pid=""
-thief_pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$thief_pid" ] && kill "$thief_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+make_work focus
 
 window_indent=' *'
-. "$(dirname "$0")/desktop.sh"
 . "$(dirname "$0")/saver.sh"
 own_display "$name" 1024x768x24
 own_window_manager
@@ -47,6 +33,7 @@ problem() { echo "$name: $*" >&2; fail=1; }
 steal_focus() {
     xev -name thief -geometry 300x200+100+100 >"$work/$1" 2>&1 &
     thief_pid=$!
+    track "$thief_pid"
     thief=$(await thief)
     [ -n "$thief" ] || { problem "the other window did not come"; return; }
     xdotool windowfocus "$thief" 2>/dev/null

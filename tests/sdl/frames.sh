@@ -17,24 +17,12 @@
 set -u
 
 zanto=${1:?usage: frames.sh PATH/TO/zanto}
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "frames.sh: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools frames.sh Xvfb openbox xdotool xwininfo xprop
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-frames.XXXXXX") || exit 2
-server_pid=""
-wm_pid=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+make_work frames
 
 window_indent=' *'
-. "$(dirname "$0")/desktop.sh"
 own_display frames.sh 1024x768x24
 own_window_manager
 
@@ -71,6 +59,7 @@ mkdir -p "$work/drive_c/windows/zanto" || exit 2
 start() {
     SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
     pid=$!
+    track "$pid"
     dialog=$(await "$settings")
     [ -n "$dialog" ] || fail "no window titled $settings"
     sleep 0.5

@@ -16,19 +16,10 @@ set -u
 zanto=${1:?usage: hack.sh PATH/TO/zanto PATH/TO/zanto_test_window}
 maker=${2:?usage: hack.sh PATH/TO/zanto PATH/TO/zanto_test_window}
 [ -n "${DISPLAY:-}" ] || { echo "hack.sh: no DISPLAY" >&2; exit 2; }
-for tool in import convert xdotool; do
-    command -v "$tool" >/dev/null || { echo "hack.sh: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools hack.sh import convert xdotool
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-hack.XXXXXX") || exit 2
-maker_pid=""
-zanto_pid=""
-cleanup() {
-    [ -n "$zanto_pid" ] && kill "$zanto_pid" 2>/dev/null
-    [ -n "$maker_pid" ] && kill "$maker_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work hack
 export SDL_AUDIODRIVER=dummy
 fail=0
 problem() { echo "hack.sh: $*" >&2; fail=1; }
@@ -37,6 +28,7 @@ problem() { echo "hack.sh: $*" >&2; fail=1; }
 make_window() {
     "$maker" "$@" >"$work/id.txt" &
     maker_pid=$!
+    track "$maker_pid"
     window=""
     for _ in $(seq 50); do
         window=$(head -n 1 "$work/id.txt" 2>/dev/null)
@@ -106,6 +98,7 @@ make_window 640x480 900x300
 toplevels >"$work/before.txt"
 XSCREENSAVER_WINDOW=$window "$zanto" --root="$work/drive_c" -root >"$work/out.txt" 2>&1 &
 zanto_pid=$!
+track "$zanto_pid"
 await_formation 640 480 0 || problem "no formation on black in the window"
 toplevels >"$work/during.txt"
 cmp -s "$work/before.txt" "$work/during.txt" ||
@@ -123,6 +116,7 @@ await_formation 900 300 640 || problem "the resize to 900 x 300 was not followed
 # --- -window-id ID, as a settings program's preview passes it; then the window goes away --------
 "$zanto" --root="$work/drive_c" -window-id "$window" >"$work/out.txt" 2>&1 &
 zanto_pid=$!
+track "$zanto_pid"
 await_formation 900 300 0 || problem "no formation with -window-id"
 kill -USR2 "$maker_pid"
 status=""
@@ -152,6 +146,7 @@ window=root
 set -- $(xwininfo -root | sed -n 's/^ *Width: //p; s/^ *Height: //p')
 (unset XSCREENSAVER_WINDOW; exec "$zanto" --root="$work/drive_c" -root) >"$work/out.txt" 2>&1 &
 zanto_pid=$!
+track "$zanto_pid"
 await_formation "$1" "$2" 0 || problem "no formation on black on the root window: $(cat "$work/out.txt")"
 [ -n "$zanto_pid" ] && terminate
 

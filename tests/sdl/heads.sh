@@ -14,31 +14,18 @@ set -u
 
 zanto=${1:?usage: heads.sh PATH/TO/zanto}
 name=heads.sh
-for tool in Xvfb Xephyr openbox xsetroot xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 2; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-heads.XXXXXX") || exit 2
-server_pid=""
-nested_pid=""
-wm_pid=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$nested_pid" ] && kill "$nested_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/desktop.sh"
+need_tools "$name" Xvfb Xephyr openbox xsetroot xdotool import convert
+
+make_work heads
+
 . "$(dirname "$0")/saver.sh"
 own_display "$name" 1600x800x24
 mkfifo "$work/nestedfd"
 Xephyr -displayfd 3 -screen 800x600 -screen 640x480 +xinerama -nolisten tcp -noreset \
     3>"$work/nestedfd" >"$work/xephyr.txt" 2>&1 &
 nested_pid=$!
+track "$nested_pid"
 read -r number <"$work/nestedfd" || { echo "$name: Xephyr did not start" >&2; exit 2; }
 export DISPLAY=":$number"
 own_window_manager

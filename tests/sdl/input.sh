@@ -14,14 +14,15 @@ set -u
 
 zanto=${1:?usage: input.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "input.sh: no DISPLAY" >&2; exit 2; }
-command -v xdotool >/dev/null || { echo "input.sh: no xdotool" >&2; exit 2; }
+. "$(dirname "$0")/desktop.sh"
+need_tools input.sh xdotool
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-input.XXXXXX") || exit 2
+make_work input
 # An X server with no client left resets itself, and puts the pointer back in the middle of the
 # screen: a client of the test's own stays connected throughout.
 xdotool sleep 600 &
 keeper=$!
-trap 'kill "$keeper" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+track "$keeper"
 sleep 0.2
 
 # The pointer as "X Y".
@@ -34,6 +35,7 @@ try() {
     SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=20000 \
         --trace="$work/$name.txt" /s >"$work/$name.out" 2>&1 &
     pid=$!
+    track "$pid"
     # Wait for the first animation step, then give the input.
     for _ in $(seq 50); do
         grep -q sound-start "$work/$name.txt" 2>/dev/null && break

@@ -17,28 +17,17 @@ set -u
 
 zanto=${1:?usage: layouts.sh PATH/TO/zanto}
 name=layouts.sh
-for tool in Xvfb setxkbmap xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 2; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-layouts.XXXXXX") || exit 2
-server_pid=""
-keeper=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/desktop.sh"
+need_tools "$name" Xvfb setxkbmap xdotool xwininfo
+
+make_work layouts
+
 . "$(dirname "$0")/saver.sh"
 own_display "$name" 1024x768x24
 # The server forgets its keyboard layout when its last client goes: a client of its own stays.
 xdotool sleep 600 &
 keeper=$!
+track "$keeper"
 sleep 0.2
 
 fail=0
@@ -53,6 +42,7 @@ set_by_keys() {
     SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$work/set.txt" /c \
         >"$work/set.out" 2>&1 &
     pid=$!
+    track "$pid"
     dialog=$(await "$settings")
     [ -n "$dialog" ] || { problem "no settings dialog"; return; }
     sleep 0.3

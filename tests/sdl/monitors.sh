@@ -15,25 +15,17 @@
 set -u
 
 zanto=${1:?usage: monitors.sh PATH/TO/zanto}
-for tool in Xvfb xdpyinfo import convert; do
-    command -v "$tool" >/dev/null || { echo "monitors.sh: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools monitors.sh Xvfb xdpyinfo import convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-monitors.XXXXXX") || exit 2
-server_pid=""
-zanto_pid=""
-cleanup() {
-    [ -n "$zanto_pid" ] && kill "$zanto_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work monitors
 
 # The server picks a free display number and writes it to the pipe.
 mkfifo "$work/displayfd"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 -screen 1 800x600x24 +xinerama \
     3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
 server_pid=$!
+track "$server_pid"
 read -r number <"$work/displayfd" || { echo "monitors.sh: Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$number"
 
@@ -47,6 +39,7 @@ cat "$work/heads.txt"
 
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=6000 /s >"$work/out.txt" 2>&1 &
 zanto_pid=$!
+track "$zanto_pid"
 
 fail=0
 problem() { echo "monitors.sh: $*" >&2; fail=1; }

@@ -19,13 +19,8 @@ if [ "$(id -u)" -eq 0 ]; then
     as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-surface.XXXXXX") || exit 2
-sway_pid=""
-cleanup() {
-    [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/desktop.sh"
+make_work surface
 mkdir -m 700 "$work/run" "$work/c"
 # The program runs from the test's folder: as nobody it may not reach a build in a folder only
 # root may enter (CI's clone is one).
@@ -38,6 +33,7 @@ printf 'output HEADLESS-1 resolution 800x600\n' >"$work/sway.cfg"
 env -u DISPLAY XDG_RUNTIME_DIR="$work/run" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     $as_user sway -c "$work/sway.cfg" >"$work/sway.txt" 2>&1 &
 sway_pid=$!
+track "$sway_pid"
 for _ in $(seq 50); do
     socket=$(cd "$work/run" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1)
     [ -n "$socket" ] && break

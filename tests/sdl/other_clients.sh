@@ -17,26 +17,12 @@ set -u
 zanto=${1:?usage: other_clients.sh PATH/TO/zanto PATH/TO/zanto_test_window}
 test_window=${2:?usage: other_clients.sh PATH/TO/zanto PATH/TO/zanto_test_window}
 name=other_clients.sh
-for tool in Xvfb openbox xdotool xwininfo import convert; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools "$name" Xvfb openbox xdotool xwininfo import convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-clients.XXXXXX") || exit 2
-server_pid=""
-wm_pid=""
-pid=""
-white_pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$white_pid" ] && kill "$white_pid" 2>/dev/null && wait "$white_pid"
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+make_work clients
 
 window_indent=' *'
-. "$(dirname "$0")/desktop.sh"
 . "$(dirname "$0")/saver.sh"
 own_display "$name" 1024x768x24
 own_window_manager
@@ -72,6 +58,7 @@ set_password Secret
 start_saver run || { problem "the saver did not start"; exit 1; }
 "$test_window" 300x200 >"$work/white.txt" &
 white_pid=$!
+track "$white_pid"
 sleep 1
 white=$(head -n 1 "$work/white.txt")
 [ -n "$white" ] || { problem "the white window did not come"; exit 1; }

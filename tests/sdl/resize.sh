@@ -15,19 +15,10 @@ set -u
 
 zanto=${1:?usage: resize.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "resize.sh: no DISPLAY" >&2; exit 2; }
-for tool in Xephyr xdotool xwininfo import convert; do
-    command -v "$tool" >/dev/null || { echo "resize.sh: $tool is missing" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools resize.sh Xephyr xdotool xwininfo import convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-resize.XXXXXX") || exit 2
-server_pid=""
-zanto_pid=""
-cleanup() {
-    [ -n "$zanto_pid" ] && kill "$zanto_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work resize
 fail=0
 problem() { echo "resize.sh: $*" >&2; fail=1; }
 
@@ -40,6 +31,7 @@ mkfifo "$work/displayfd"
 Xephyr -displayfd 3 -resizeable -screen 640x480 -nolisten tcp -noreset \
     3>"$work/displayfd" >"$work/xephyr.txt" 2>&1 &
 server_pid=$!
+track "$server_pid"
 read -r number <"$work/displayfd" || { echo "resize.sh: Xephyr did not start" >&2; exit 2; }
 nested=":$number"
 outer_window=""
@@ -54,6 +46,7 @@ done
 DISPLAY=$nested SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$work/t.txt" \
     --run-for=12000 /s >"$work/out.txt" 2>&1 &
 zanto_pid=$!
+track "$zanto_pid"
 
 # lit FILE [GEOMETRY]: how many pixels of the screenshot (or of its GEOMETRY part) are not black.
 lit() {

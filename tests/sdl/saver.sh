@@ -27,6 +27,7 @@ start_saver() {
     SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 --trace="$trace" "$@" /s \
         >"$out" 2>&1 &
     pid=$!
+    track "$pid"
     await_trace sound-start
 }
 

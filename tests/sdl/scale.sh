@@ -17,13 +17,8 @@ zanto=${1:?usage: scale.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "scale.sh: no DISPLAY" >&2; exit 2; }
 [ -x "$zanto" ] || { echo "scale.sh: $zanto is not a program" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-scale.XXXXXX") || exit 2
-server_pid=""
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/desktop.sh"
+make_work scale
 fail=0
 
 # Runs the saver with the options given, on $DISPLAY, and checks its screen for 2 x 2 blocks.
@@ -35,6 +30,7 @@ check_blocks() {
     SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl "$@" --root="$work/drive_c" --run-for=2500 /s \
         >"$work/out.txt" 2>&1 &
     pid=$!
+    track "$pid"
     sleep 0.8
     import -window root "$shot" 2>"$work/import.txt"
     shot_status=$?
@@ -79,6 +75,7 @@ if command -v Xvfb >/dev/null; then
     Xvfb -displayfd 3 -nolisten tcp -dpi 192 -screen 0 1920x1080x24 3>"$work/displayfd" \
         >"$work/xvfb.txt" 2>&1 &
     server_pid=$!
+    track "$server_pid"
     if read -r number <"$work/displayfd"; then
         DISPLAY=":$number" check_blocks "auto at 192 dpi"
     else

@@ -10,13 +10,10 @@ set -u
 
 zanto=${1:?usage: scroll.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "scroll.sh: no DISPLAY" >&2; exit 2; }
-for tool in xdotool xwininfo import convert; do
-    command -v "$tool" >/dev/null || { echo "scroll.sh: no $tool" >&2; exit 2; }
-done
+. "$(dirname "$0")/desktop.sh"
+need_tools scroll.sh xdotool xwininfo import convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-scroll.XXXXXX") || exit 2
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+make_work scroll
 
 settings="ＺＡＮＴＯの設定"
 open_title="ファイルを開く"
@@ -26,7 +23,6 @@ fail() {
     cat "$work/out.txt" >&2
     exit 1
 }
-. "$(dirname "$0")/desktop.sh"
 # The pixels of window $1, as a digest.
 picture() {
     sleep 0.4  # the frame after the last input
@@ -39,6 +35,7 @@ mkdir -p "$work/drive_c/windows/zanto" || exit 2
 
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
 pid=$!
+track "$pid"
 
 dialog=$(await "$settings")
 [ -n "$dialog" ] || fail "no window titled $settings"

@@ -12,14 +12,15 @@ zanto=${1:?usage: smoke.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "smoke.sh: no DISPLAY" >&2; exit 2; }
 [ -x "$zanto" ] || { echo "smoke.sh: $zanto is not a program" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-smoke.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT INT TERM
+. "$(dirname "$0")/desktop.sh"
+make_work smoke
 shot="$work/screen.png"
 
 # A drive C: of its own, so the run neither reads nor changes the user's settings.
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=3000 /s \
     >"$work/out.txt" 2>&1 &
 pid=$!
+track "$pid"
 sleep 1.5
 import -window root "$shot" 2>"$work/import.txt"
 shot_status=$?

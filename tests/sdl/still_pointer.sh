@@ -11,23 +11,11 @@ set -u
 
 zanto=${1:?usage: still_pointer.sh PATH/TO/zanto}
 name=still_pointer.sh
-for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 2; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-still.XXXXXX") || exit 2
-server_pid=""
-wm_pid=""
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
 . "$(dirname "$0")/desktop.sh"
+need_tools "$name" Xvfb openbox xdotool
+
+make_work still
+
 . "$(dirname "$0")/saver.sh"
 own_display "$name" 1024x768x24
 own_window_manager

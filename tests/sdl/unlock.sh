@@ -12,55 +12,35 @@ set -u
 
 zanto=${1:?usage: unlock.sh PATH/TO/zanto}
 [ -n "${DISPLAY:-}" ] || { echo "unlock.sh: no DISPLAY" >&2; exit 2; }
-command -v xdotool >/dev/null && command -v import >/dev/null || { echo "unlock.sh: no xdotool or import" >&2; exit 2; }
+. "$(dirname "$0")/desktop.sh"
+need_tools unlock.sh xdotool import
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-unlock.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT INT TERM
+make_work unlock
+name=unlock.sh
+. "$(dirname "$0")/saver.sh"
 shots=${ZANTO_SHOTS:-$work}
 
 # A first password of 20 characters, "Secret-Password-2024", set through the settings dialog,
 # and protection on.
-cat >"$work/set.txt" <<'SCRIPT'
-100 key alt+R
-200 key shift+TAB
-300 key SPACE
-400 type Secret-Password-2024
-500 key TAB
-600 type Secret-Password-2024
-700 key RETURN
-800 key RETURN
-SCRIPT
-"$zanto" --backend=headless --script="$work/set.txt" --root="$work/drive_c" /c >"$work/set.out" 2>&1
-[ $? -eq 1 ] || { echo "unlock.sh: could not set the password" >&2; cat "$work/set.out" >&2; exit 1; }
+set_password Secret-Password-2024
 # The entry holds all 20 characters, scrambled: 20 bytes after the key "パスワード=" (CP932).
 key=$(printf '\203\160\203\130\203\217\201\133\203\150=')
 stored=$(LC_ALL=C grep -aF "$key" "$work/drive_c/windows/control.ini" | LC_ALL=C cut -d= -f2 |
     LC_ALL=C tr -d '\r\n' | wc -c)
 [ "$stored" -eq 20 ] || { echo "unlock.sh: the stored password has $stored bytes, not 20" >&2; exit 1; }
 
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 \
-    --trace="$work/trace.txt" /s >"$work/run.out" 2>&1 &
-pid=$!
-waitfor() {  # waits up to 5 s for a trace line
-    for _ in $(seq 50); do
-        grep -q "$1" "$work/trace.txt" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    echo "unlock.sh: no \"$1\" in the trace" >&2
-    return 1
-}
 fail=0
-waitfor sound-start || fail=1
+start_saver run || fail=1
 xdotool key a
-waitfor "dialog-open 2001" || fail=1
+await_trace "dialog-open 2001" || fail=1
 sleep 0.3
 xdotool type guess
 xdotool key Return
-waitfor "dialog-open 2002" || fail=1
+await_trace "dialog-open 2002" || fail=1
 sleep 0.3
 import -window root "$shots/notice.png"
 xdotool key Return
-waitfor "dialog-end 2001 0" || fail=1
+await_trace "dialog-end 2001 0" || fail=1
 kill -0 "$pid" 2>/dev/null || { echo "unlock.sh: a wrong password ended the saver" >&2; fail=1; }
 xdotool key a
 sleep 0.5
@@ -81,7 +61,7 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || { echo "unlock.sh: exit code $status" >&2; fail=1; }
 if [ "$fail" -ne 0 ]; then
-    cat "$work/trace.txt" "$work/run.out" >&2
+    cat "$trace" "$out" >&2
     exit "$fail"
 fi
 
@@ -90,6 +70,7 @@ fi
 SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=2500 \
     --trace="$work/end.txt" /s >"$work/end.out" 2>&1 &
 pid=$!
+track "$pid"
 for _ in $(seq 50); do
     grep -q sound-start "$work/end.txt" 2>/dev/null && break
     sleep 0.1
