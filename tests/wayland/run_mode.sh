@@ -1,7 +1,8 @@
 #!/bin/sh
 # Run mode on a Wayland compositor of the test's own (compositor.sh), with the wayland host:
-# every output is covered (no pixel of the desktop left on any), cars are drawn, the saver runs
-# on for 3 s with no input, and a key ends it, and so does the pointer's own motion in a second
+# every output is covered (no pixel of the desktop left on any), cars are drawn on the screen's
+# output (the one at the layout's origin, else the first) and every other output is all black,
+# the saver runs on for 3 s with no input, and a key ends it, and so does the pointer's own motion in a second
 # run. In a third, where the compositor moves surfaces itself (sway and mutter: the outputs
 # trade places; sway: an output is added), that does not end the saver, and every output stays
 # covered, an added one too. weston's headless backend has no seat: there the saver must run
@@ -83,7 +84,27 @@ ended_by() {
     fi
 }
 
-# A run with no input: covered as soon as it shows, then for 3 s on every shot, with cars.
+# The output that is the Win16 screen, in screen: the one whose rectangle holds the origin, else
+# the first.
+find_screen() {
+    screen=$(awk '$4 <= 0 && $4 + $2 > 0 && $5 <= 0 && $5 + $3 > 0 { print $1; exit }' "$work/outputs.txt")
+    [ -n "$screen" ] || screen=$(awk '{ print $1; exit }' "$work/outputs.txt")
+    echo "$me: the screen's output: $screen"
+}
+# Whether the shots show cars on the screen's output and nothing but black on the others; the
+# pixels lit on each are in $work/lit-now.txt.
+cars_on_screen_only() {
+    : >"$work/lit-now.txt"
+    while read -r name _; do
+        shoot "$name" "$work/now-$name.png" || return 1
+        echo "$name $(count_lit "$work/now-$name.png")" >>"$work/lit-now.txt"
+    done <"$work/outputs.txt"
+    ! grep -qxF "$screen 0" "$work/lit-now.txt" && ! grep -v "^$screen " "$work/lit-now.txt" | grep -qv ' 0$'
+}
+find_screen
+
+# A run with no input: covered as soon as it shows, then for 3 s on every shot, with cars on the
+# screen's output and nothing but black on the others.
 start run
 await_for 5 covered || {
     problem "the saver never covered every output; desktop pixels left: $(tr '\n' ' ' <"$work/left.txt")"
@@ -95,17 +116,21 @@ end=$(($(date +%s) + 3))
 while [ "$(date +%s)" -lt "$end" ]; do
     kill -0 "$pid" 2>/dev/null || break
     covered || problem "desktop pixels showed while the saver ran: $(tr '\n' ' ' <"$work/left.txt")"
-    # On the outputs covered: mostly black, and which show cars.
+    # On the outputs covered: the screen's mostly black, the others all black, and which show cars.
     while read -r name w h _; do
         grep -qx "$name 0" "$work/left.txt" || continue
         lit=$(count_lit "$work/now-$name.png")
         [ $((lit * 2)) -lt $((w * h)) ] || problem "output $name is not mostly black ($lit of $((w * h)) pixels lit)"
+        [ "$name" = "$screen" ] || [ "$lit" -eq 0 ] || {
+            problem "output $name, not the screen's, is not all black"
+            keep_shot "$work/now-$name.png" "lit-$name"
+        }
         [ "$lit" -gt 0 ] && echo "$name" >>"$work/lit.txt"
     done <"$work/outputs.txt"
     shots=$((shots + 1))
 done
 echo "$me: $shots shots in 3 s; cars seen on: $(sort -u "$work/lit.txt" | tr '\n' ' ')"
-[ -s "$work/lit.txt" ] || problem "no cars were drawn in 3 s"
+grep -qxF "$screen" "$work/lit.txt" || problem "no cars were drawn on the screen's output $screen in 3 s"
 kill -0 "$pid" 2>/dev/null || problem "the saver ended by itself within 3 s: $(cat "$work/run.out")"
 
 if ! has_seat; then
@@ -134,6 +159,13 @@ if [ "$kind" = sway ] || [ "$kind" = mutter ]; then
     sleep 1
     kill -0 "$pid" 2>/dev/null || problem "the outputs' move ended the saver"
     await_for 5 covered || problem "desktop pixels left after the outputs' move: $(tr '\n' ' ' <"$work/left.txt")"
+fi
+if [ "$kind" = sway ]; then
+    # The output now at the origin is the screen.
+    await_true sway_outputs 2 || problem "sway gave no outputs after their move"
+    find_screen
+    await_for 10 cars_on_screen_only ||
+        problem "after the outputs' move, not cars on $screen alone; pixels lit: $(tr '\n' ' ' <"$work/lit-now.txt")"
 fi
 if [ "$kind" = sway ]; then
     sway_add_output || problem "sway added no output"

@@ -15,34 +15,44 @@ namespace {
 
 // --- Outputs ----------------------------------------------------------------------------------
 
-TEST(WaylandOutputLayout, TheScreenIsTheUnionAndEachOutputShowsItsPart) {
+TEST(WaylandOutputLayout, TheScreenIsTheOutputAtTheOriginAndTheOthersLieBesideIt) {
+    constexpr std::size_t kNone = OutputLayout::kNone;
     struct Case {
         const char* what;
         std::vector<Rect> outputs;
         double density;
+        std::size_t screen;
         Size host;
         std::vector<Rect> parts;
     };
     const Case cases[] = {
-        {"one output", {{0, 0, 1280, 720}}, 1, {1280, 720}, {{0, 0, 1280, 720}}},
-        {"two of different heights side by side",
-         {{0, 0, 1280, 720}, {1280, 0, 2304, 768}}, 1, {2304, 768},
+        {"one output", {{0, 0, 1280, 720}}, 1, 0, {1280, 720}, {{0, 0, 1280, 720}}},
+        {"two of different heights side by side: the left one, at the origin",
+         {{0, 0, 1280, 720}, {1280, 0, 2304, 768}}, 1, 0, {1280, 720},
          {{0, 0, 1280, 720}, {1280, 0, 2304, 768}}},
-        {"an output left of and above the origin",
-         {{0, 0, 1920, 1080}, {-1024, -300, 0, 468}}, 1, {2944, 1380},
-         {{1024, 300, 2944, 1380}, {0, 0, 1024, 768}}},
+        {"the output at the origin announced second",
+         {{1920, 0, 2944, 768}, {0, 0, 1920, 1080}}, 1, 1, {1920, 1080},
+         {{1920, 0, 2944, 768}, {0, 0, 1920, 1080}}},
+        {"an output left of and above the origin lies before the screen's corner",
+         {{-1024, -300, 0, 468}, {0, 0, 1920, 1080}}, 1, 1, {1920, 1080},
+         {{-1024, -300, 0, 468}, {0, 0, 1920, 1080}}},
+        {"no output at the origin: the first announced",
+         {{100, 50, 900, 650}, {900, 50, 1700, 650}}, 1, 0, {800, 600},
+         {{0, 0, 800, 600}, {800, 0, 1600, 600}}},
         {"scale 2: host pixels are the outputs' real ones",
-         {{0, 0, 1280, 720}, {1280, 0, 1920, 360}}, 2, {3840, 1440},
+         {{0, 0, 1280, 720}, {1280, 0, 1920, 360}}, 2, 0, {2560, 1440},
          {{0, 0, 2560, 1440}, {2560, 0, 3840, 720}}},
         {"a fractional scale rounds edges so outputs that touch still touch",
-         {{0, 0, 1001, 601}, {1001, 0, 2001, 601}}, 1.5, {3002, 902},
-         {{0, 0, 1502, 902}, {1502, 0, 3002, 902}}},
-        {"an output with no size yet is no part of it",
-         {{0, 0, 800, 600}, {}}, 1, {800, 600}, {{0, 0, 800, 600}, {}}},
-        {"no outputs", {}, 1, {0, 0}, {}},
+         {{-1001, 0, 0, 601}, {0, 0, 1001, 601}}, 1.5, 1, {1502, 902},
+         {{-1502, 0, 0, 902}, {0, 0, 1502, 902}}},
+        {"an output with no size yet is never the screen",
+         {{}, {10, 10, 810, 610}}, 1, 1, {800, 600}, {{}, {0, 0, 800, 600}}},
+        {"no output with a size", {{}}, 1, kNone, {0, 0}, {{}}},
+        {"no outputs", {}, 1, kNone, {0, 0}, {}},
     };
     for (const Case& c : cases) {
         const OutputLayout layout = LayOutOutputs(c.outputs, c.density);
+        EXPECT_EQ(layout.screen, c.screen) << c.what;
         EXPECT_EQ(layout.host.width, c.host.width) << c.what;
         EXPECT_EQ(layout.host.height, c.host.height) << c.what;
         EXPECT_EQ(layout.parts, c.parts) << c.what;

@@ -8,27 +8,30 @@ namespace {
 
 int Scaled(int units, double density) { return static_cast<int>(std::lround(units * density)); }
 
+bool HoldsOrigin(const Rect& r) { return r.left <= 0 && r.top <= 0 && r.right > 0 && r.bottom > 0; }
+
 }  // namespace
 
 OutputLayout LayOutOutputs(const std::vector<Rect>& logical, double density) {
     density = std::max(density, 1.0);
     OutputLayout layout;
-    for (const Rect& r : logical) {
-        if (r.empty()) continue;
-        layout.span = layout.span.empty() ? r
-                                          : Rect{std::min(layout.span.left, r.left), std::min(layout.span.top, r.top),
-                                                 std::max(layout.span.right, r.right),
-                                                 std::max(layout.span.bottom, r.bottom)};
+    for (std::size_t i = 0; i < logical.size() && layout.screen == OutputLayout::kNone; ++i)
+        if (HoldsOrigin(logical[i])) layout.screen = i;
+    for (std::size_t i = 0; i < logical.size() && layout.screen == OutputLayout::kNone; ++i)
+        if (!logical[i].empty()) layout.screen = i;
+    if (layout.screen == OutputLayout::kNone) {
+        layout.parts.assign(logical.size(), Rect{});
+        return layout;
     }
-    layout.host = {Scaled(layout.span.width(), density), Scaled(layout.span.height(), density)};
+    const Rect& screen = logical[layout.screen];
+    layout.host = {Scaled(screen.width(), density), Scaled(screen.height(), density)};
     for (const Rect& r : logical) {
         if (r.empty()) {
             layout.parts.push_back({});
             continue;
         }
-        const Point corner{layout.span.left, layout.span.top};
-        layout.parts.push_back({Scaled(r.left - corner.x, density), Scaled(r.top - corner.y, density),
-                                Scaled(r.right - corner.x, density), Scaled(r.bottom - corner.y, density)});
+        layout.parts.push_back({Scaled(r.left - screen.left, density), Scaled(r.top - screen.top, density),
+                                Scaled(r.right - screen.left, density), Scaled(r.bottom - screen.top, density)});
     }
     return layout;
 }

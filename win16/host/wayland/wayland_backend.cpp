@@ -158,6 +158,7 @@ struct View {
     Rect screen;              // the screen pixels whose blocks meet it
     Size logicalSize;         // what the surface measures in the compositor's layout
     Output* output = nullptr;  // run mode
+    bool black = false;        // run mode: an output other than the screen's, all black
     TopLevel window;           // configure mode
     std::vector<std::unique_ptr<ShmBuffer>> buffers;
     // Buffers of an earlier size that the compositor still holds, destroyed once it lets go.
@@ -244,6 +245,12 @@ private:
     void fitView(View& view, const Rect& host);
     void flushViews();
     void draw(View& view);
+    // An output other than the screen's: one all-black buffer of its size.
+    void drawBlack(View& view);
+    // The surface's size in the compositor's layout for a buffer of `buffer` host pixels.
+    void setDestination(View& view, Size buffer);
+    // Attaches and commits `buffer`, asking for the next frame callback.
+    void commitBuffer(View& view, ShmBuffer& buffer);
     View* viewOf(wl_surface* surface) const;
     std::vector<View*> views() const;
 
@@ -844,8 +851,8 @@ void WaylandBackend::viewConfigured(View& view) {
 }
 
 double WaylandBackend::density() const {
-    // The largest scale of an output that shows part of the screen: its pixels are shown one to
-    // one, a smaller output's are scaled down by the compositor.
+    // The largest scale of the outputs: that output's pixels are shown one to one, a smaller
+    // output's are scaled down by the compositor.
     double d = 1;
     for (const auto& o : outputs_)
         if (o->done) d = std::max(d, static_cast<double>(o->scale));
@@ -880,6 +887,7 @@ void WaylandBackend::fitView(View& view, const Rect& host) {
     view.screen = scale_.covering(host);
     view.screen = {std::max(view.screen.left, 0), std::max(view.screen.top, 0), std::min(view.screen.right, size_.width),
                    std::min(view.screen.bottom, size_.height)};
+    if (view.black) view.screen = {};  // shows none of the screen, even where it overlaps it
     view.pending = DirtyRegion(size_);
     view.pending.addAll();
     // Remade at the new size (and at the screen's, for their stale parts); the one shown stays
@@ -908,14 +916,17 @@ void WaylandBackend::layOut() {
 
     for (auto& [output, view] : outputViews_) {
         Rect part;
+        bool screen = false;
         std::size_t i = 0;
         for (const auto& o : outputs_) {
             if (!o->done) continue;
-            if (o.get() == output) part = layout.parts[i];
+            if (o.get() == output) part = layout.parts[i], screen = i == layout.screen;
             ++i;
         }
         const Rect logical = output->logical();
         view->logicalSize = {logical.width(), logical.height()};
+        if (view->black == screen) view->host = {};  // it changes roles: fitted afresh
+        view->black = !screen;
         fitView(*view, part);
     }
     for (auto& view : windowViews_) {
@@ -974,6 +985,10 @@ void WaylandBackend::draw(View& view) {
         view.pending.addAll();
         view.wholeAt = at + kWholeEveryMs;
     }
+    if (view.black) {
+        drawBlack(view);
+        return;
+    }
     if (view.pending.empty()) return;
     const Size size{view.host.width(), view.host.height()};
     // The free buffer with the least to catch up on: the one shown last, where the compositor
@@ -1012,15 +1027,7 @@ void WaylandBackend::draw(View& view) {
             for (const Rect& r : view.pending.rects()) b->stale().add(r);
     view.pending.clear();
 
-    if (view.viewport) {
-        // Unset where the buffer is the surface's size: it is shown one to one anyway.
-        const bool oneToOne = view.logicalSize.width == size.width && view.logicalSize.height == size.height;
-        wp_viewport_set_destination(view.viewport, oneToOne ? -1 : view.logicalSize.width,
-                                    oneToOne ? -1 : view.logicalSize.height);
-    } else {
-        const int d = static_cast<int>(std::lround(density()));
-        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(view.surface, std::max(1, d));
-    }
+    setDestination(view, size);
     if (view.toplevel && !view.output) {
         // Its own size, whatever its owned windows' subsurfaces reach beyond it.
         xdg_surface_set_window_geometry(view.xdgSurface, 0, 0, view.logicalSize.width, view.logicalSize.height);
@@ -1028,12 +1035,51 @@ void WaylandBackend::draw(View& view) {
         xdg_toplevel_set_min_size(view.toplevel, view.logicalSize.width, view.logicalSize.height);
         xdg_toplevel_set_max_size(view.toplevel, view.logicalSize.width, view.logicalSize.height);
     }
-    wl_surface_attach(view.surface, buffer->buffer(), 0, 0);
+    commitBuffer(view, *buffer);
+}
+
+void WaylandBackend::setDestination(View& view, Size buffer) {
+    if (view.viewport) {
+        // Unset where the buffer is the surface's size: it is shown one to one anyway.
+        const bool oneToOne = view.logicalSize.width == buffer.width && view.logicalSize.height == buffer.height;
+        wp_viewport_set_destination(view.viewport, oneToOne ? -1 : view.logicalSize.width,
+                                    oneToOne ? -1 : view.logicalSize.height);
+    } else {
+        const int d = static_cast<int>(std::lround(density()));
+        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(view.surface, std::max(1, d));
+    }
+}
+
+void WaylandBackend::drawBlack(View& view) {
+    // One buffer, filled once: drawn again only at a new size (fitView drops it). A configure or
+    // an enter asks for the whole surface again; that is the same buffer attached once more.
+    const bool fresh = view.buffers.empty();
+    if (!fresh && view.pending.empty()) return;
+    view.pending.clear();
+    const Size size{view.host.width(), view.host.height()};
+    if (fresh) {
+        std::string error;
+        auto made = ShmBuffer::Make(shm_, size, size_, &error);
+        if (!made) {
+            failure_ = error;
+            return;
+        }
+        std::fill_n(made->pixels(), static_cast<std::size_t>(size.width) * size.height, ShmBuffer::kOpaque);
+        made->stale().clear();
+        view.buffers.push_back(std::move(made));
+    }
+    wl_surface_damage_buffer(view.surface, 0, 0, size.width, size.height);
+    setDestination(view, size);
+    commitBuffer(view, *view.buffers.front());
+}
+
+void WaylandBackend::commitBuffer(View& view, ShmBuffer& buffer) {
+    wl_surface_attach(view.surface, buffer.buffer(), 0, 0);
     view.frame = wl_surface_frame(view.surface);
     view.frameAt = Elapsed();
     wl_callback_add_listener(view.frame, &Listeners::kFrame, &view);
     wl_surface_commit(view.surface);
-    buffer->attached();
+    buffer.attached();
 }
 
 void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
