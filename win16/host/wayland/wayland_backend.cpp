@@ -120,6 +120,7 @@ struct Output {
     zxdg_output_v1* xdg = nullptr;
     Point position;  // wl_output's geometry
     Size mode;       // the current mode, in pixels
+    std::int32_t refreshMilliHz = 0;  // the current mode's, 0 when not told
     Size millimetres;
     int scale = 1;
     std::optional<Point> xdgPosition;
@@ -165,6 +166,7 @@ struct View {
     std::vector<std::unique_ptr<ShmBuffer>> retired;
     wl_callback* frame = nullptr;
     std::uint32_t frameAt = 0;  // when the frame callback was asked for
+    std::optional<std::uint32_t> frameDoneAt;  // when the last frame callback's frame began
     // Until then the surface is drawn whole every kWholeEveryMs (from wholeAt on): it was
     // (re)configured just now.
     std::uint32_t wholeUntil = 0;
@@ -210,9 +212,28 @@ public:
     void setTextInput(bool enabled) override { textInput_ = enabled; }
     std::string failure() const override { return failure_; }
     int pixelScale() const override { return scale_.factor(); }
+    // Drawing for `at` waits for a later frame: every surface that shows the screen has a frame
+    // callback pending, and the next one is not expected by then.
+    bool presentHeldAt(std::uint32_t at) const override {
+        const auto next = nextFrameAt();
+        return next && at < *next;
+    }
+    std::optional<std::uint32_t> nextRefreshAt(std::uint32_t at) const override {
+        if (!presentHeldAt(at)) return std::nullopt;
+        return nextFrameAt();
+    }
     void topLevelsChanged(const std::vector<TopLevel>& windows) override;
 
 private:
+    // When the compositor's next frame callback is expected (its last one's time plus a
+    // refresh), where nothing is left to draw and every surface showing the screen waits for
+    // one; nothing otherwise.
+    std::optional<std::uint32_t> nextFrameAt() const;
+    // A frame callback's time (the compositor's milliseconds, which are the monotonic clock's
+    // on the compositors seen) on this host's clock; the time it is read where it is not
+    // plausibly that clock.
+    std::uint32_t frameTime(std::uint32_t compositorMs) const;
+
     std::uint32_t Elapsed() const {
         return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now() - start_)
@@ -356,8 +377,12 @@ struct Listeners {
         o.position = {x, y};
         o.millimetres = {mmW, mmH};
     }
-    static void OutMode(void* data, wl_output*, std::uint32_t flags, std::int32_t w, std::int32_t h, std::int32_t) {
-        if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->mode = {w, h};
+    static void OutMode(void* data, wl_output*, std::uint32_t flags, std::int32_t w, std::int32_t h,
+                        std::int32_t refresh) {
+        if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+        auto& o = *static_cast<Output*>(data);
+        o.mode = {w, h};
+        o.refreshMilliHz = refresh;
     }
     static void OutDone(void* data, wl_output*) {
         auto& o = *static_cast<Output*>(data);
@@ -438,10 +463,11 @@ struct Listeners {
     }
     static constexpr wp_fractional_scale_v1_listener kFractional{&PreferredScale};
 
-    static void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    static void FrameDone(void* data, wl_callback* callback, std::uint32_t time) {
         auto& view = *static_cast<View*>(data);
         wl_callback_destroy(callback);
         view.frame = nullptr;
+        view.frameDoneAt = view.backend->frameTime(time);
     }
     static constexpr wl_callback_listener kFrame{&FrameDone};
 
@@ -949,6 +975,31 @@ std::uint32_t WaylandBackend::systemTicks() {
     if (clock_gettime(CLOCK_BOOTTIME, &since) != 0) return now();
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(since.tv_sec) * 1000u +
                                       static_cast<std::uint64_t>(since.tv_nsec) / 1000000u);
+}
+
+std::optional<std::uint32_t> WaylandBackend::nextFrameAt() const {
+    if (!screen_ || !dirty_.empty()) return std::nullopt;
+    std::optional<std::uint32_t> next;
+    for (const View* view : views()) {
+        if (view->black || view->host.empty()) continue;
+        if (!view->configured || !view->frame || !view->frameDoneAt || !view->pending.empty()) return std::nullopt;
+        // A refresh, rounded up to whole milliseconds so that the callback is in by then.
+        const std::int32_t milliHz = view->output ? view->output->refreshMilliHz : 0;
+        const std::uint32_t periodMs = milliHz > 0 ? static_cast<std::uint32_t>((1000000 + milliHz - 1) / milliHz) : 17;
+        const std::uint32_t at = *view->frameDoneAt + periodMs;
+        next = next ? std::min(*next, at) : at;
+    }
+    return next;
+}
+
+std::uint32_t WaylandBackend::frameTime(std::uint32_t compositorMs) const {
+    const std::uint32_t now = Elapsed();
+    timespec mono{};
+    if (clock_gettime(CLOCK_MONOTONIC, &mono) != 0) return now;
+    const auto monoMs = static_cast<std::uint32_t>(static_cast<std::uint64_t>(mono.tv_sec) * 1000u +
+                                                   static_cast<std::uint64_t>(mono.tv_nsec) / 1000000u);
+    const std::uint32_t age = monoMs - compositorMs;
+    return age <= std::min<std::uint32_t>(now, kFrameWaitMs) ? now - age : now;
 }
 
 void WaylandBackend::present() {
