@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "session/drive_c.h"
+#include "win16/utf8.h"
 
 namespace zanto::app {
 
@@ -23,42 +24,6 @@ namespace zanto::app {
 // marks as Unicode), or as the host names its files (UTF-8 where they are valid UTF-8, else
 // CP932, as names unpacked by an old tool are).
 enum class NameCoding { Cp932, Utf8, Host };
-
-// Whether `text` is well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-inline bool IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<std::uint8_t>(text[i]);
-        std::size_t n;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= text.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto t = static_cast<std::uint8_t>(text[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 // The CP932 bytes as UTF-8 when every byte belongs to a CP932 character; nothing otherwise.
 inline std::optional<std::string> Cp932NameToUtf8(std::string_view bytes) {
@@ -91,16 +56,16 @@ inline std::optional<std::string> DecodeMemberName(std::string_view bytes, NameC
     };
     switch (coding) {
         case NameCoding::Utf8:
-            if (IsUtf8(bytes)) return std::string(bytes);
+            if (win16::IsUtf8(bytes)) return std::string(bytes);
             return fail("its name is marked as UTF-8 but is not");
         case NameCoding::Host:
-            if (IsUtf8(bytes)) return std::string(bytes);
+            if (win16::IsUtf8(bytes)) return std::string(bytes);
             if (auto utf8 = Cp932NameToUtf8(bytes)) return utf8;
             return fail("its name is neither UTF-8 nor Shift-JIS");
         case NameCoding::Cp932:
             if (auto utf8 = Cp932NameToUtf8(RestoreTrailBackslashes(bytes))) return utf8;
             // A modern archiver that did not mark its names.
-            if (IsUtf8(bytes)) return std::string(bytes);
+            if (win16::IsUtf8(bytes)) return std::string(bytes);
             return fail("its name is not Shift-JIS");
     }
     return fail("its name cannot be read");

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "host/reset.h"
+#include "win16/utf8.h"
 
 namespace win16::kernel::profile {
 namespace {
@@ -142,40 +143,8 @@ FileDescriptor MakeTemporary(const fs::path& path, std::string* name) {
 // Whether `text` is UTF-8 holding a byte above 0x7F: shortest forms, no surrogates, nothing
 // above U+10FFFF; a sequence cut by the end of `text` counts.
 bool IsNonAsciiUtf8(std::string_view text) {
-    bool nonAscii = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        nonAscii = true;
-        std::size_t n;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        std::size_t k = 1;
-        for (; k <= n && i + k < text.size(); ++k) {
-            const auto t = static_cast<unsigned char>(text[i + k]);
-            if ((t & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if (k > n && ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                      (cp >= 0xD800 && cp <= 0xDFFF)))
-            return false;
-        i += n + 1;
-    }
-    return nonAscii;
+    const Utf8Scan scan = ScanUtf8(text);
+    return scan.nonAscii && (scan.valid == text.size() || scan.cut);
 }
 
 // Notes a file's encoding problem on stderr, once for the whole program: the host program reads
