@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (why.empty()) std::abort();
         return 0;
     }
-    if (!IsUtf8(*utf8)) std::abort();
+    if (!win16::IsUtf8(*utf8)) std::abort();
 
     std::optional<std::vector<std::string>> parts = MemberPathParts(*utf8, &why);
     if (!parts) return 0;
