@@ -44,8 +44,12 @@ constexpr const char* kAppId = "zanto";
 constexpr const char* kRunTitle = "ZANTO";
 // How long a new surface may wait for the compositor's first configure before the run fails.
 constexpr std::uint32_t kConfigureLimitMs = 5000;
-// How close a wait's end must be for the compositor's events to wait for it (about a frame).
+// How close a wait's end must be for the compositor's events to wait for it: about a frame,
+// and at least a refresh of the outputs shown (WaylandBackend::gatherMs).
 constexpr int kGatherMs = 16;
+// How long after a refresh begins its frame callback is taken to be in: the compositor's times
+// and ours are whole milliseconds, each cut down.
+constexpr std::uint32_t kFrameMarginMs = 1;
 // How long a frame callback may hold a surface's next pixels back.
 constexpr std::uint32_t kFrameWaitMs = 100;
 // For how long after a configure the surface is drawn whole again, and how often (sway 1.7 at
@@ -167,11 +171,18 @@ struct View {
     wl_callback* frame = nullptr;
     std::uint32_t frameAt = 0;  // when the frame callback was asked for
     std::optional<std::uint32_t> frameDoneAt;  // when the last frame callback's frame began
+    std::optional<Size> destination;  // the size last given to the viewport (or the buffer scale's)
     // Until then the surface is drawn whole every kWholeEveryMs (from wholeAt on): it was
     // (re)configured just now.
     std::uint32_t wholeUntil = 0;
     std::uint32_t wholeAt = 0;
     DirtyRegion pending{Size{}};  // screen rectangles to show
+
+    // A refresh of the output it is shown on, in microseconds (60 Hz where that is not told).
+    std::uint32_t refreshUs() const {
+        const std::int32_t milliHz = output ? output->refreshMilliHz : 0;
+        return milliHz > 0 ? static_cast<std::uint32_t>(1000000000ull / static_cast<std::uint64_t>(milliHz)) : 16667;
+    }
 
     ~View() {
         if (frame) wl_callback_destroy(frame);
@@ -225,10 +236,16 @@ public:
     void topLevelsChanged(const std::vector<TopLevel>& windows) override;
 
 private:
-    // When the compositor's next frame callback is expected (its last one's time plus a
-    // refresh), where nothing is left to draw and every surface showing the screen waits for
-    // one; nothing otherwise.
+    // When drawing can next be shown, where nothing the layer drew waits to be shown and every
+    // surface showing the screen has spent its refresh: its frame is in flight (then it is when
+    // that frame's callback is expected), or the last step's wake drew nothing; nothing
+    // otherwise.
     std::optional<std::uint32_t> nextFrameAt() const;
+    // When the first refresh of the view's output after `from` begins, on the grid of its last
+    // frame callback (which it has had), with kFrameMarginMs for the callback to be in.
+    std::uint32_t refreshAfter(const View& view, std::uint32_t from) const;
+    // How far ahead a wait's end may be for the compositor's events to wait for it.
+    int gatherMs() const;
     // A frame callback's time (the compositor's milliseconds, which are the monotonic clock's
     // on the compositors seen) on this host's clock; the time it is read where it is not
     // plausibly that clock.
@@ -324,6 +341,10 @@ private:
     DirtyRegion dirty_{Size{}};
     const Framebuffer* screen_ = nullptr;
     bool layoutChanged_ = false;
+    // The last wait ended at its deadline (a timer's wake), and when the last such wake drew
+    // nothing: that wake spent its refresh.
+    bool stepWake_ = false;
+    std::optional<std::uint32_t> spentAt_;
     std::deque<InputEvent> queue_;
     std::string failure_;
     std::unique_ptr<sdl::SdlAudio> audio_ = std::make_unique<sdl::SdlAudio>();
@@ -792,6 +813,13 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
     view->madeAt = Elapsed();
     view->surface = wl_compositor_create_surface(compositor_);
     wl_surface_add_listener(view->surface, &Listeners::kSurface, view.get());
+    // Every pixel drawn is opaque: the compositor need not blend the surface over what lies
+    // below it, nor draw what it hides.
+    if (wl_region* opaque = wl_compositor_create_region(compositor_)) {
+        wl_region_add(opaque, 0, 0, INT32_MAX, INT32_MAX);
+        wl_surface_set_opaque_region(view->surface, opaque);
+        wl_region_destroy(opaque);
+    }
     if (viewporter_) view->viewport = wp_viewporter_get_viewport(viewporter_, view->surface);
     if (fractionalScale_) {
         view->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, view->surface);
@@ -979,17 +1007,40 @@ std::uint32_t WaylandBackend::systemTicks() {
 
 std::optional<std::uint32_t> WaylandBackend::nextFrameAt() const {
     if (!screen_ || !dirty_.empty()) return std::nullopt;
+    const std::uint32_t now = Elapsed();
     std::optional<std::uint32_t> next;
     for (const View* view : views()) {
         if (view->black || view->host.empty()) continue;
-        if (!view->configured || !view->frame || !view->frameDoneAt || !view->pending.empty()) return std::nullopt;
-        // A refresh, rounded up to whole milliseconds so that the callback is in by then.
-        const std::int32_t milliHz = view->output ? view->output->refreshMilliHz : 0;
-        const std::uint32_t periodMs = milliHz > 0 ? static_cast<std::uint32_t>((1000000 + milliHz - 1) / milliHz) : 17;
-        const std::uint32_t at = *view->frameDoneAt + periodMs;
+        if (!view->configured || !view->frameDoneAt) return std::nullopt;
+        std::uint32_t at = 0;
+        if (view->frame) {
+            // What is drawn now waits for the frame in flight, whose callback comes with the
+            // refresh after its commit; one that is late is waited for a refresh at a time.
+            at = refreshAfter(*view, view->frameAt);
+            if (static_cast<std::int32_t>(at - now) <= 0) at = refreshAfter(*view, now);
+        } else {
+            if (!view->pending.empty() || !spentAt_) return std::nullopt;
+            at = refreshAfter(*view, *spentAt_);
+        }
         next = next ? std::min(*next, at) : at;
     }
     return next;
+}
+
+std::uint32_t WaylandBackend::refreshAfter(const View& view, std::uint32_t from) const {
+    const std::uint32_t anchor = *view.frameDoneAt;
+    const auto since = static_cast<std::int32_t>(from - anchor);
+    if (since < 0) return anchor;
+    const std::uint64_t periodUs = view.refreshUs();
+    const std::uint64_t refreshes = static_cast<std::uint64_t>(since) * 1000 / periodUs + 1;
+    return anchor + static_cast<std::uint32_t>((refreshes * periodUs + 999) / 1000) + kFrameMarginMs;
+}
+
+int WaylandBackend::gatherMs() const {
+    int longest = kGatherMs;
+    for (const View* view : views())
+        if (!view->black) longest = std::max(longest, static_cast<int>((view->refreshUs() + 999) / 1000 + kFrameMarginMs));
+    return longest;
 }
 
 std::uint32_t WaylandBackend::frameTime(std::uint32_t compositorMs) const {
@@ -1003,7 +1054,15 @@ std::uint32_t WaylandBackend::frameTime(std::uint32_t compositorMs) const {
 }
 
 void WaylandBackend::present() {
-    if (!screen_ || dirty_.empty()) return;
+    if (!screen_) return;
+    if (dirty_.empty()) {
+        // A timer's wake that drew nothing still spends its refresh: the ticks after it in that
+        // refresh wait for the next one (nextRefreshAt), so steps that draw nothing (a
+        // formation off the screen) come once a frame, not once a tick.
+        if (std::exchange(stepWake_, false)) spentAt_ = Elapsed();
+        return;
+    }
+    stepWake_ = false;
     for (View* view : views()) {
         for (const Rect& r : dirty_.rects()) {
             const Rect in{std::max(r.left, view->screen.left), std::max(r.top, view->screen.top),
@@ -1058,21 +1117,26 @@ void WaylandBackend::draw(View& view) {
         buffer = made.get();
         view.buffers.push_back(std::move(made));
     }
-    // The buffer catches up on what changed since it was last shown, but only what changed
-    // since the last frame is damage: the rest the compositor has already shown.
-    auto write = [&](const Rect& r, bool damage) {
-        const Rect in{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
-                      std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
-        if (in.empty()) return;
-        const Point to{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
-        const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to,
-                                         ShmBuffer::kOpaque);
-        if (damage && !written.empty())
-            wl_surface_damage_buffer(view.surface, written.left, written.top, written.width(), written.height());
+    // The buffer catches up on what changed since it was last shown (its stale part, with this
+    // frame's changes, each pixel copied once), but only what changed since the last frame is
+    // damage: the rest the compositor has already shown.
+    auto inView = [&](const Rect& r) {
+        return Rect{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
+                    std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
     };
-    for (const Rect& r : buffer->stale().rects()) write(r, false);
-    for (const Rect& r : view.pending.rects()) write(r, true);
-    buffer->stale().clear();
+    auto toBuffer = [&](const Rect& in) {
+        return Point{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
+    };
+    DirtyRegion& copy = buffer->stale();
+    for (const Rect& r : view.pending.rects()) copy.add(r);
+    for (const Rect& r : copy.rects())
+        if (const Rect in = inView(r); !in.empty())
+            ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, toBuffer(in), ShmBuffer::kOpaque);
+    copy.clear();
+    for (const Rect& r : view.pending.rects())
+        if (const Rect in = inView(r); !in.empty())
+            if (const Rect damage = ScaledArea(*screen_, in, scale_, size, toBuffer(in)); !damage.empty())
+                wl_surface_damage_buffer(view.surface, damage.left, damage.top, damage.width(), damage.height());
     for (auto& b : view.buffers)
         if (b.get() != buffer)
             for (const Rect& r : view.pending.rects()) b->stale().add(r);
@@ -1090,14 +1154,20 @@ void WaylandBackend::draw(View& view) {
 }
 
 void WaylandBackend::setDestination(View& view, Size buffer) {
+    // Both stay with the surface from one commit to the next: told again only when they change.
     if (view.viewport) {
         // Unset where the buffer is the surface's size: it is shown one to one anyway.
         const bool oneToOne = view.logicalSize.width == buffer.width && view.logicalSize.height == buffer.height;
-        wp_viewport_set_destination(view.viewport, oneToOne ? -1 : view.logicalSize.width,
-                                    oneToOne ? -1 : view.logicalSize.height);
+        const Size destination = oneToOne ? Size{-1, -1} : view.logicalSize;
+        if (view.destination && view.destination->width == destination.width && view.destination->height == destination.height)
+            return;
+        view.destination = destination;
+        wp_viewport_set_destination(view.viewport, destination.width, destination.height);
     } else {
-        const int d = static_cast<int>(std::lround(density()));
-        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(view.surface, std::max(1, d));
+        const int d = std::max(1, static_cast<int>(std::lround(density())));
+        if (compositorVersion_ < 3 || (view.destination && view.destination->width == d)) return;
+        view.destination = Size{d, d};
+        wl_surface_set_buffer_scale(view.surface, d);
     }
 }
 
@@ -1415,6 +1485,7 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         if (!queue_.empty()) {
             InputEvent event = queue_.front();
             queue_.pop_front();
+            stepWake_ = false;
             return event;
         }
         if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
@@ -1445,11 +1516,11 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         const bool flushed = wl_display_flush(display_) >= 0 || errno != EAGAIN;
         const std::uint32_t at = Elapsed();
         const int timeout = !until ? -1 : *until <= at ? 0 : static_cast<int>(std::min<std::uint32_t>(*until - at, 0x7FFFFFFF));
-        // A wake that comes within a frame anyway (an animation's next step) reads what the
-        // compositor sent meanwhile (buffer releases, frame callbacks, input): a steady
-        // animation wakes once a step, not also for each event of each frame. Input waits for
-        // that wake, at most a frame.
-        const bool gather = timeout >= 0 && timeout <= kGatherMs && flushed;
+        // A wake that comes within a frame anyway (an animation's next step, the next frame
+        // callback's) reads what the compositor sent meanwhile (buffer releases, frame
+        // callbacks, input): a steady animation wakes once a frame, not also for each event of
+        // each frame. Input waits for that wake, at most a frame.
+        const bool gather = timeout >= 0 && timeout <= gatherMs() && flushed;
         pollfd fds[2] = {{gather ? -1 : fd, static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0},
                          {gSignalPipe[0], POLLIN, 0}};
         int ready = poll(fds, 2, timeout);
@@ -1483,7 +1554,10 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
             repeatKey_ = code;
             repeatAt_ = std::max(next, Elapsed());
         }
-        if (queue_.empty() && !layoutChanged_ && deadline && Elapsed() >= *deadline) return std::nullopt;
+        if (queue_.empty() && !layoutChanged_ && deadline && Elapsed() >= *deadline) {
+            stepWake_ = true;
+            return std::nullopt;
+        }
     }
 }
 
