@@ -43,19 +43,12 @@ await_trace() {
 
 # Whether the saver ended by itself within 5 s with exit code 0; if not, it is ended.
 ended() {
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! await_exit; then
         kill "$pid"
         wait "$pid"
         pid=""
         return 1
     fi
-    wait "$pid"
-    status=$?
-    pid=""
     [ "$status" -eq 0 ] || { echo "$name: exit code $status: $(cat "$out")" >&2; return 1; }
 }
 
