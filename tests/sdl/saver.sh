@@ -18,13 +18,16 @@ SCRIPT
     [ $? -eq 1 ] || { echo "$name: could not set the password" >&2; cat "$work/set.out" >&2; exit 1; }
 }
 
-# Starts the saver in run mode on the display with trace $work/$1.txt; pid is its process. The
-# rest of the arguments go to zanto before /s. Returns once its formation runs (its first sound).
+# How long start_saver's runs last at the most, in milliseconds.
+saver_run_for=30000
+# Starts the saver in run mode on the display with trace $work/$1.txt and its output in
+# $work/$1.out; pid is its process. The rest of the arguments go to zanto before /s. Returns
+# once its formation runs (its first sound).
 start_saver() {
     trace="$work/$1.txt"
     out="$work/$1.out"
     shift
-    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=30000 --trace="$trace" "$@" /s \
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for="$saver_run_for" --trace="$trace" "$@" /s \
         >"$out" 2>&1 &
     pid=$!
     track "$pid"
