@@ -112,6 +112,13 @@ await_exit() {
     pid=""
 }
 
+# count_lit FILE [GEOMETRY]: how many pixels of the picture (or of its GEOMETRY part) are not
+# black.
+count_lit() {
+    convert "$1" -alpha off ${2:+-crop "$2" +repage} -fill white +opaque black -colorspace Gray -precision 12 \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
 # The top-level windows, topmost first: "ID TITLE".
 windows() {
     xwininfo -root -tree | sed -n "s/^$window_indent\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p"

@@ -48,12 +48,6 @@ DISPLAY=$nested SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive
 zanto_pid=$!
 track "$zanto_pid"
 
-# lit FILE [GEOMETRY]: how many pixels of the screenshot (or of its GEOMETRY part) are not black.
-lit() {
-    convert "$1" ${2:+-crop "$2" +repage} -fill white +opaque black -colorspace Gray -precision 12 \
-        -format '%[fx:round(mean*w*h)]' info:
-}
-
 # Waits until a screenshot of the nested screen has size $1 x $2 and lit pixels at x >= $3, and
 # checks that it is mostly black; at most 40 tries a quarter of a second apart (a pass of the
 # formation takes about two seconds).
@@ -63,9 +57,9 @@ await_formation() {
         kill -0 "$zanto_pid" 2>/dev/null || return 1
         import -display "$nested" -window root "$work/frame.png" 2>/dev/null || continue
         [ "$(convert "$work/frame.png" -format '%w %h' info:)" = "$1 $2" ] || continue
-        right=$(lit "$work/frame.png" "$(($1 - $3))x$2+$3+0")
+        right=$(count_lit "$work/frame.png" "$(($1 - $3))x$2+$3+0")
         [ "$right" -gt 0 ] || continue
-        all=$(lit "$work/frame.png")
+        all=$(count_lit "$work/frame.png")
         echo "resize.sh: ${1}x$2 screen: $all pixels lit, $right of them at x >= $3"
         [ $((all * 4)) -lt $(($1 * $2)) ] || { problem "the ${1}x$2 screen is not mostly black"; return 1; }
         return 0

@@ -12,7 +12,7 @@
 #   give_client FILE       a copy of FILE that the clients can read
 #   shoot NAME FILE        a screenshot of output NAME, a PNG of the output's size
 #   count_desktop NAME FILE  the pixels of such a shot that still show the desktop
-#   count_lit FILE         its pixels that are not black
+#   count_lit FILE         its pixels that are not black (desktop.sh's, as the X tests count them)
 #   press_key              a key press and release, to the client with the keyboard focus
 #   move_pointer DX DY     the pointer's own motion
 # press_key and move_pointer return 2 where the compositor has no seat to take them (has_seat
@@ -169,11 +169,6 @@ count_desktop() {
               -evaluate-sequence max -threshold 0 -negate \) \
             \( "$2" -alpha off -fill white +opaque black -colorspace Gray \) \
             -compose multiply -composite -precision 12 -format '%[fx:round(mean*w*h)]' info:
-}
-# count_lit FILE: the pixels that are not black.
-count_lit() {
-    convert "$1" -alpha off -fill white +opaque black -colorspace Gray \
-        -precision 12 -format '%[fx:round(mean*w*h)]' info:
 }
 
 own_compositor() {
