@@ -34,6 +34,33 @@ start_saver() {
     await_trace sound-start
 }
 
+# Runs the saver for $1 ms with the options that follow, takes a screenshot of the display $2 s
+# in, $shot ($work/screen.png), and waits for the run's end. Calls the test's problem function
+# when the exit code is not 0 and when there is no screenshot; returns whether there is one.
+# zanto's output is in $work/out.txt.
+run_and_shoot() {
+    run_for=$1
+    after=$2
+    shift 2
+    shot="$work/screen.png"
+    rm -f "$shot"
+    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for="$run_for" "$@" /s \
+        >"$work/out.txt" 2>&1 &
+    pid=$!
+    track "$pid"
+    sleep "$after"
+    import -window root "$shot" 2>"$work/import.txt"
+    shot_status=$?
+    wait "$pid"
+    status=$?
+    pid=""
+    [ "$status" -eq 0 ] || problem "zanto exited with $status"
+    if [ "$shot_status" -ne 0 ] || [ ! -s "$shot" ]; then
+        problem "no screenshot: $(cat "$work/import.txt")"
+        return 1
+    fi
+}
+
 # Waits up to 5 s for a line of the trace that holds $1.
 await_trace() {
     for _ in $(seq 50); do
