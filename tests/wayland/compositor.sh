@@ -137,6 +137,16 @@ await_for() {
     done
 }
 await_true() { await_for 10 "$@"; }
+# ends_within SECONDS: whether process $pid ends within SECONDS; its exit code is then in status
+# (empty while it runs).
+ends_within() {
+    status=""
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; status=$?; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
 
 # The desktop before the client under test: $work/desktop-NAME.png for every output, taken once
 # two shots in a row agree and the output is not black (the compositor has drawn its
