@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/region.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "host/scale.h"
 #include "host/sdl/dirty_region.h"
@@ -98,6 +99,16 @@ wl_display* Connect(std::string* why) {
     wl_display* display = wl_display_connect(nullptr);
     if (!display && why) *why = "cannot open the Wayland display " + DisplayName() + ": " + std::strerror(errno);
     return display;
+}
+
+// Lets go of an output, a pointer or a keyboard: with the request that tells the compositor
+// where the interface's version has one (3 and later), else by destroying the proxy alone.
+template <class Proxy>
+void Release(Proxy* proxy, void (*release)(Proxy*), void (*destroy)(Proxy*)) {
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(proxy)) >= 3)
+        release(proxy);
+    else
+        destroy(proxy);
 }
 
 InputEvent Event(InputEvent::Kind kind) {
@@ -677,10 +688,7 @@ void WaylandBackend::removeOutput(std::uint32_t name) {
         return true;
     });
     if (gone->xdg) zxdg_output_v1_destroy(gone->xdg);
-    if (wl_output_get_version(gone->output) >= 3)
-        wl_output_release(gone->output);
-    else
-        wl_output_destroy(gone->output);
+    Release(gone->output, &wl_output_release, &wl_output_destroy);
     outputs_.erase(it);
     layoutChanged_ = true;
 }
@@ -701,10 +709,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
         relativePointer_ = nullptr;
         motion_.useRelative(false);
         motion_.leave();
-        if (seatVersion_ >= 3)
-            wl_pointer_release(pointer_);
-        else
-            wl_pointer_destroy(pointer_);
+        Release(pointer_, &wl_pointer_release, &wl_pointer_destroy);
         pointer_ = nullptr;
         pointerView_ = nullptr;
     }
@@ -713,10 +718,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
         keyboardNew_ = true;
         wl_keyboard_add_listener(keyboard_, &Listeners::kKeyboard, this);
     } else if (!keyboard && keyboard_) {
-        if (seatVersion_ >= 3)
-            wl_keyboard_release(keyboard_);
-        else
-            wl_keyboard_destroy(keyboard_);
+        Release(keyboard_, &wl_keyboard_release, &wl_keyboard_destroy);
         keyboard_ = nullptr;
         keyboardView_ = nullptr;
         repeatKey_.reset();
@@ -939,8 +941,7 @@ void WaylandBackend::fitView(View& view, const Rect& host) {
     if (view.host == host) return;
     view.host = host;
     view.screen = scale_.covering(host);
-    view.screen = {std::max(view.screen.left, 0), std::max(view.screen.top, 0), std::min(view.screen.right, size_.width),
-                   std::min(view.screen.bottom, size_.height)};
+    view.screen = Intersect(view.screen, {0, 0, size_.width, size_.height});
     if (view.black) view.screen = {};  // shows none of the screen, even where it overlaps it
     view.pending = DirtyRegion(size_);
     view.pending.addAll();
@@ -1065,9 +1066,7 @@ void WaylandBackend::present() {
     stepWake_ = false;
     for (View* view : views()) {
         for (const Rect& r : dirty_.rects()) {
-            const Rect in{std::max(r.left, view->screen.left), std::max(r.top, view->screen.top),
-                          std::min(r.right, view->screen.right), std::min(r.bottom, view->screen.bottom)};
-            if (!in.empty()) view->pending.add(in);
+            if (const Rect in = Intersect(r, view->screen); !in.empty()) view->pending.add(in);
         }
     }
     dirty_.clear();
@@ -1120,21 +1119,17 @@ void WaylandBackend::draw(View& view) {
     // The buffer catches up on what changed since it was last shown (its stale part, with this
     // frame's changes, each pixel copied once), but only what changed since the last frame is
     // damage: the rest the compositor has already shown.
-    auto inView = [&](const Rect& r) {
-        return Rect{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
-                    std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
-    };
     auto toBuffer = [&](const Rect& in) {
         return Point{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
     };
     DirtyRegion& copy = buffer->stale();
     for (const Rect& r : view.pending.rects()) copy.add(r);
     for (const Rect& r : copy.rects())
-        if (const Rect in = inView(r); !in.empty())
+        if (const Rect in = Intersect(r, view.screen); !in.empty())
             ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, toBuffer(in), ShmBuffer::kOpaque);
     copy.clear();
     for (const Rect& r : view.pending.rects())
-        if (const Rect in = inView(r); !in.empty())
+        if (const Rect in = Intersect(r, view.screen); !in.empty())
             if (const Rect damage = ScaledArea(*screen_, in, scale_, size, toBuffer(in)); !damage.empty())
                 wl_surface_damage_buffer(view.surface, damage.left, damage.top, damage.width(), damage.height());
     for (auto& b : view.buffers)
