@@ -12,7 +12,7 @@
 # and PipeWire with GStreamer and python3's D-Bus bindings for mutter's screen casts).
 set -eu
 
-packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libxext-dev libpng-dev
+packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libpng-dev
           zlib1g-dev libarchive-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
           libarchive13 unifont"
 if [ "${1:-}" = "--test" ]; then
