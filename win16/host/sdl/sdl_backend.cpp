@@ -328,9 +328,11 @@ void SdlBackend::presentIfDue(std::uint32_t at) {
 
 std::optional<InputEvent> SdlBackend::readFirstEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-        if (auto input = translate(event)) return input;
-    return std::nullopt;
+    std::optional<InputEvent> input;
+    while (!input && SDL_PollEvent(&event) != 0) input = translate(event);
+    // SDL read the window's first events, the focus it was given among them.
+    pumped(true);
+    return input;
 }
 
 void SdlBackend::copyToHost() {
@@ -508,16 +510,21 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
         brought = readable;
     }
     SDL_PumpEvents();
+    pumped(brought);
+    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void SdlBackend::pumped(bool brought) {
+    if (!x_) return;
     x_->readByXlib();
     // SDL holds some of what it reads for a while before it queues an event: the pumps go on
     // every kFollowUpMs for a while after one that brought something, and end when none does.
-    const std::uint64_t pumped = SDL_GetTicks64();
-    if (brought || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) followingUntil_ = pumped + kFollowingMs;
-    if (pumped + kFollowUpMs <= followingUntil_)
-        followUpAt_ = pumped + kFollowUpMs;
+    const std::uint64_t ticks = SDL_GetTicks64();
+    if (brought || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) followingUntil_ = ticks + kFollowingMs;
+    if (ticks + kFollowUpMs <= followingUntil_)
+        followUpAt_ = ticks + kFollowUpMs;
     else
         followUpAt_.reset();
-    return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 InputEvent SdlBackend::Event(InputEvent::Kind kind) {

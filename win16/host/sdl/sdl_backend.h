@@ -199,6 +199,9 @@ private:
     // and at follow-ups after a pump that brought something; the events of a pump then come
     // one a call without a system call. A signal comes as SDL_QUIT.
     bool nextEvent(SDL_Event* event, int timeout);
+    // SDL read the X connection (`brought`: and found something there): Xlib holds all that
+    // came, and the follow-ups are set.
+    void pumped(bool brought);
 
     std::unique_ptr<SdlSubsystem> video_;  // first made, last gone
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
