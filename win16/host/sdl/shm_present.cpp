@@ -80,6 +80,8 @@ std::unique_ptr<ShmPresenter> ShmPresenter::Open(XConnection& x, unsigned long w
 }
 
 ShmPresenter::~ShmPresenter() {
+    // One that Open gave up on holds nothing of the server's.
+    if (!gc_) return;
     auto* display = static_cast<Display*>(x_.display());
     settle();
     XShmDetach(display, &segment_->info);

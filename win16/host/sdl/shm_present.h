@@ -50,7 +50,7 @@ private:
 
     XConnection& x_;
     unsigned long window_ = 0;
-    void* gc_ = nullptr;          // GC
+    void* gc_ = nullptr;  // GC; made once the segment is attached
     struct Segment;
     std::unique_ptr<Segment> segment_;
     std::uint32_t* pixels_ = nullptr;
