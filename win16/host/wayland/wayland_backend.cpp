@@ -154,7 +154,7 @@ struct View {
     bool configured = false;
     Size configuredSize;      // logical, from the last toplevel configure (0 for the client's choice)
     bool fullScreen = false;  // the last toplevel configure has it full screen
-    double preferredScale = 0;  // fractional-scale's, 0 when not told
+    std::uint32_t preferred120 = 0;  // fractional-scale's preferred scale in 120ths, 0 when not told
     Rect host;                // the host rectangle shown
     Rect screen;              // the screen pixels whose blocks meet it
     Size logicalSize;         // what the surface measures in the compositor's layout
@@ -456,9 +456,8 @@ struct Listeners {
 
     static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
         auto& view = *static_cast<View*>(data);
-        const double preferred = scale / 120.0;
-        if (preferred == view.preferredScale) return;
-        view.preferredScale = preferred;
+        if (scale == view.preferred120) return;
+        view.preferred120 = scale;
         view.backend->layoutChanged_ = true;
     }
     static constexpr wp_fractional_scale_v1_listener kFractional{&PreferredScale};
@@ -877,19 +876,12 @@ void WaylandBackend::viewConfigured(View& view) {
 }
 
 double WaylandBackend::density() const {
-    // The largest scale of the outputs: that output's pixels are shown one to one, a smaller
-    // output's are scaled down by the compositor.
-    double d = 1;
+    std::vector<int> scales;
     for (const auto& o : outputs_)
-        if (o->done) d = std::max(d, static_cast<double>(o->scale));
-    bool told = false;
-    double preferred = 1;
-    for (View* v : views())
-        if (v->preferredScale > 0) {
-            preferred = told ? std::max(preferred, v->preferredScale) : v->preferredScale;
-            told = true;
-        }
-    return told ? preferred : d;
+        if (o->done) scales.push_back(o->scale);
+    std::vector<std::uint32_t> preferred;
+    for (View* v : views()) preferred.push_back(v->preferred120);
+    return SurfaceDensity(scales, preferred);
 }
 
 std::vector<View*> WaylandBackend::views() const {
