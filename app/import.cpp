@@ -15,7 +15,8 @@
 // the import (unless --replace), and so does any place that is not inside drive C:. Then the
 // staged files are renamed into place (a link at the place is replaced, never followed); when
 // one cannot be, every file placed is taken back, the files replaced are put back, and the
-// folders made are removed.
+// folders made are removed. A journal in the staging folder lets the next import do the same
+// for an importer stopped while placing (import_journal.h).
 #include "app/import.h"
 
 #include <fcntl.h>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "app/archive_headers.h"
+#include "app/import_journal.h"
 #include "app/pack_names.h"
 #include "app/pack_reader.h"
 #include "app/tool_session.h"
@@ -174,15 +176,27 @@ bool IsStagingName(const std::string& name) {
     });
 }
 
-// Removes what importers killed before they were done left in `folder`: their staging folders
-// (and the temporary files that importers once wrote beside each place). Only under the lock,
-// which no live importer then holds.
+// Whether a DOS path (UTF-8) on drive C: passes through a name that the importer keeps for its
+// own files (its staging folders, its lock), which a later import would take for its own.
+bool NamesImportersFile(const std::string& dosUtf8) {
+    for (std::size_t start = 3, end; start < dosUtf8.size(); start = end + 1) {
+        end = std::min(dosUtf8.find('\\', start), dosUtf8.size());
+        if (AsciiUpper(dosUtf8.substr(start, end - start)).rfind(".ZANTO-IMPORT", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Takes back and removes what importers killed before they were done left in `folder`: their
+// staging folders, with the placing their journals list (and the temporary files that
+// importers once wrote beside each place). Only under the lock, which no live importer then
+// holds.
 void RemoveDeadImportersFiles(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!IsStagingName(it->path().filename().string())) continue;
         std::error_code ignored;
         const fs::file_status status = it->symlink_status(ignored);
+        if (fs::is_directory(status)) TakeBackJournal(it->path(), OnDriveC);
         if (fs::is_directory(status) || fs::is_regular_file(status)) fs::remove_all(it->path(), ignored);
     }
 }
@@ -414,6 +428,11 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             addPlace(i, Join(home, AsciiUpper(FileName(members[i]))),
                      "beside " + Shown(FileName(members[formations.front().member])));
 
+    for (const Place& p : places)
+        if (NamesImportersFile(p.dos))
+            return nothingWritten(Shown(p.dos) + " lies where the importer keeps its own files (names that begin " +
+                                  "with .ZANTO-IMPORT), which a later import would remove");
+
     // What is there already, where the folder of a place exists; no folder is made yet.
     bool conflicts = false;
     for (Place& p : places) {
@@ -463,6 +482,17 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             return takeBack(Shown(p.dos) + " cannot be made inside drive C: (" + host::DriveCFolder().string() + ")");
         p.host = *host;
     }
+    // What the placing changes, kept with the staged files: a journal that the next import
+    // takes back should this one not see the end of it.
+    std::vector<JournalEntry> journal;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Place& p = places[i];
+        if (p.state == Place::Same) continue;
+        journal.push_back({members[p.member].staged.filename().string(),
+                           p.state == Place::Differs ? "r" + std::to_string(i) : "", p.host});
+    }
+    if (std::optional<std::string> why = WriteJournal(staging.path(), journal))
+        return takeBack("the journal of the import cannot be written in " + Shown(staging.path().string()) + ": " + *why);
     if (std::optional<std::string> why = SyncDrive(staging.path()))
         return takeBack("the staged files cannot be written to the disk: " + *why);
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -478,6 +508,11 @@ int RunImport(const Options& options, std::ostream& out, std::ostream& err) {
             return takeBack("cannot put " + Shown(p.dos) + " in place (" + Shown(p.host.string()) + "): " + std::strerror(errno));
         undo.placed.push_back(p.host);
     }
+    // Placed: the journal goes with the same sync as the renames, so that a stop after it
+    // never takes back a finished import.
+    std::error_code ec;
+    if (!fs::remove(staging.path() / kJournalName, ec))
+        return takeBack("the journal of the import cannot be removed: " + ec.message());
     if (std::optional<std::string> why = SyncDrive(staging.path()))
         return takeBack("the files put in place cannot be written to the disk: " + *why);
     for (const Place& p : places) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,12 @@ TEST_F(HostilePackTest, ARefusedPackLeavesDriveCByteIdentical) {
          "    z.writestr('P/A.BMP', 'BM')\n"
          "    z.writestr('old/OLD.ZND', 'new\\r\\nC:\\\\WINDOWS\\\\ZANTO\\\\OLD\\\\OLD.ZND\\r\\n')\n",
          "", "give --replace to replace them\n"},
+        {"a folder named as the importer's staging folders, which the next import would remove",
+         "with zipfile.ZipFile('pack.zip', 'w') as z:\n"
+         "    z.writestr('P.ZND', 'T\\r\\nC:\\\\.ZANTO-IMPORT-ABC123\\\\A.BMP\\r\\n')\n"
+         "    z.writestr('A.BMP', 'BM')\n",
+         "", "zanto: --import: C:\\.ZANTO-IMPORT-ABC123\\A.BMP lies where the importer keeps its own files (names "
+             "that begin with .ZANTO-IMPORT), which a later import would remove; nothing was written\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,6 +320,48 @@ TEST_F(HostilePackTest, DeadImportersFilesAreRemoved) {
     for (const auto& entry : fs::directory_iterator(folder / "drive_c")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".zanto-import-kept", ".zanto-import.lock", "windows"}));
+}
+
+// An import stopped at any moment of its placing (killed before its first rename, its second,
+// ...) is taken back by the next import, of another pack: the files it replaced come back byte
+// for byte and the new ones go. Past its last rename it is whole.
+TEST_F(HostilePackTest, AnImportStoppedWhilePlacingIsTakenBackByTheNext) {
+    fs::create_directories(folder / "drive_c/windows/zanto/p");
+    std::ofstream(folder / "drive_c/windows/zanto/p/s.wav") << "old sound";
+    std::ofstream(folder / "drive_c/windows/zanto/p/a.bmp") << "old bitmap";
+    Python("with zipfile.ZipFile('pack.zip', 'w') as z:\n"
+           "    z.writestr('P.ZND', FORMATION)\n"
+           "    z.writestr('S.WAV', 'RIFF new')\n"
+           "    z.writestr('A.BMP', 'BM new')\n"
+           "    z.writestr('B.BMP', 'BM beside')\n"
+           "with zipfile.ZipFile('other.zip', 'w') as z:\n"
+           "    z.writestr('Q.ZND', 'Q\\r\\nC:\\\\WINDOWS\\\\ZANTO\\\\Q\\\\A.BMP\\r\\n')\n"
+           "    z.writestr('A.BMP', 'BM q')\n");
+    const std::map<std::string, std::string> before = Listing();
+    // Preloaded into the program alone (a sanitizer's run-time then is not the first library).
+    const std::string import = std::string("cd '") + folder.string() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" LD_PRELOAD='" +
+                               ZANTO_KILL_AT_RENAME + "' ZANTO_TEST_KILL_AT_RENAME=";
+    int stopped = 0;
+    for (int n = 1; n < 30; ++n) {
+        SCOPED_TRACE(n);
+        const int status = std::system((import + std::to_string(n) + " exec '" + ZANTO_BINARY +
+                                        "' --root=drive_c --import pack.zip --replace >/dev/null 2>&1").c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(ReadText(folder / "drive_c/windows/zanto/p/s.wav"), "RIFF new");
+            EXPECT_EQ(ReadText(folder / "drive_c/windows/zanto/p/a.bmp"), "BM new");
+            EXPECT_EQ(ReadText(folder / "drive_c/windows/zanto/p/b.bmp"), "BM beside");
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ++stopped;
+        ProgramRun next = RunZanto(folder, "--root=drive_c --import other.zip");
+        ASSERT_EQ(next.exitCode, 0) << next.output;
+        fs::remove_all(folder / "drive_c/windows/zanto/q");
+        EXPECT_EQ(Listing(), before);
+    }
+    // Killed before each of its six renames: two for each of the two files replaced (aside, then
+    // the new one in), one for each of the two new files.
+    EXPECT_EQ(stopped, 6);
 }
 
 // Two imports at once of packs with the same names and other bytes: one places its pack, the
