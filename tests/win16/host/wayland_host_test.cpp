@@ -1,5 +1,6 @@
 // The wayland host's own logic, without a compositor: where each output's part of the screen
-// lies, the scale it takes from the compositor's, which pointer events are the pointer's own motion, and the keys' places.
+// lies, the scale it takes from the compositor's, which pointer events are the pointer's own
+// motion, and the keys' places.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

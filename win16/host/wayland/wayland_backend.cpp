@@ -1427,7 +1427,8 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
         for (View* view : views())
             if (!view->configured && Elapsed() - view->madeAt > kConfigureLimitMs) {
-                failure_ = "the Wayland compositor " + DisplayName() + " never configured a surface of the saver (within " +
+                failure_ = "the Wayland compositor " + DisplayName() +
+                           " never configured a surface of the saver (within " +
                            std::to_string(kConfigureLimitMs / 1000) + " s)";
                 return Event(InputEvent::Kind::Quit);
             }
