@@ -568,6 +568,17 @@ WaylandBackend::~WaylandBackend() {
         if (output->output) wl_output_destroy(output->output);
     }
     if (seat_) wl_seat_destroy(seat_);
+    // The globals' proxies go before the connection, which frees none of them (a backend that
+    // failed to open is destroyed while the program runs on).
+    if (relativePointers_) zwp_relative_pointer_manager_v1_destroy(relativePointers_);
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
+    if (fractionalScale_) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
     if (display_) wl_display_disconnect(display_);
 }
 
