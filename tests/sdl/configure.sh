@@ -17,31 +17,14 @@ zanto=${1:?usage: configure.sh PATH/TO/zanto}
 need_tools configure.sh xdotool xwininfo xprop import convert
 
 make_work configure
-
-settings="ＺＡＮＴＯの設定"
-open_title="ファイルを開く"
-about="ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて"
-
-fail() {
-    echo "configure.sh: $*" >&2
-    echo "--- windows:" >&2
-    xwininfo -root -tree >&2
-    echo "--- zanto's output:" >&2
-    cat "$work/out.txt" >&2
-    exit 1
-}
+name=configure.sh
+. "$(dirname "$0")/settings.sh"
 
 mkdir -p "$work/drive_c/windows/zanto" || exit 2
 (cd "$work/drive_c/windows/zanto" && seq -f "f%05g.znd" 0 19999 | xargs touch) || exit 2
 
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
-pid=$!
-track "$pid"
-
-dialog=$(await "$settings")
-[ -n "$dialog" ] || fail "no window titled $settings"
+start_settings "$work/drive_c"
 [ "$(windows | wc -l)" -eq 1 ] || fail "more windows than the settings dialog"
-sleep 0.3  # its first frame
 
 # The window shows the dialog: a light dialog face, not the black desktop, with text on it.
 import -window "$dialog" "$work/dialog.png" 2>"$work/import.txt" || fail "no screenshot: $(cat "$work/import.txt")"
@@ -70,13 +53,5 @@ gone "$open_title" || fail "Enter on a file of the folder left the Open dialog o
 kill -0 "$pid" 2>/dev/null || fail "the program ended under the Open dialog"
 
 type_into "$dialog" Escape || fail "the settings window did not get the keyboard focus back"
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Esc in the settings did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 1 ] || fail "exit code $status after Esc, not 1"
+settings_end "Esc in the settings"
 echo "configure.sh: the settings, the About box and the Open dialog came and went as windows of their own"

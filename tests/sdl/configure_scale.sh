@@ -28,21 +28,11 @@ window_indent=' *'
 own_display configure_scale.sh 1920x1080x24
 own_window_manager
 
-settings="ＺＡＮＴＯの設定"
-about="ZANTOｽｸﾘｰﾝｾｲﾊﾞｰについて"
+name=configure_scale.sh
+. "$(dirname "$0")/settings.sh"
 : >"$work/out.txt"
 
-fail() {
-    echo "configure_scale.sh: $*" >&2
-    echo "--- windows:" >&2
-    xwininfo -root -tree >&2
-    echo "--- zanto's output:" >&2
-    cat "$work/out.txt" >&2
-    exit 1
-}
-
-# X Y of window $1's top-left corner, and its W H.
-place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
+# W H of window $1.
 size() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
 # A fresh drive C: in $work/$1, its control.ini the lines that follow (none: no file).
 drive() {
@@ -51,27 +41,6 @@ drive() {
     mkdir -p "$root/windows" || exit 2
     [ $# -gt 0 ] && printf '%s\r\n' "$@" >"$root/windows/control.ini"
     echo "$root"
-}
-# Starts zanto /c on drive $1 with the options that follow; sets pid and dialog.
-start() {
-    root=$1
-    shift
-    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$root" "$@" /c >"$work/out.txt" 2>&1 &
-    pid=$!
-    track "$pid"
-    dialog=$(await "$settings")
-    [ -n "$dialog" ] || fail "no window titled $settings"
-    sleep 0.5  # its first frame
-}
-# Waits up to five seconds for zanto to end.
-ended() {
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && return 1
-    wait "$pid"
-    pid=""
 }
 # Clicks at screen point $2,$3 of the settings dialog $1 at scale $4 (the host pixel of the
 # point's block).
@@ -84,7 +53,7 @@ sound() { iconv -f CP932 -t UTF-8 "$1/windows/control.ini" 2>/dev/null | tr -d '
 
 # --- --scale=2 over Scale=3 ---------------------------------------------------------------------
 c=$(drive option '[ScreenSaver.Zanto]' 'Scale=3')
-start "$c" --scale=2
+start_settings "$c" --scale=2
 [ "$(size "$dialog")" = "804 726" ] || fail "at --scale=2 the settings window is $(size "$dialog"), not 804 726"
 
 # Window $1 shows the dialog (light, not the black desktop) in 2 x 2 blocks; $2 names the shot.
@@ -100,14 +69,7 @@ in_blocks() {
 in_blocks "$dialog" first
 
 # Screen row 15 of the caption (rows 4 to 22) is host row 30: outside the caption unscaled.
-set -- $(place "$dialog")
-x=$1 y=$2
-xdotool mousemove $((x + 300)) $((y + 30)) mousedown 1 sleep 0.2 mousemove $((x + 350)) $((y + 55)) sleep 0.2 \
-    mousemove $((x + 400)) $((y + 80)) sleep 0.3 mouseup 1
-sleep 0.5
-set -- $(place "$dialog")
-[ "$1 $2" = "$((x + 100)) $((y + 50))" ] || fail "a drag of the caption by 100,50 left the dialog at $1,$2 (from $x,$y)"
-x=$1 y=$2
+drag_by_caption "$dialog" 300 30
 
 type_into "$dialog" alt+a || fail "the settings window does not have the keyboard focus"
 box=$(await "$about")
@@ -127,7 +89,7 @@ in_blocks "$dialog" toggled
 compare -metric AE "$work/first.png" "$work/toggled.png" null: 2>/dev/null &&
     fail "the check box looks the same after the click"
 click_at "$dialog" 325 100 2
-ended || fail "a click on OK at its doubled place did not end the settings"
+settings_end "a click on OK at its doubled place"
 [ "$(sound "$c")" = "0" ] ||
     fail "the sound saved is \"$(sound "$c")\", not 0: the click on the check box missed it ($(cat "$c/windows/control.ini" 2>&1))"
 echo "configure_scale.sh: --scale=2: 804 x 726 in 2 x 2 blocks, the caption drags, the About box in place, the clicks reach their controls"
@@ -135,16 +97,16 @@ echo "configure_scale.sh: --scale=2: 804 x 726 in 2 x 2 blocks, the caption drag
 # --- auto at the desktop's 192 dpi --------------------------------------------------------------
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192')" || exit 2
 c=$(drive auto)
-start "$c"
+start_settings "$c"
 [ "$(size "$dialog")" = "804 726" ] || fail "at Xft.dpi 192 the settings window is $(size "$dialog"), not 804 726"
 # Cancel (client 276,38, 90 x 22).
 click_at "$dialog" 325 72 2
-ended || fail "a click on Cancel at its doubled place did not end the settings"
+settings_end "a click on Cancel at its doubled place"
 [ -z "$(sound "$c")" ] || fail "Cancel saved the settings"
 
 c=$(drive setting '[ScreenSaver.Zanto]' 'Scale=1')
-start "$c"
+start_settings "$c"
 [ "$(size "$dialog")" = "402 363" ] || fail "under Scale=1 the settings window is $(size "$dialog"), not 402 363"
 type_into "$dialog" Escape || fail "the settings window does not have the keyboard focus"
-ended || fail "Esc did not end the settings"
+settings_end "Esc"
 echo "configure_scale.sh: auto follows the desktop's 192 dpi (Cancel at its doubled place), and Scale=1 over it"

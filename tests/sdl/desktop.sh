@@ -98,6 +98,27 @@ EOF
     sleep 1
 }
 
+# Whether process $pid ends within five seconds. If it does, status is its exit code and pid is
+# emptied; if not, status is empty and the process is left running (the clean-up ends it).
+await_exit() {
+    status=""
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && return 1
+    wait "$pid"
+    status=$?
+    pid=""
+}
+
+# count_lit FILE [GEOMETRY]: how many pixels of the picture (or of its GEOMETRY part) are not
+# black.
+count_lit() {
+    convert "$1" -alpha off ${2:+-crop "$2" +repage} -fill white +opaque black -colorspace Gray -precision 12 \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
 # The top-level windows, topmost first: "ID TITLE".
 windows() {
     xwininfo -root -tree | sed -n "s/^$window_indent\(0x[0-9a-f]*\) \"\(.*\)\": .*/\1 \2/p"

@@ -15,28 +15,13 @@ zanto=${1:?usage: failed_save.sh PATH/TO/zanto}
 need_tools failed_save.sh xdotool xwininfo xprop
 
 make_work failed-save
-
-settings="ＺＡＮＴＯの設定"
+name=failed_save.sh
+. "$(dirname "$0")/settings.sh"
 error="エラー"
-
-fail() {
-    echo "failed_save.sh: $*" >&2
-    echo "--- windows:" >&2
-    xwininfo -root -tree >&2
-    echo "--- zanto's output:" >&2
-    cat "$work/out.txt" >&2
-    exit 1
-}
 
 mkdir -p "$work/drive_c/windows/control.ini" || exit 2
 
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$work/trace.txt" /c \
-    >"$work/out.txt" 2>&1 &
-pid=$!
-track "$pid"
-
-dialog=$(await "$settings")
-[ -n "$dialog" ] || fail "no window titled $settings"
+start_settings "$work/drive_c" --trace="$work/trace.txt"
 type_into "$dialog" Return || fail "the settings window does not have the keyboard focus"
 box=$(await "$error")
 [ -n "$box" ] || fail "OK on settings that cannot be saved showed no window titled $error"
@@ -47,15 +32,7 @@ windows | grep -qF " $settings" || fail "the settings closed before the user rea
 kill -0 "$pid" 2>/dev/null || fail "the program ended under the box"
 
 type_into "$box" Return || fail "the box does not have the keyboard focus"
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "closing the box did not end the settings"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 1 ] || fail "exit code $status after OK, not 1"
+settings_end "closing the box"
 grep -q "control.ini: Is a directory" "$work/out.txt" || fail "stderr does not name the file and the reason"
 [ -d "$work/drive_c/windows/control.ini" ] || fail "the folder in control.ini's place was touched"
 echo "failed_save.sh: the failed save was told in a box of its own before the settings closed"

@@ -26,17 +26,8 @@ window_indent=' *'
 own_display frames.sh 1024x768x24
 own_window_manager
 
-settings="ＺＡＮＴＯの設定"
-open_title="ファイルを開く"
-
-fail() {
-    echo "frames.sh: $*" >&2
-    echo "--- windows:" >&2
-    xwininfo -root -tree >&2
-    echo "--- zanto's output:" >&2
-    cat "$work/out.txt" >&2
-    exit 1
-}
+name=frames.sh
+. "$(dirname "$0")/settings.sh"
 
 # openbox puts each top-level window in a frame of its own.
 # How many windows are titled exactly "ZANTO": the pop-ups (their caption is empty).
@@ -49,49 +40,20 @@ await_popups() {
     done
     return 1
 }
-# X Y of window $1's top-left corner.
-place() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
 
 mkdir -p "$work/drive_c/windows/zanto" || exit 2
 : >"$work/drive_c/windows/zanto/a.znd"
 : >"$work/drive_c/windows/zanto/b.dat"
 
-start() {
-    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
-    pid=$!
-    track "$pid"
-    dialog=$(await "$settings")
-    [ -n "$dialog" ] || fail "no window titled $settings"
-    sleep 0.5
-}
-# Waits up to five seconds for zanto to end; sets status.
-ended() {
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && return 1
-    wait "$pid"
-    status=$?
-    pid=""
-}
-
 # --- one frame, the caption drags, the system menu -----------------------------------------------
-start
+start_settings "$work/drive_c"
 xprop -id "$dialog" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0,' || fail "the window manager decorates the dialog: $(xprop -id "$dialog" _MOTIF_WM_HINTS)"
 xprop -id "$dialog" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0' || fail "the dialog has a frame of the window manager's: $(xprop -id "$dialog" _NET_FRAME_EXTENTS)"
 xprop -id "$dialog" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
     fail "the dialog does not show the program's 64 x 64 icon: $(xprop -id "$dialog" _NET_WM_ICON | head -n 3)"
 
-set -- $(place "$dialog")
-x=$1 y=$2
 # The caption bar runs from 4 pixels in (the dialog frame) for 19; its left 19 pixels are the box.
-xdotool mousemove $((x + 150)) $((y + 12)) mousedown 1 sleep 0.2 mousemove $((x + 200)) $((y + 40)) sleep 0.2 \
-    mousemove $((x + 250)) $((y + 62)) sleep 0.3 mouseup 1
-sleep 0.5
-set -- $(place "$dialog")
-[ "$1 $2" = "$((x + 100)) $((y + 50))" ] || fail "a drag of the caption by 100,50 left the dialog at $1,$2 (from $x,$y)"
-x=$1 y=$2
+drag_by_caption "$dialog" 150 12
 
 [ "$(popups)" -eq 0 ] || fail "a pop-up before the system menu was opened"
 xdotool mousemove $((x + 12)) $((y + 12)) click 1
@@ -122,12 +84,11 @@ menu=$(windows | grep ' ZANTO$' | head -n 1 | cut -d' ' -f1)
 set -- $(place "$menu")
 # Items: 移動 (20 pixels), a separator (8), then クローズ; one pixel of border above them.
 xdotool mousemove $(($1 + 30)) $(($2 + 1 + 20 + 8 + 10)) click 1
-ended || fail "Close in the system menu did not end the dialog"
-[ "$status" -eq 1 ] || fail "exit code $status after Close, not 1"
+settings_end "Close in the system menu"
 echo "frames.sh: one title bar; the caption drags the dialog; the system menu opens by click and Alt+Space and closes it"
 
 # --- the Open dialog's drop-down list of file types ----------------------------------------------
-start
+start_settings "$work/drive_c"
 type_into "$dialog" alt+l || fail "the settings dialog does not have the keyboard"
 picker=$(await "$open_title")
 [ -n "$picker" ] || fail "Alt+L opened no window titled $open_title"
@@ -164,13 +125,9 @@ sleep 0.3
 xdotool mousemove $((cx + 40)) $((cy + 64 + 1 + 8)) click 1
 sleep 0.3
 type_into "$picker" Return || fail "the Open dialog lost the keyboard"
-for _ in $(seq 50); do
-    windows | grep -qF " $open_title" || break
-    sleep 0.1
-done
-windows | grep -qF " $open_title" && fail "Enter on the first file of *.dat left the Open dialog open"
+gone "$open_title" || fail "Enter on the first file of *.dat left the Open dialog open"
 type_into "$dialog" Return || fail "the settings dialog did not get the keyboard back"
-ended || fail "OK did not end the settings"
+settings_end "OK"
 grep -qi 'b\.dat' "$work/drive_c/windows/control.ini" ||
     fail "the file chosen under *.dat is not b.dat: $(cat "$work/drive_c/windows/control.ini")"
 echo "frames.sh: the file types drop down by click and F4, stay open, and the second one lists the .dat file"

@@ -39,12 +39,6 @@ make_window() {
     exit 2
 }
 
-# lit FILE [GEOMETRY]: how many pixels of the screenshot (or of its GEOMETRY part) are not black.
-lit() {
-    convert "$1" ${2:+-crop "$2" +repage} -fill white +opaque black -colorspace Gray -precision 12 \
-        -format '%[fx:round(mean*w*h)]' info:
-}
-
 # whites FILE: how many pixels are pure white (the window maker's background, never drawn over).
 whites() {
     convert "$1" -fill black +opaque white -colorspace Gray -precision 12 -format '%[fx:round(mean*w*h)]' info:
@@ -63,9 +57,9 @@ await_formation() {
         size=$(shoot frame) || continue
         [ "$size" = "$1 $2" ] || continue
         [ "$(whites "$work/frame.png")" -eq 0 ] || continue
-        right=$(lit "$work/frame.png" "$(($1 - $3))x$2+$3+0")
+        right=$(count_lit "$work/frame.png" "$(($1 - $3))x$2+$3+0")
         [ "$right" -gt 0 ] || continue
-        all=$(lit "$work/frame.png")
+        all=$(count_lit "$work/frame.png")
         echo "hack.sh: ${1}x$2 window: $all pixels lit, $right of them at x >= $3"
         [ $((all * 4)) -lt $(($1 * $2)) ] || { problem "the window is not mostly black"; return 1; }
         return 0

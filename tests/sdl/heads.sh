@@ -33,16 +33,10 @@ xsetroot -solid red
 
 fail=0
 problem() { echo "$name: $*" >&2; fail=1; }
-# count FILE GEOMETRY COLOUR: the pixels of that part of the screenshot of that colour; with
-# "lit", those that are not black.
+# count FILE GEOMETRY COLOUR: the pixels of that part of the screenshot of that colour.
 count() {
-    if [ "$3" = lit ]; then
-        convert "$1" -crop "$2" +repage -fill white +opaque black -colorspace Gray -precision 12 \
-            -format '%[fx:round(mean*w*h)]' info:
-    else
-        convert "$1" -crop "$2" +repage -fill white -opaque "$3" -fill black +opaque white -colorspace Gray \
-            -precision 12 -format '%[fx:round(mean*w*h)]' info:
-    fi
+    convert "$1" -crop "$2" +repage -fill white -opaque "$3" -fill black +opaque white -colorspace Gray \
+        -precision 12 -format '%[fx:round(mean*w*h)]' info:
 }
 first=800x600+0+0
 second=640x480+800+0
@@ -58,8 +52,8 @@ for _ in $(seq 8); do
         n=$(count "$work/run.png" "$head" red)
         [ "$n" -eq 0 ] || problem "$n pixels of the desktop show on the head $head"
     done
-    [ "$(count "$work/run.png" "$second" lit)" -eq 0 ] || problem "the second head is not black"
-    [ "$(count "$work/run.png" "$first" lit)" -gt 0 ] && cars=1
+    [ "$(count_lit "$work/run.png" "$second")" -eq 0 ] || problem "the second head is not black"
+    [ "$(count_lit "$work/run.png" "$first")" -gt 0 ] && cars=1
 done
 [ "$cars" -eq 1 ] || problem "no cars were seen on the first head"
 

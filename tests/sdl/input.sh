@@ -18,6 +18,8 @@ zanto=${1:?usage: input.sh PATH/TO/zanto}
 need_tools input.sh xdotool
 
 make_work input
+name=input.sh
+. "$(dirname "$0")/saver.sh"
 # An X server with no client left resets itself, and puts the pointer back in the middle of the
 # screen: a client of the test's own stays connected throughout.
 xdotool sleep 600 &
@@ -28,36 +30,16 @@ sleep 0.2
 # The pointer as "X Y".
 pointer() { xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/'; }
 
-# Runs the saver, does "$@" with xdotool once it is up, and checks that it ended by itself.
+# Runs the saver (run $1), does the rest of the arguments with xdotool once it is up, and checks
+# that it ended by itself.
 try() {
-    name=$1
+    what=$1
     shift
-    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=20000 \
-        --trace="$work/$name.txt" /s >"$work/$name.out" 2>&1 &
-    pid=$!
-    track "$pid"
-    # Wait for the first animation step, then give the input.
-    for _ in $(seq 50); do
-        grep -q sound-start "$work/$name.txt" 2>/dev/null && break
-        sleep 0.1
-    done
+    start_saver "$what" || return 1
     sleep 0.3
     xdotool "$@"
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "input.sh: $name did not end the saver" >&2
-        kill "$pid"
-        wait "$pid"
-        cat "$work/$name.txt" >&2
-        return 1
-    fi
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || { echo "input.sh: $name: exit code $status" >&2; cat "$work/$name.out" >&2; return 1; }
-    echo "input.sh: $name ended the saver"
+    ended || { echo "input.sh: $what did not end the saver" >&2; cat "$trace" >&2; return 1; }
+    echo "input.sh: $what ended the saver"
 }
 
 fail=0

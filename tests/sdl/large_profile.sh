@@ -34,18 +34,7 @@ kill -0 "$pid" 2>/dev/null || { echo "large_profile.sh: a key ended the protecte
 sleep 0.3
 xdotool type Secret
 xdotool key Return
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "large_profile.sh: the password did not end the saver" >&2
-    kill "$pid"
-    fail=1
-fi
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || { echo "large_profile.sh: exit code $status" >&2; fail=1; }
+ended || { echo "large_profile.sh: the password did not end the saver" >&2; fail=1; }
 if [ "$fail" -ne 0 ]; then
     cat "$trace" "$out" >&2
     exit "$fail"

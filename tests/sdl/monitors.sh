@@ -43,11 +43,6 @@ track "$zanto_pid"
 
 fail=0
 problem() { echo "monitors.sh: $*" >&2; fail=1; }
-# lit FILE GEOMETRY: the pixels of that part of the screenshot that are not black.
-lit() {
-    convert "$1" -crop "$2" +repage -fill white +opaque black -colorspace Gray -precision 12 \
-        -format '%[fx:round(mean*w*h)]' info:
-}
 
 : >"$work/seen.txt"
 shots=0
@@ -59,7 +54,7 @@ for _ in $(seq 20); do
     i=0
     while read -r w h x y; do
         i=$((i + 1))
-        n=$(lit "$work/root.png" "${w}x${h}+${x}+${y}")
+        n=$(count_lit "$work/root.png" "${w}x${h}+${x}+${y}")
         [ $((n * 2)) -lt $((w * h)) ] || problem "head $i is not mostly black ($n of $((w * h)) pixels lit)"
         [ "$n" -gt 0 ] && echo "$i" >>"$work/seen.txt"
     done <"$work/heads.txt"

@@ -40,8 +40,7 @@ saver_window() {
 # The pixels of the white window's place on the screen that are not black.
 lit_over_white() {
     import -window root "$work/root.png" 2>/dev/null || { echo 0; return; }
-    convert "$work/root.png" -crop "$white_geometry" +repage -fill white +opaque black -colorspace Gray \
-        -precision 12 -format '%[fx:round(mean*w*h)]' info:
+    count_lit "$work/root.png" "$white_geometry"
 }
 # Checks that the saver runs and shows above the white window, $1 seconds after $2 was done.
 still_covers() {

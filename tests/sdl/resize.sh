@@ -19,8 +19,10 @@ zanto=${1:?usage: resize.sh PATH/TO/zanto}
 need_tools resize.sh Xephyr xdotool xwininfo import convert
 
 make_work resize
+name=resize.sh
+. "$(dirname "$0")/saver.sh"
 fail=0
-problem() { echo "resize.sh: $*" >&2; fail=1; }
+problem() { echo "$name: $*" >&2; fail=1; }
 
 # The pointer of the outer display away from where Xephyr's window will be, so that no move of
 # it over that window reaches the saver.
@@ -43,16 +45,11 @@ for _ in $(seq 50); do
 done
 [ -n "$outer_window" ] || { echo "resize.sh: Xephyr's window was not found" >&2; exit 2; }
 
-DISPLAY=$nested SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$work/t.txt" \
+trace="$work/t.txt"
+DISPLAY=$nested SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --trace="$trace" \
     --run-for=12000 /s >"$work/out.txt" 2>&1 &
 zanto_pid=$!
 track "$zanto_pid"
-
-# lit FILE [GEOMETRY]: how many pixels of the screenshot (or of its GEOMETRY part) are not black.
-lit() {
-    convert "$1" ${2:+-crop "$2" +repage} -fill white +opaque black -colorspace Gray -precision 12 \
-        -format '%[fx:round(mean*w*h)]' info:
-}
 
 # Waits until a screenshot of the nested screen has size $1 x $2 and lit pixels at x >= $3, and
 # checks that it is mostly black; at most 40 tries a quarter of a second apart (a pass of the
@@ -63,21 +60,12 @@ await_formation() {
         kill -0 "$zanto_pid" 2>/dev/null || return 1
         import -display "$nested" -window root "$work/frame.png" 2>/dev/null || continue
         [ "$(convert "$work/frame.png" -format '%w %h' info:)" = "$1 $2" ] || continue
-        right=$(lit "$work/frame.png" "$(($1 - $3))x$2+$3+0")
+        right=$(count_lit "$work/frame.png" "$(($1 - $3))x$2+$3+0")
         [ "$right" -gt 0 ] || continue
-        all=$(lit "$work/frame.png")
+        all=$(count_lit "$work/frame.png")
         echo "resize.sh: ${1}x$2 screen: $all pixels lit, $right of them at x >= $3"
         [ $((all * 4)) -lt $(($1 * $2)) ] || { problem "the ${1}x$2 screen is not mostly black"; return 1; }
         return 0
-    done
-    return 1
-}
-
-# Waits until the trace tells of screen size $1, at most five seconds.
-await_trace() {
-    for _ in $(seq 50); do
-        grep -q " screen-resize $1\$" "$work/t.txt" 2>/dev/null && return 0
-        sleep 0.1
     done
     return 1
 }
@@ -97,7 +85,7 @@ for size in 900x300 480x360; do
     width=${size%x*}
     height=${size#*x}
     xdotool windowsize "$outer_window" "$width" "$height"
-    await_trace "$size" || problem "the trace tells of no screen-resize $size: $(cat "$work/t.txt" 2>/dev/null | grep screen-resize)"
+    await_trace " screen-resize $size\$" || problem "the trace tells of no screen-resize $size: $(grep screen-resize "$trace" 2>/dev/null)"
     check_window "$width" "$height"
     # After the widening, cars in the part that is new; after the narrowing, cars at all.
     from=0

@@ -19,47 +19,25 @@ zanto=${1:?usage: scale.sh PATH/TO/zanto}
 
 . "$(dirname "$0")/desktop.sh"
 make_work scale
+name=scale.sh
+. "$(dirname "$0")/saver.sh"
 fail=0
+problem() { echo "$name: $what: $*" >&2; failed=1; }
 
 # Runs the saver with the options given, on $DISPLAY, and checks its screen for 2 x 2 blocks.
 check_blocks() {
     what=$1
     shift
-    shot="$work/screen.png"
-    rm -f "$shot"
-    SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl "$@" --root="$work/drive_c" --run-for=2500 /s \
-        >"$work/out.txt" 2>&1 &
-    pid=$!
-    track "$pid"
-    sleep 0.8
-    import -window root "$shot" 2>"$work/import.txt"
-    shot_status=$?
-    wait "$pid"
-    status=$?
     failed=0
-    if [ "$status" -ne 0 ]; then
-        echo "scale.sh: $what: zanto exited with $status" >&2
-        failed=1
-    fi
-    if [ "$shot_status" -ne 0 ] || [ ! -s "$shot" ]; then
-        echo "scale.sh: $what: no screenshot: $(cat "$work/import.txt")" >&2
-        failed=1
-    else
+    if run_and_shoot 2500 0.8 "$@"; then
         size=$(convert "$shot" -format '%wx%h' info:)
-        lit=$(convert "$shot" -fill white +opaque black -colorspace Gray -precision 12 \
-              -format '%[fx:round(mean*w*h)]' info:)
+        lit=$(count_lit "$shot")
         # Nearest-neighbour down to half and back: a picture of 2 x 2 blocks comes back the same.
         convert "$shot" -sample 50% -sample "$size!" "$work/blocks.png"
         differ=$(compare -metric AE "$shot" "$work/blocks.png" null: 2>&1)
         echo "scale.sh: $what: $size, $lit pixels lit, $differ not in 2 x 2 blocks"
-        if [ "$lit" -lt 400 ]; then
-            echo "scale.sh: $what: too few lit pixels for the cars" >&2
-            failed=1
-        fi
-        if [ "$differ" != "0" ]; then
-            echo "scale.sh: $what: the screen is not made of 2 x 2 blocks" >&2
-            failed=1
-        fi
+        [ "$lit" -ge 400 ] || problem "too few lit pixels for the cars"
+        [ "$differ" = "0" ] || problem "the screen is not made of 2 x 2 blocks"
     fi
     if [ "$failed" -ne 0 ]; then
         echo "--- zanto's output:" >&2

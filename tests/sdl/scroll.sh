@@ -14,15 +14,9 @@ zanto=${1:?usage: scroll.sh PATH/TO/zanto}
 need_tools scroll.sh xdotool xwininfo import convert
 
 make_work scroll
+name=scroll.sh
+. "$(dirname "$0")/settings.sh"
 
-settings="ＺＡＮＴＯの設定"
-open_title="ファイルを開く"
-
-fail() {
-    echo "scroll.sh: $*" >&2
-    cat "$work/out.txt" >&2
-    exit 1
-}
 # The pixels of window $1, as a digest.
 picture() {
     sleep 0.4  # the frame after the last input
@@ -33,12 +27,7 @@ picture() {
 mkdir -p "$work/drive_c/windows/zanto" || exit 2
 (cd "$work/drive_c/windows/zanto" && seq -f "f%02g.znd" 0 39 | xargs touch) || exit 2
 
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" /c >"$work/out.txt" 2>&1 &
-pid=$!
-track "$pid"
-
-dialog=$(await "$settings")
-[ -n "$dialog" ] || fail "no window titled $settings"
+start_settings "$work/drive_c"
 focused "$dialog" || fail "the settings window does not have the keyboard focus"
 xdotool key alt+l
 picker=$(await "$open_title")
@@ -60,11 +49,5 @@ back=$(picture "$picker")
 xdotool key Escape
 focused "$dialog" || fail "Esc in the Open dialog did not give the settings the keyboard back"
 xdotool key Escape
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Esc in the settings did not end the program"
-wait "$pid"
-pid=
+settings_end "Esc in the settings"
 echo "scroll.sh: the wheel scrolled the Open dialog's file list and back"

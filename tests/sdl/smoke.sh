@@ -14,40 +14,22 @@ zanto=${1:?usage: smoke.sh PATH/TO/zanto}
 
 . "$(dirname "$0")/desktop.sh"
 make_work smoke
-shot="$work/screen.png"
-
-# A drive C: of its own, so the run neither reads nor changes the user's settings.
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=3000 /s \
-    >"$work/out.txt" 2>&1 &
-pid=$!
-track "$pid"
-sleep 1.5
-import -window root "$shot" 2>"$work/import.txt"
-shot_status=$?
-wait "$pid"
-status=$?
-
+name=smoke.sh
+. "$(dirname "$0")/saver.sh"
 fail=0
-if [ "$status" -ne 0 ]; then
-    echo "smoke.sh: zanto exited with $status" >&2
-    fail=1
-fi
-if [ "$shot_status" -ne 0 ] || [ ! -s "$shot" ]; then
-    echo "smoke.sh: no screenshot: $(cat "$work/import.txt")" >&2
-    fail=1
-else
+problem() { echo "$name: $*" >&2; fail=1; }
+
+# A drive C: of the test's own, so the run neither reads nor changes the user's settings.
+if run_and_shoot 3000 1.5; then
     # Every pixel that is not pure black counts as lit.
     size=$(convert "$shot" -format '%w %h' info:)
     total=$(( ${size% *} * ${size#* } ))
-    lit=$(convert "$shot" -fill white +opaque black -colorspace Gray -precision 12 \
-          -format '%[fx:round(mean*w*h)]' info:)
+    lit=$(count_lit "$shot")
     echo "smoke.sh: $lit of $total pixels lit"
     if [ "$lit" -eq 0 ]; then
-        echo "smoke.sh: the screen is all black (no cars drawn)" >&2
-        fail=1
+        problem "the screen is all black (no cars drawn)"
     elif [ $((lit * 2)) -ge "$total" ]; then
-        echo "smoke.sh: the screen is not mostly black" >&2
-        fail=1
+        problem "the screen is not mostly black"
     fi
 fi
 if [ "$fail" -ne 0 ]; then

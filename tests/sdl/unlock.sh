@@ -48,18 +48,7 @@ xdotool type sECRET-pASSWORD-2024
 sleep 0.2
 import -window root "$shots/unlock.png"
 xdotool key Return
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "unlock.sh: the right password did not end the saver" >&2
-    kill "$pid"
-    fail=1
-fi
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || { echo "unlock.sh: exit code $status" >&2; fail=1; }
+ended || { echo "unlock.sh: the right password did not end the saver" >&2; fail=1; }
 if [ "$fail" -ne 0 ]; then
     cat "$trace" "$out" >&2
     exit "$fail"
@@ -67,25 +56,19 @@ fi
 
 # The run's time ends while the unlock dialog is up: the windows go, the dialog ends with 0, no
 # dialog opens again during the teardown and the exit code is 0.
-SDL_AUDIODRIVER=dummy "$zanto" --backend=sdl --root="$work/drive_c" --run-for=2500 \
-    --trace="$work/end.txt" /s >"$work/end.out" 2>&1 &
-pid=$!
-track "$pid"
-for _ in $(seq 50); do
-    grep -q sound-start "$work/end.txt" 2>/dev/null && break
-    sleep 0.1
-done
+saver_run_for=2500
+start_saver end || fail=1
 xdotool key a
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || { echo "unlock.sh: ending under the dialog: exit code $status" >&2; fail=1; }
-opened=$(grep -c "dialog-open 2001" "$work/end.txt")
+opened=$(grep -c "dialog-open 2001" "$trace")
 [ "$opened" -eq 1 ] || { echo "unlock.sh: the dialog opened $opened times" >&2; fail=1; }
-grep -q "dialog-end 2001 0" "$work/end.txt" || { echo "unlock.sh: the dialog did not end with 0" >&2; fail=1; }
-grep -q 'window-destroy "WindowsScreenSaverClass"' "$work/end.txt" ||
+grep -q "dialog-end 2001 0" "$trace" || { echo "unlock.sh: the dialog did not end with 0" >&2; fail=1; }
+grep -q 'window-destroy "WindowsScreenSaverClass"' "$trace" ||
     { echo "unlock.sh: the saver window was not destroyed" >&2; fail=1; }
 if [ "$fail" -ne 0 ]; then
-    cat "$work/end.txt" "$work/end.out" >&2
+    cat "$trace" "$out" >&2
 else
     echo "unlock.sh: a wrong password kept the saver, the right one ended it, and the end of the run under the dialog ended it"
 fi

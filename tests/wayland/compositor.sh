@@ -12,7 +12,7 @@
 #   give_client FILE       a copy of FILE that the clients can read
 #   shoot NAME FILE        a screenshot of output NAME, a PNG of the output's size
 #   count_desktop NAME FILE  the pixels of such a shot that still show the desktop
-#   count_lit FILE         its pixels that are not black
+#   count_lit FILE         its pixels that are not black (desktop.sh's, as the X tests count them)
 #   press_key              a key press and release, to the client with the keyboard focus
 #   type_keys KEY...       keys in turn, each a name (a letter, Escape, Return, Tab, space, F4,
 #                          Down) or a chord of one (alt+a, shift+Tab), to the same
@@ -141,6 +141,16 @@ await_for() {
     done
 }
 await_true() { await_for 10 "$@"; }
+# ends_within SECONDS: whether process $pid ends within SECONDS; its exit code is then in status
+# (empty while it runs).
+ends_within() {
+    status=""
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; status=$?; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
 
 # The desktop before the client under test: $work/desktop-NAME.png for every output, taken once
 # two shots in a row agree and the output is not black (the compositor has drawn its
@@ -211,11 +221,6 @@ for y in range(h + 1):
         open_bars.setdefault(run, y)
 for bar in sorted(bars, key=lambda b: (b[1], b[0])):
     print(*bar)' "$2" "$3"
-}
-# count_lit FILE: the pixels that are not black.
-count_lit() {
-    convert "$1" -alpha off -fill white +opaque black -colorspace Gray \
-        -precision 12 -format '%[fx:round(mean*w*h)]' info:
 }
 
 own_compositor() {
@@ -347,6 +352,14 @@ sway_add_output() {
 
 own_weston() {
     need weston weston-screenshooter convert
+    start_weston --backend=headless-backend.so --width=1280 --height=720
+    echo "headless 1280 720 0 0" >"$work/outputs.txt"
+}
+# start_weston OPTION...: weston with the options given (its backend's) on the socket
+# wayland-test, with pixman, its debug protocol, and the desktop shell on the background (no
+# panel, no lock, no idle); the lines of $weston_outputs end its weston.ini, and on an X server
+# ($x_display) it is that server's client. Returns once it listens.
+start_weston() {
     cat >"$work/weston.ini" <<EOF
 [core]
 shell=desktop-shell.so
@@ -355,13 +368,12 @@ idle-time=0
 background-color=0xff${background#\#}
 panel-position=none
 locking=false
+${weston_outputs:-}
 EOF
     chmod 700 "$runtime"
     session_env="WAYLAND_DISPLAY=wayland-test"
-    spawn_client /dev/null weston --backend=headless-backend.so --use-pixman --debug \
-        --socket=wayland-test --config="$work/weston.ini" --width=1280 --height=720 \
-        --log="$work/compositor.txt"
-    echo "headless 1280 720 0 0" >"$work/outputs.txt"
+    spawn_client /dev/null env ${x_display:+DISPLAY="$x_display"} weston --use-pixman --debug \
+        --socket=wayland-test --config="$work/weston.ini" --log="$work/compositor.txt" "$@"
     await_for 30 [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 1; }
 }
 # weston-screenshooter writes the whole desktop into a file of its naming, in its folder.
@@ -388,27 +400,9 @@ own_weston_x11() {
     own_display "$me" 2400x800x24
     own_process "$server_pid"
     x_display=$DISPLAY
-    cat >"$work/weston.ini" <<EOF
-[core]
-shell=desktop-shell.so
-idle-time=0
-[shell]
-background-color=0xff${background#\#}
-panel-position=none
-locking=false
-[output]
-name=X1
-mode=1280x720
-[output]
-name=X2
-mode=1024x768
-EOF
-    chmod 700 "$runtime"
-    session_env="WAYLAND_DISPLAY=wayland-test"
-    spawn_client /dev/null env DISPLAY="$x_display" weston --backend=x11-backend.so --use-pixman \
-        --debug --socket=wayland-test --config="$work/weston.ini" --output-count=2 --log="$work/compositor.txt"
+    weston_outputs=$(printf '[output]\nname=X1\nmode=1280x720\n[output]\nname=X2\nmode=1024x768')
+    start_weston --backend=x11-backend.so --output-count=2
     printf 'X1 1280 720 0 0\nX2 1024 768 1280 0\n' >"$work/outputs.txt"
-    await_for 30 [ -S "$runtime/wayland-test" ] || { echo "$me: weston did not start" >&2; exit 1; }
     # The outputs' windows side by side on the X screen, as the outputs are.
     await_for 30 output_window X2 || { echo "$me: weston shows no window for X2" >&2; exit 1; }
     DISPLAY=$x_display xdotool windowmove "$window" 1280 0

@@ -71,15 +71,9 @@ EOF
     problem "a drag of the caption by 100,60 left the dialog at $nx,$ny, not $((x + 100)),$((y + 60))"
 
 run_client wtype -s 300 -k Escape
-for _ in $(seq 30); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! ends_within 3; then
     problem "Escape did not close the dialog"
 else
-    wait "$pid"
-    status=$?
     [ "$status" -eq 1 ] || problem "the program ended with $status, not 1: $(cat "$work/run.out")"
 fi
 exit "$fail"

@@ -172,10 +172,8 @@ if has_seat; then
     fi
 
     type_keys Escape
-    if await_for 10 sh -c "! kill -0 $pid 2>/dev/null"; then
-        wait "$pid"
-        code=$?
-        [ "$code" -eq 1 ] || problem "configure mode ended with $code, not 1"
+    if ends_within 10; then
+        [ "$status" = 1 ] || problem "configure mode ended with $status, not 1"
     else
         problem "Escape did not close the settings"
     fi

@@ -78,10 +78,8 @@ fi
 keys -k Escape
 await_true traced "dialog-end commdlg-open" || problem "Escape did not close the picker"
 keys -k Escape
-if await_for 10 sh -c "! kill -0 $pid 2>/dev/null"; then
-    wait "$pid"
-    code=$?
-    [ "$code" -eq 1 ] || problem "configure mode ended with $code, not 1"
+if ends_within 10; then
+    [ "$status" -eq 1 ] || problem "configure mode ended with $status, not 1"
 else
     problem "Escape did not close the settings"
 fi

@@ -56,14 +56,6 @@ covered() {
     done <"$work/outputs.txt"
     ! grep -qv ' 0$' "$work/left.txt"
 }
-# Whether the process ends within 3 s; its exit code is then in status.
-ends() {
-    for _ in $(seq 30); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid"; status=$?; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 # Whether the saver still runs, as it should before input ($1 names the input).
 alive_before() {
     kill -0 "$pid" 2>/dev/null && return 0
@@ -73,11 +65,11 @@ alive_before() {
 }
 # Checks that the saver ended within 3 s of what $1 names, with exit code 0.
 ended_by() {
-    if ! ends; then
+    if ! ends_within 3; then
         problem "$1 did not end the saver"
         kill "$pid" 2>/dev/null
         wait "$pid"
-    elif [ "$status" -ne 0 ]; then
+    elif [ "$status" != 0 ]; then
         problem "after $1 the saver ended with $status: $(cat "$work/$run.out")"
     else
         echo "$me: $1 ended the saver"
@@ -135,7 +127,7 @@ kill -0 "$pid" 2>/dev/null || problem "the saver ended by itself within 3 s: $(c
 
 if ! has_seat; then
     # Nothing but a signal ends it.
-    alive_before "SIGTERM" && kill "$pid" && { ends || problem "SIGTERM did not end the saver"; }
+    alive_before "SIGTERM" && kill "$pid" && ended_by "SIGTERM"
 else
     alive_before "a key" && { press_key || problem "the key could not be given"; } && ended_by "a key"
     kill "$pid" 2>/dev/null
