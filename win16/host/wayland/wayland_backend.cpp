@@ -117,6 +117,11 @@ InputEvent Event(InputEvent::Kind kind) {
     return event;
 }
 
+// Whether two rectangles overlap or touch.
+bool Meet(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
 // The platform's mouse has three buttons; the others come as the middle one, so that a press of
 // any button is one the module sees.
 MouseButton ButtonOf(std::uint32_t button) {
@@ -169,7 +174,7 @@ struct View {
     bool configured = false;
     Size configuredSize;      // logical, from the last toplevel configure (0 for the client's choice)
     bool fullScreen = false;  // the last toplevel configure has it full screen
-    double preferredScale = 0;  // fractional-scale's, 0 when not told
+    std::uint32_t preferred120 = 0;  // fractional-scale's preferred scale in 120ths, 0 when not told
     Rect host;                // the host rectangle shown
     Rect screen;              // the screen pixels whose blocks meet it
     Size logicalSize;         // what the surface measures in the compositor's layout
@@ -488,9 +493,8 @@ struct Listeners {
 
     static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
         auto& view = *static_cast<View*>(data);
-        const double preferred = scale / 120.0;
-        if (preferred == view.preferredScale) return;
-        view.preferredScale = preferred;
+        if (scale == view.preferred120) return;
+        view.preferred120 = scale;
         view.backend->layoutChanged_ = true;
     }
     static constexpr wp_fractional_scale_v1_listener kFractional{&PreferredScale};
@@ -596,6 +600,17 @@ WaylandBackend::~WaylandBackend() {
         if (output->output) wl_output_destroy(output->output);
     }
     if (seat_) wl_seat_destroy(seat_);
+    // The globals' proxies go before the connection, which frees none of them (a backend that
+    // failed to open is destroyed while the program runs on).
+    if (relativePointers_) zwp_relative_pointer_manager_v1_destroy(relativePointers_);
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
+    if (fractionalScale_) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
     if (display_) wl_display_disconnect(display_);
 }
 
@@ -827,11 +842,15 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
         view->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, view->surface);
         wp_fractional_scale_v1_add_listener(view->fractional, &Listeners::kFractional, view.get());
     }
-    if (root && window && !window->popup && subcompositor_) {
-        // An owned window (a dialog over its owner, a message box): a subsurface of its root at
-        // the window's own offset, so that where windows overlap on the desktop they overlap on
-        // the Win16 screen, and each shows what the screen has there. It is drawn at once: a
-        // subsurface has no configure of its own.
+    // A pop-up that does not meet its root (one of a dialog moved on its owner until the list
+    // lies below the owner's edge) cannot be an xdg_popup: mutter dismisses one apart from its
+    // parent as soon as it is shown.
+    const bool apart = root && window && window->popup && !Meet(window->rect, root->window.rect);
+    if (root && window && (!window->popup || apart) && subcompositor_) {
+        // An owned window (a dialog over its owner, a message box), or a pop-up apart from its
+        // root: a subsurface of its root at the window's own offset, so that where windows
+        // overlap on the desktop they overlap on the Win16 screen, and each shows what the
+        // screen has there. It is drawn at once: a subsurface has no configure of its own.
         view->subsurface = wl_subcompositor_get_subsurface(subcompositor_, view->surface, root->surface);
         wl_subsurface_set_desync(view->subsurface);
         view->configured = true;
@@ -841,12 +860,18 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
     xdg_surface_add_listener(view->xdgSurface, &Listeners::kXdgSurface, view.get());
     if (root && window && window->popup) {
         // A pop-up (a drop-down list, a menu): placed against its root's surface, at the
-        // window's offset from the root's corner.
+        // window's offset from the root's corner. The anchor lies within the root's window
+        // geometry, as the protocol asks: the point of it nearest that offset (which may be on
+        // the root's right or bottom edge), and the rest of the way is the positioner's offset.
         xdg_positioner* positioner = xdg_wm_base_create_positioner(wmBase_);
         xdg_positioner_set_size(positioner, std::max(1, logicalOf(window->rect.right - window->rect.left)),
                                 std::max(1, logicalOf(window->rect.bottom - window->rect.top)));
-        xdg_positioner_set_anchor_rect(positioner, logicalOf(window->rect.left - root->window.rect.left),
-                                       logicalOf(window->rect.top - root->window.rect.top), 1, 1);
+        const Point at{logicalOf(window->rect.left - root->window.rect.left),
+                       logicalOf(window->rect.top - root->window.rect.top)};
+        const Point anchor{std::clamp(at.x, 0, std::max(0, logicalOf(root->window.rect.width()) - 1)),
+                           std::clamp(at.y, 0, std::max(0, logicalOf(root->window.rect.height()) - 1))};
+        xdg_positioner_set_anchor_rect(positioner, anchor.x, anchor.y, 1, 1);
+        xdg_positioner_set_offset(positioner, at.x - anchor.x, at.y - anchor.y);
         xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
         xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
         view->popup = xdg_surface_get_popup(view->xdgSurface, root->xdgSurface, positioner);
@@ -907,19 +932,12 @@ void WaylandBackend::viewConfigured(View& view) {
 }
 
 double WaylandBackend::density() const {
-    // The largest scale of the outputs: that output's pixels are shown one to one, a smaller
-    // output's are scaled down by the compositor.
-    double d = 1;
+    std::vector<int> scales;
     for (const auto& o : outputs_)
-        if (o->done) d = std::max(d, static_cast<double>(o->scale));
-    bool told = false;
-    double preferred = 1;
-    for (View* v : views())
-        if (v->preferredScale > 0) {
-            preferred = told ? std::max(preferred, v->preferredScale) : v->preferredScale;
-            told = true;
-        }
-    return told ? preferred : d;
+        if (o->done) scales.push_back(o->scale);
+    std::vector<std::uint32_t> preferred;
+    for (View* v : views()) preferred.push_back(v->preferred120);
+    return SurfaceDensity(scales, preferred);
 }
 
 std::vector<View*> WaylandBackend::views() const {
@@ -1320,7 +1338,7 @@ void WaylandBackend::pointerButton(std::uint32_t serial, std::uint32_t button, b
     // A press on a dialog's caption (not its system-menu box) moves it: a top-level surface is
     // the compositor's to move, an owned window's subsurface is moved here, following the
     // pointer on its root.
-    if (pressed && button == BTN_LEFT && desktop_ && !view.popup && seat_) {
+    if (pressed && button == BTN_LEFT && desktop_ && !view.window.popup && seat_) {
         const Rect c = view.window.caption, m = view.window.systemMenu;
         const Point p = cursor_;
         auto inside = [&](const Rect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
@@ -1410,7 +1428,7 @@ void WaylandBackend::keyboardFocus(wl_surface* surface, bool entered) {
         // The keyboard comes to a top-level surface: the window activated is the topmost of its
         // tree (a dialog over its owner), not a pop-up.
         for (const auto& v : windowViews_)
-            if (view && !v->popup && (v.get() == view || v->root == view)) {
+            if (view && !v->window.popup && (v.get() == view || v->root == view)) {
                 event.window = v->window.handle;
                 break;
             }
@@ -1486,7 +1504,8 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
         for (View* view : views())
             if (!view->configured && Elapsed() - view->madeAt > kConfigureLimitMs) {
-                failure_ = "the Wayland compositor never configured a surface of the saver (within " +
+                failure_ = "the Wayland compositor " + DisplayName() +
+                           " never configured a surface of the saver (within " +
                            std::to_string(kConfigureLimitMs / 1000) + " s)";
                 return Event(InputEvent::Kind::Quit);
             }
