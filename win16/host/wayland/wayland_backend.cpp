@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/integer_division.h"
 #include "common/region.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "host/scale.h"
@@ -1052,13 +1053,14 @@ std::uint32_t WaylandBackend::refreshAfter(const View& view, std::uint32_t from)
     if (since < 0) return anchor;
     const std::uint64_t periodUs = view.refreshUs();
     const std::uint64_t refreshes = static_cast<std::uint64_t>(since) * 1000 / periodUs + 1;
-    return anchor + static_cast<std::uint32_t>((refreshes * periodUs + 999) / 1000) + kFrameMarginMs;
+    return anchor + static_cast<std::uint32_t>(CeilDiv<std::uint64_t>(refreshes * periodUs, 1000)) + kFrameMarginMs;
 }
 
 int WaylandBackend::gatherMs() const {
     int longest = kGatherMs;
     for (const View* view : views())
-        if (!view->black) longest = std::max(longest, static_cast<int>((view->refreshUs() + 999) / 1000 + kFrameMarginMs));
+        if (!view->black)
+            longest = std::max(longest, static_cast<int>(CeilDiv<std::uint32_t>(view->refreshUs(), 1000) + kFrameMarginMs));
     return longest;
 }
 
