@@ -6,22 +6,21 @@
 # the protection, Shift+Tab and Space press its button). Escape closes each. A drag of the
 # settings' caption moves them by as much as the pointer moved (the compositor's move), and the
 # picker then opens at its place on them there; a drag of the picker's caption moves it on the
-# settings, and its list drops below its box there. Escape in the settings ends the program with
-# exit code 1. On a compositor without a seat (weston's headless backend) only the settings are
-# shown, with their frame and face.
+# settings by as much, and its list drops below its box there. Escape in the settings ends the
+# program with exit code 1. On a compositor without a seat (weston's headless backend) only the
+# settings are shown, with their frame and face.
 #
-#   tests/wayland/configure_dialogs.sh mutter|weston|weston-x11 PATH/TO/zanto
+#   tests/wayland/configure_dialogs.sh sway|mutter|weston|weston-x11 PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
-# The dialogs are known by their caption bars in the active caption's colour. (wtype's keyboard
-# goes when it ends, and sway's dialogs with it lose the focus and their active captions, so
-# sway's configure mode has tests of its own: configure.sh, configure_picker.sh.) Exit code 2
-# (skipped): a tool is missing.
+# (sway's takes the pointer client.) The dialogs are known by their caption bars in the active
+# caption's colour. Exit code 2 (skipped): a tool is missing.
 set -u
 
 me=configure_dialogs.sh
-usage="usage: configure_dialogs.sh mutter|weston|weston-x11 PATH/TO/zanto"
+usage="usage: configure_dialogs.sh sway|mutter|weston|weston-x11 PATH/TO/zanto [PATH/TO/zanto_test_pointer]"
 which=${1:?$usage}
 zanto=${2:?$usage}
+pointer=${3:-}
 [ -x "$zanto" ] || { echo "$me: $zanto is not a program" >&2; exit 2; }
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-wayland-dialogs.XXXXXX") || exit 2
@@ -29,6 +28,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-wayland-dialogs.XXXXXX") || exit 2
 need identify python3
 own_compositor "$which"
 program=$(give_client "$zanto")
+if [ "$which" = sway ]; then
+    # A keyboard that stays on the seat (wtype's, asleep): without one the seat's keyboard goes
+    # with each wtype, and the dialogs' activation with it.
+    spawn_client /dev/null wtype -s 3600000 a
+    sleep 0.3
+fi
 
 fail=0
 problem() {
