@@ -1,14 +1,15 @@
 #!/bin/sh
 # Configure mode on a compositor of the test's own (compositor.sh) with the wayland host: every
 # dialog of `zanto /c` is shown with its own frame, each over its owner at its place on it: the
-# settings, whose system menu a click on its box drops (Escape closes it); the About box (Alt+A); the file picker (Alt+L) and its drop-down list of file types
-# (Alt+T, F4), open below its combo box until F4 closes it; the password dialog (Alt+R checks
-# the protection, Shift+Tab and Space press its button). Escape closes each. A drag of the
-# settings' caption moves them by as much as the pointer moved (the compositor's move), and the
-# picker then opens at its place on them there; a drag of the picker's caption moves it on the
-# settings by as much, and its list drops below its box there. Escape in the settings ends the
-# program with exit code 1. On a compositor without a seat (weston's headless backend) only the
-# settings are shown, with their frame and face.
+# settings, whose system menu a click on its box drops (Escape closes it); the About box
+# (Alt+A); the file picker (Alt+L) and its drop-down list of file types (Alt+T, F4), open below
+# its combo box until F4 closes it; the password dialog (Alt+R checks the protection, Shift+Tab
+# and Space press its button). Escape closes each. A drag of the settings' caption moves them by
+# as much as the pointer moved (the compositor's move), and the picker then opens at its place
+# on them there; a drag of the picker's caption moves it on the settings by as much, and its
+# list drops below its box there. Escape in the settings ends the program with exit code 1. On a
+# compositor without a seat (weston's headless backend) only the settings are shown, with their
+# frame and face.
 #
 #   tests/wayland/configure_dialogs.sh sway|mutter|weston|weston-x11 PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
