@@ -1,27 +1,27 @@
 #!/bin/sh
 # Configure mode on a compositor of the test's own (compositor.sh) with the wayland host: every
 # dialog of `zanto /c` is shown with its own frame, each over its owner at its place on it: the
-# settings; the About box (Alt+A); the file picker (Alt+L) and its drop-down list of file types
-# (Alt+T, F4), open below its combo box until F4 closes it; the password dialog (Alt+R checks
-# the protection, Shift+Tab and Space press its button). Escape closes each. A drag of the
-# settings' caption moves them by as much as the pointer moved (the compositor's move), and the
-# picker then opens at its place on them there; a drag of the picker's caption moves it on the
-# settings, and its list drops below its box there. Escape in the settings ends the program with
-# exit code 1. On a compositor without a seat (weston's headless backend) only the settings are
-# shown, with their frame and face.
+# settings, whose system menu a click on its box drops (Escape closes it); the About box
+# (Alt+A); the file picker (Alt+L) and its drop-down list of file types (Alt+T, F4), open below
+# its combo box until F4 closes it; the password dialog (Alt+R checks the protection, Shift+Tab
+# and Space press its button). Escape closes each. A drag of the settings' caption moves them by
+# as much as the pointer moved (the compositor's move), and the picker then opens at its place
+# on them there; a drag of the picker's caption moves it on the settings by as much, and its
+# list drops below its box there. Escape in the settings ends the program with exit code 1. On a
+# compositor without a seat (weston's headless backend) only the settings are shown, with their
+# frame and face.
 #
-#   tests/wayland/configure_dialogs.sh mutter|weston|weston-x11 PATH/TO/zanto
+#   tests/wayland/configure_dialogs.sh sway|mutter|weston|weston-x11 PATH/TO/zanto [PATH/TO/zanto_test_pointer]
 #
-# The dialogs are known by their caption bars in the active caption's colour. (wtype's keyboard
-# goes when it ends, and sway's dialogs with it lose the focus and their active captions, so
-# sway's configure mode has tests of its own: configure.sh, configure_picker.sh.) Exit code 2
-# (skipped): a tool is missing.
+# (sway's takes the pointer client.) The dialogs are known by their caption bars in the active
+# caption's colour. Exit code 2 (skipped): a tool is missing.
 set -u
 
 me=configure_dialogs.sh
-usage="usage: configure_dialogs.sh mutter|weston|weston-x11 PATH/TO/zanto"
+usage="usage: configure_dialogs.sh sway|mutter|weston|weston-x11 PATH/TO/zanto [PATH/TO/zanto_test_pointer]"
 which=${1:?$usage}
 zanto=${2:?$usage}
+pointer=${3:-}
 [ -x "$zanto" ] || { echo "$me: $zanto is not a program" >&2; exit 2; }
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-wayland-dialogs.XXXXXX") || exit 2
@@ -29,6 +29,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zanto-wayland-dialogs.XXXXXX") || exit 2
 need identify python3
 own_compositor "$which"
 program=$(give_client "$zanto")
+if [ "$which" = sway ]; then
+    # A keyboard that stays on the seat (wtype's, asleep): without one the seat's keyboard goes
+    # with each wtype, and the dialogs' activation with it.
+    spawn_client /dev/null wtype -s 3600000 a
+    sleep 0.3
+fi
 
 fail=0
 problem() {
@@ -61,14 +67,21 @@ bar() {
     [ -n "$at" ]
 }
 traced() { grep -q "$1" "$work/trace.txt"; }
-# shows X Y W H COLOUR: whether the output that holds point X, Y shows the area W x H there with
-# at least half of its pixels in that colour.
-shows() {
+# area X Y W H FILE: a shot of the area W x H at X, Y of the layout (on the output that holds X, Y).
+area() {
     set -- $(awk -v x="$1" -v y="$2" 'x >= $4 && x < $4 + $2 && y >= $5 && y < $5 + $3 { print $1, x - $4, y - $5; exit }' \
         "$work/outputs.txt") "$3" "$4" "$5"
-    shoot "$1" "$work/shown.png" && convert "$work/shown.png" -crop "$4x$5+$2+$3" +repage "$work/area.png" &&
-        [ "$(count_colour "$work/area.png" "$6")" -ge $(($4 * $5 / 2)) ]
+    shoot "$1" "$work/shown.png" && convert "$work/shown.png" -crop "$4x$5+$2+$3" +repage "$6"
 }
+# shows X Y W H COLOUR: whether the area shows at least half of its pixels in that colour.
+shows() {
+    area "$1" "$2" "$3" "$4" "$work/area.png" && [ "$(count_colour "$work/area.png" "$5")" -ge $(($3 * $4 / 2)) ]
+}
+# Whether the area below the settings' system-menu box, where their system menu drops, is as
+# before it dropped ($work/menu-before.png), or is not.
+menu_area() { area $((sx - 19)) $((sy + 19)) 240 56 "$work/menu-now.png"; }
+menu_closed() { menu_area && same_picture "$work/menu-before.png" "$work/menu-now.png"; }
+menu_shown() { menu_area && ! same_picture "$work/menu-before.png" "$work/menu-now.png"; }
 # Whether the picker (its caption bar at $px, $py) shows its list of file types dropped below
 # the box: the first row (the current type) highlighted, and the third, which lies below the
 # picker, on the list's white.
@@ -138,6 +151,22 @@ done <"$work/outputs.txt"
 [ "$drawn" -ge $((400 * 350)) ] || problem "the settings drew $drawn pixels, not a dialog's 400 x 360"
 
 if has_seat; then
+    # A click on the system-menu box drops the system menu below it (a pop-up); Escape closes it.
+    area $((sx - 19)) $((sy + 19)) 240 56 "$work/menu-before.png"
+    pointer_to $((sx - 10)) $((sy + 8))
+    sleep 0.2
+    pointer_button press
+    pointer_button release
+    pointer_to $((sx + 700)) "$sy"  # (the pointer's picture out of the areas looked at)
+    if ! await_true traced 'window-create "#32768"'; then
+        problem "a click on the system-menu box opened no system menu"
+    elif ! await_true menu_shown; then
+        problem "the system menu is not shown below its box"
+    else
+        type_keys Escape
+        await_true menu_closed || problem "Escape did not close the system menu"
+    fi
+
     if open_dialog "About box" 102 "$about_width" "$about_at" alt+a; then
         close_dialog "About box" "102 1"
     fi

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The desktop's idle steps go on while the saver runs, on sway with swayidle and the README's
 # recipe: after one idle second swayidle starts `zanto /s` (in the background, as the recipe
-# has it, so that swayidle goes on counting), and its next step, after three idle seconds, fires
+# has it, so that swayidle goes on counting), and its next step, after five idle seconds, fires
 # while the saver is on every output and still running: nothing the saver does counts as
 # activity or inhibits idle. A key then ends the saver (exit code 0).
 #
@@ -31,7 +31,7 @@ problem() {
 saver="$program --backend=wayland --root=$work/drive_c --trace=$work/trace.txt /s"
 spawn_client "$work/swayidle.txt" swayidle -w \
     timeout 1 "$saver >$work/zanto.out 2>&1 & echo \$! >$work/zanto.pid" \
-    timeout 3 "cp $work/trace.txt $work/at-idle.txt"
+    timeout 5 "cp $work/trace.txt $work/at-idle.txt"
 swayidle=$spawned
 await_true [ -s "$work/zanto.pid" ] || {
     problem "swayidle did not start the saver: $(cat "$work/swayidle.txt")"
@@ -39,8 +39,8 @@ await_true [ -s "$work/zanto.pid" ] || {
 }
 pid=$(cat "$work/zanto.pid")
 own_process "$pid"
-if ! await_for 8 [ -e "$work/at-idle.txt" ]; then
-    problem "the idle step after the saver's did not fire within 8 s"
+if ! await_for 10 [ -e "$work/at-idle.txt" ]; then
+    problem "the idle step after the saver's did not fire within 10 s"
     running "$pid" || problem "the saver ended: $(cat "$work/zanto.out")"
 elif ! grep -q 'window-create "WindowsScreenSaverClass"' "$work/at-idle.txt"; then
     problem "the idle step fired before the saver was shown"

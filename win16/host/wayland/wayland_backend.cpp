@@ -310,6 +310,8 @@ private:
     std::vector<View*> views() const;
 
     // --- Input -----------------------------------------------------------------------------------
+    // Host pixels per logical unit of the view's surface (the density where there is none).
+    double hostPerLogical(const View* view) const;
     Point screenPoint(const View& view, double x, double y) const;
     void pointerEnter(std::uint32_t serial, wl_surface* surface, double x, double y);
     void pointerMotion(double x, double y);
@@ -371,9 +373,21 @@ private:
     View* pointerView_ = nullptr;
     std::uint32_t pointerSerial_ = 0;   // of its last enter, for the cursor
     std::uint32_t buttonSerial_ = 0;    // of the last press, for a move
-    // An owned window dragged by its caption: its handle, and the pointer's offset from its
-    // corner when the drag began.
-    std::optional<std::pair<std::uint16_t, Point>> drag_;
+    // An owned window dragged by its caption. A compositor may go on giving the pointer's place
+    // on the window's subsurface from where the subsurface was when the button went down (sway
+    // does while a button is held), so where relative-pointer tells the pointer's own motion the
+    // window follows that from its corner at the press; where it does not (mutter tells none for
+    // a pointer that gives places, as a remote desktop's does), the pointer's place less its
+    // offset from the corner.
+    struct Drag {
+        std::uint16_t window = 0;
+        Point offset;          // the pointer's from the window's corner, at the press
+        Point corner;          // the window's, at the press
+        double dx = 0, dy = 0;  // the pointer's own motion since, in logical units
+        bool relative = false;  // relative-pointer has told of it
+        bool moved = false;    // it has, in this pointer frame
+    };
+    std::optional<Drag> drag_;
     std::optional<Point> pendingMove_;  // the screen point of this frame's last motion
     std::optional<InputEvent> pendingPress_;
     int wheelNotches_ = 0;
@@ -543,7 +557,13 @@ struct Listeners {
 
     static void Relative(void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx,
                          wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
-        B(data).motion_.relative(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+        auto& b = B(data);
+        b.motion_.relative(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+        if (b.drag_) {
+            b.drag_->dx += wl_fixed_to_double(dx);
+            b.drag_->dy += wl_fixed_to_double(dy);
+            b.drag_->relative = b.drag_->moved = true;
+        }
     }
     static constexpr zwp_relative_pointer_v1_listener kRelative{&Relative};
 
@@ -1224,7 +1244,7 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
         if (pointerView_ == view) pointerView_ = nullptr;
         if (keyboardView_ == view) keyboardView_ = nullptr;
         if (activeView_ == view) activeView_ = nullptr;
-        if (drag_ && drag_->first == view->window.handle) drag_.reset();
+        if (drag_ && drag_->window == view->window.handle) drag_.reset();
     };
     auto drop = [&](std::vector<std::unique_ptr<View>>& list) {
         // A surface's pop-ups and subsurfaces go before it.
@@ -1269,9 +1289,13 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
 
 // --- Input ------------------------------------------------------------------------------------
 
+double WaylandBackend::hostPerLogical(const View* view) const {
+    return view && view->logicalSize.width > 0 ? static_cast<double>(view->host.width()) / view->logicalSize.width
+                                               : density();
+}
+
 Point WaylandBackend::screenPoint(const View& view, double x, double y) const {
-    const double d = view.logicalSize.width > 0 ? static_cast<double>(view.host.width()) / view.logicalSize.width
-                                                : density();
+    const double d = hostPerLogical(&view);
     const Point host{view.host.left + static_cast<int>(std::floor(x * d)),
                      view.host.top + static_cast<int>(std::floor(y * d))};
     return scale_.toScreen(host);
@@ -1305,11 +1329,18 @@ void WaylandBackend::pointerMotion(double x, double y) {
 
 void WaylandBackend::pointerFrame() {
     const bool own = motion_.frame();
-    if (pendingMove_ && drag_) {
-        cursor_ = *pendingMove_;
+    if (drag_ && (pendingMove_ || drag_->moved)) {
+        if (pendingMove_) cursor_ = *pendingMove_;
         InputEvent event = Event(InputEvent::Kind::Moved);
-        event.window = drag_->first;
-        event.position = {cursor_.x - drag_->second.x, cursor_.y - drag_->second.y};
+        event.window = drag_->window;
+        if (drag_->relative) {
+            const double d = hostPerLogical(pointerView_) / scale_.factor();
+            event.position = {drag_->corner.x + static_cast<int>(std::lround(drag_->dx * d)),
+                              drag_->corner.y + static_cast<int>(std::lround(drag_->dy * d))};
+        } else {
+            event.position = {cursor_.x - drag_->offset.x, cursor_.y - drag_->offset.y};
+        }
+        drag_->moved = false;
         queue_.push_back(event);
     } else if (pendingMove_ && (own || desktop_)) {
         cursor_ = *pendingMove_;
@@ -1349,7 +1380,8 @@ void WaylandBackend::pointerButton(std::uint32_t serial, std::uint32_t button, b
                 xdg_toplevel_move(view.toplevel, seat_, serial);
                 return;
             }
-            drag_ = {view.window.handle, Point{p.x - view.window.rect.left, p.y - view.window.rect.top}};
+            drag_ = Drag{view.window.handle, Point{p.x - view.window.rect.left, p.y - view.window.rect.top},
+                         Point{view.window.rect.left, view.window.rect.top}};
             return;
         }
     }
