@@ -45,8 +45,8 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_subsystem.h"
 #include "host/sdl/shm_present.h"
-#include "host/sdl/signal_pipe.h"
 #include "host/sdl/x_connection.h"
+#include "host/signal_pipe.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,8 +1,6 @@
 #include "host/wayland/wayland_backend.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <linux/input-event-codes.h>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "host/scale.h"
 #include "host/sdl/dirty_region.h"
+#include "host/signal_pipe.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/wayland/output_layout.h"
 #include "host/wayland/pointer_motion.h"
@@ -59,26 +59,6 @@ constexpr std::uint32_t kFrameWaitMs = 100;
 // configure when only their changes are damaged).
 constexpr std::uint32_t kWholeFramesMs = 3000;
 constexpr std::uint32_t kWholeEveryMs = 250;
-
-// --- Signals: a pipe that SIGINT and SIGTERM write to, read by the wait. ---------------------
-
-int gSignalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &byte, 1);
-}
-
-void CatchSignals() {
-    if (gSignalPipe[0] >= 0) return;
-    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = &OnSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string DisplayName() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -412,6 +392,8 @@ private:
     std::int32_t repeatDelay_ = 600;  // ms
     std::optional<std::uint32_t> repeatKey_;
     std::uint32_t repeatAt_ = 0;
+
+    std::unique_ptr<SignalPipe> signals_;  // SIGINT and SIGTERM, polled by the wait
 };
 
 // --- Listeners --------------------------------------------------------------------------------
@@ -762,7 +744,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
 }
 
 bool WaylandBackend::open(std::string* error) {
-    CatchSignals();
+    signals_ = std::make_unique<SignalPipe>();
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &Listeners::kRegistry, this);
@@ -1570,7 +1552,7 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         // each frame. Input waits for that wake, at most a frame.
         const bool gather = timeout >= 0 && timeout <= gatherMs() && flushed;
         pollfd fds[2] = {{gather ? -1 : fd, static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0},
-                         {gSignalPipe[0], POLLIN, 0}};
+                         {signals_ ? signals_->fd() : -1, POLLIN, 0}};
         int ready = poll(fds, 2, timeout);
         if (gather) {
             fds[0] = {fd, POLLIN, 0};
@@ -1589,12 +1571,7 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
             activeView_ = nullptr;
             queue_.push_back(Event(InputEvent::Kind::Deactivate));
         }
-        if (ready > 0 && gSignalPipe[0] >= 0 && (fds[1].revents & POLLIN)) {
-            char drained[16];
-            while (::read(gSignalPipe[0], drained, sizeof drained) > 0) {
-            }
-            return Event(InputEvent::Kind::Quit);
-        }
+        if (ready > 0 && (fds[1].revents & POLLIN) && signals_->take()) return Event(InputEvent::Kind::Quit);
         if (repeatKey_ && Elapsed() >= repeatAt_) {
             const std::uint32_t code = *repeatKey_;
             const std::uint32_t next = repeatAt_ + static_cast<std::uint32_t>(1000 / std::max(1, repeatRate_));

@@ -1,10 +1,10 @@
-#include "host/sdl/signal_pipe.h"
+#include "host/signal_pipe.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-namespace win16::host::sdl {
+namespace win16::host {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
@@ -45,4 +45,4 @@ bool SignalPipe::take() {
     return came;
 }
 
-}  // namespace win16::host::sdl
+}  // namespace win16::host
