@@ -6,7 +6,8 @@
 # - `--scale=2` on the display the test runs under;
 # - auto on a 1920 x 1080 display of its own whose X screen is 192 dpi by its physical size (and
 #   nothing else tells the scale: no Xft.dpi, and RandR's outputs have no size), which makes 2
-#   where the rows alone would make 1.
+#   where the rows alone would make 1;
+# - `--scale=2` on a display of its own without MIT-SHM, where SDL's window surface shows them.
 #
 #   tests/sdl/scale.sh PATH/TO/zanto      (with DISPLAY set, e.g. under xvfb-run -a)
 #
@@ -48,19 +49,30 @@ check_blocks() {
 
 check_blocks "--scale=2" --scale=2
 
-if command -v Xvfb >/dev/null; then
+# Runs check_blocks $2 ... on an Xvfb of its own started with the arguments of $1.
+on_own_display() {
+    server=$1
+    shift
+    rm -f "$work/displayfd"
     mkfifo "$work/displayfd"
-    Xvfb -displayfd 3 -nolisten tcp -dpi 192 -screen 0 1920x1080x24 3>"$work/displayfd" \
-        >"$work/xvfb.txt" 2>&1 &
+    # shellcheck disable=SC2086 # the server's arguments are words
+    Xvfb -displayfd 3 -nolisten tcp $server 3>"$work/displayfd" >"$work/xvfb.txt" 2>&1 &
     server_pid=$!
     track "$server_pid"
     if read -r number <"$work/displayfd"; then
-        DISPLAY=":$number" check_blocks "auto at 192 dpi"
+        DISPLAY=":$number" check_blocks "$@"
     else
         echo "scale.sh: Xvfb did not start: $(cat "$work/xvfb.txt")" >&2
         fail=1
     fi
+    kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+}
+
+if command -v Xvfb >/dev/null; then
+    on_own_display "-dpi 192 -screen 0 1920x1080x24" "auto at 192 dpi"
+    # A server without shared memory: the blocks go through SDL's window surface.
+    on_own_display "-extension MIT-SHM -screen 0 1280x720x24" "--scale=2 without MIT-SHM" --scale=2
 else
-    echo "scale.sh: Xvfb is missing: auto at 192 dpi not checked"
+    echo "scale.sh: Xvfb is missing: auto at 192 dpi and the server without MIT-SHM not checked"
 fi
 exit "$fail"

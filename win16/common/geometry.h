@@ -6,6 +6,7 @@ namespace win16 {
 struct Size {
     int width = 0;
     int height = 0;
+    friend bool operator==(Size, Size) = default;
 };
 
 struct Point {

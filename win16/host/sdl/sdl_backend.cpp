@@ -280,14 +280,30 @@ std::uint32_t* SdlBackend::lendScreen(Size size) {
     shm_.reset();
     if (!window_ || scale_.factor() != 1) return nullptr;
     // On X11, pixels of our own that the server reads: a present then waits for nothing.
-    if (x_ && size.width == surface_.width && size.height == surface_.height)
-        if ((shm_ = ShmPresenter::Open(*x_, xWindow_, size))) return shm_->pixels();
+    if (size == surface_)
+        if (ShmPresenter* shm = surfacePresenter()) return shm->pixels();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
         surface->w != size.width || surface->h != size.height ||
         surface->pitch != size.width * static_cast<int>(sizeof(std::uint32_t)))
         return nullptr;
     return static_cast<std::uint32_t*>(surface->pixels);
+}
+
+ShmPresenter* SdlBackend::surfacePresenter() {
+    if (!x_ || !window_ || !xWindow_ || surface_.width <= 0 || surface_.height <= 0) return nullptr;
+    if (shm_ && shm_->window() == xWindow_ && shm_->size() == surface_) return shm_.get();
+    shm_.reset();
+    // A server that gave none for this window at this size is not asked again at every present.
+    if (shmRefused_ && shmRefused_->window == xWindow_ && shmRefused_->size == surface_) return nullptr;
+    shm_ = ShmPresenter::Open(*x_, xWindow_, surface_);
+    if (!shm_) {
+        shmRefused_ = RefusedShm{xWindow_, surface_};
+        return nullptr;
+    }
+    // New pixels show nothing of what was presented before.
+    dirty_.addAll();
+    return shm_.get();
 }
 
 void SdlBackend::attach(const Framebuffer& screen) {
@@ -341,6 +357,23 @@ void SdlBackend::copyToHost() {
         dirty_.clear();
         return;
     }
+    // A screen shown scaled (the layer's own) is copied as blocks into the shared pixels,
+    // which go out as the lent ones do.
+    if (!screen_->lent && scale_.factor() != 1)
+        if (ShmPresenter* shm = surfacePresenter()) {
+            // The server may be reading the last present's pixels still.
+            shm->settle();
+            puts_.clear();
+            const int pitch = surface_.width * static_cast<int>(sizeof(std::uint32_t));
+            for (const Rect& rect : dirty_.rects()) {
+                const Rect r = ScaleToHost(*screen_, rect, scale_, shm->pixels(), pitch, surface_,
+                                           scale_.toHost(Point{rect.left, rect.top}));
+                if (!r.empty()) puts_.push_back(r);
+            }
+            shm->put(puts_);
+            dirty_.clear();
+            return;
+        }
     // Asking now would free the pixels the layer draws into; the size change comes first.
     if (screen_->lent && surfaceStale_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);

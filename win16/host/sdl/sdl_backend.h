@@ -27,7 +27,7 @@
 // of its own. Where the screen is shown one to one, the layer draws straight into the window's
 // surface (lendScreen; on X11 a shared-memory image of our own, ShmPresenter, whose present
 // waits for no reply), so a present copies nothing; otherwise it converts the rectangles into
-// the surface first.
+// the surface first (on X11 into a shared-memory image of the window's size, presented alike).
 #pragma once
 
 #include <chrono>
@@ -218,9 +218,20 @@ private:
     bool drawnForStep_ = false;   // ...which is the deadline the last wait ended at
     std::unique_ptr<XConnection> x_;  // the X connection of window(), null off X11
     unsigned long xWindow_ = 0;       // window()'s X window
-    // The lent pixels where they are shown through shared memory of our own (ShmPresenter);
-    // null where SDL's window surface is lent, or nothing is.
+    // The window's pixels where they are shown through shared memory of our own (ShmPresenter):
+    // lent to the screen at scale 1, the screen's blocks copied into them at any other; null
+    // where SDL's window surface is used.
     std::unique_ptr<ShmPresenter> shm_;
+    // The presenter of window()'s host size, made if need be; null where the X server has none
+    // for it (SDL's surface is used then).
+    ShmPresenter* surfacePresenter();
+    // The window and size the server last gave no presenter for.
+    struct RefusedShm {
+        unsigned long window = 0;
+        Size size;
+    };
+    std::optional<RefusedShm> shmRefused_;
+    std::vector<Rect> puts_;  // the host rectangles of a scaled present
     // While an answer to a put is awaited, a wait of at most this long leaves the connection
     // unwatched: a refresh at 20 Hz.
     static constexpr int kUnwatchedMs = 50;

@@ -30,6 +30,7 @@ public:
     ShmPresenter(const ShmPresenter&) = delete;
     ShmPresenter& operator=(const ShmPresenter&) = delete;
 
+    unsigned long window() const { return window_; }
     Size size() const { return size_; }
     // The pixels, rows packed.
     std::uint32_t* pixels() const { return pixels_; }
