@@ -8,10 +8,10 @@
 // and the command on it, waits until the command shows a window, lets it run for the warm-up
 // (2 s), then reads the CPU time of the command's process and of the server at the start and at
 // the end of the window (10 s) and ends both. The server is Xvfb, or with --on=sway the sway
-// compositor on its headless backend (pixman renderer) with one output of the screen's size;
-// --on=sway,xvfb runs A on sway and B on Xvfb, the Wayland path against the X11 one. sway
-// refuses to run as root: then it runs as nobody. With --vs the two commands run in turn,
-// A B A B ... Each run prints a line: per cent of one core taken by the client (and by its main
+// compositor on its headless backend (pixman renderer, compositing every frame as on a display)
+// with one output of the screen's size; --on=sway,xvfb runs A on sway and B on Xvfb, the
+// Wayland path against the X11 one. sway refuses to run as root: then it runs as nobody. With
+// --vs the two commands run in turn, A B A B ... Each run prints a line: per cent of one core taken by the client (and by its main
 // thread alone), by the server and by both, and wake-ups a second (context switches) of each
 // (and of the client's main thread alone); the end, the median and the range of each figure and the median of the pair-by-pair ratios A/B.
 //
@@ -259,7 +259,9 @@ bool StartSway(const std::string& screen, Server& server) {
         setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
         setenv("WLR_RENDERER", "pixman", 1);
         const std::string config = server.folder + "/config";
-        execlp("sway", "sway", "-c", config.c_str(), static_cast<char*>(nullptr));
+        // Composited, as on a display: the headless backend would show a full-screen client's
+        // shared-memory buffer as it is (scan-out), which no real output can.
+        execlp("sway", "sway", "-D", "noscanout", "-c", config.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     if (child < 0) return false;

@@ -8,22 +8,24 @@
 # xmllint for the hack description, appstreamcli for the AppStream one, clang for the clang
 # build and, with libFuzzer, the fuzz targets; Xephyr, a nested X server whose screen size can
 # change; lintian, dpkg-dev and file for the Debian package, and xscreensaver to show it in;
-# the headless Wayland compositors sway, weston and mutter with their screenshot and input tools,
-# and PipeWire with GStreamer and python3's D-Bus bindings for mutter's screen casts).
+# strace, which counts the X connection's reads;
+# the headless Wayland compositors sway, weston and mutter with their screenshot and input tools
+# and sway's idle daemon, and PipeWire with GStreamer and python3's D-Bus bindings for mutter's
+# screen casts).
 set -eu
 
-packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libxext-dev libpng-dev
+packages="build-essential cmake ninja-build pkg-config python3 libsdl2-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libpng-dev
           zlib1g-dev libarchive-dev libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
           libarchive13 unifont"
 if [ "${1:-}" = "--test" ]; then
     packages="$packages libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils
               x11-xkb-utils imagemagick
               libxml2-utils clang-14 libclang-rt-14-dev openbox xserver-xephyr
-              libwayland-dev libwayland-bin sway swaybg grim wtype weston mutter dbus-daemon
+              libwayland-dev libwayland-bin sway swaybg swayidle grim wtype weston mutter dbus-daemon
               pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
               gstreamer1.0-plugins-good python3-dbus python3-gi
               appstream
-              lintian dpkg-dev file xscreensaver"
+              lintian dpkg-dev file xscreensaver strace"
 fi
 
 missing=""

@@ -14,9 +14,13 @@
 #   count_desktop NAME FILE  the pixels of such a shot that still show the desktop
 #   count_lit FILE         its pixels that are not black (desktop.sh's, as the X tests count them)
 #   press_key              a key press and release, to the client with the keyboard focus
+#   type_keys KEY...       keys in turn, each a name (a letter, Escape, Return, Tab, space, F4,
+#                          Down) or a chord of one (alt+a, shift+Tab), to the same
 #   move_pointer DX DY     the pointer's own motion
-# press_key and move_pointer return 2 where the compositor has no seat to take them (has_seat
-# says; weston's headless backend has none). Exit code 2 (skipped) when a tool is missing
+#   pointer_to X Y         the pointer to X, Y of the outputs' layout
+#   pointer_button press|release  the left button
+# These return 2 where the compositor has no seat to take them (has_seat says; weston's
+# headless backend has none). Exit code 2 (skipped) when a tool is missing
 # (tools/setup-debian.sh --test installs them all), 1 (failed) when the compositor does not
 # start within 30 s.
 #
@@ -180,6 +184,44 @@ count_desktop() {
             \( "$2" -alpha off -fill white +opaque black -colorspace Gray \) \
             -compose multiply -composite -precision 12 -format '%[fx:round(mean*w*h)]' info:
 }
+# caption_bars FILE: "X Y WIDTH HEIGHT" of each bar of the active caption's colour (navy) in the
+# image, at least 100 wide and 10 high, its title's gaps bridged: the title bars of the active
+# dialogs (and of a list's highlighted row).
+caption_bars() {
+    set -- "$1" $(identify -format '%w %h' "$1")
+    convert "$1" -alpha off -fill black +opaque '#000080' -fill white -opaque '#000080' -depth 8 gray:- | python3 -c '
+import sys
+w, h = int(sys.argv[1]), int(sys.argv[2])
+data = sys.stdin.buffer.read()
+open_bars = {}  # (left, right): the first row of a bar that the last row continues
+bars = []
+for y in range(h + 1):
+    row = data[y * w:(y + 1) * w] if y < h else b""
+    runs = set()
+    x = row.find(255)
+    while x >= 0:
+        end = x
+        while True:  # through gaps of up to 16 pixels
+            stop = row.find(0, end)
+            stop = w if stop < 0 else stop
+            nxt = row.find(255, stop)
+            if nxt < 0 or nxt - stop > 16:
+                end = stop
+                break
+            end = nxt
+        if end - x >= 100 and row.count(255, x, end) * 2 >= end - x:
+            runs.add((x, end))
+        x = row.find(255, end)
+    for run, top in list(open_bars.items()):
+        if run not in runs:
+            del open_bars[run]
+            if y - top >= 10:
+                bars.append((run[0], top, run[1] - run[0], y - top))
+    for run in runs:
+        open_bars.setdefault(run, y)
+for bar in sorted(bars, key=lambda b: (b[1], b[0])):
+    print(*bar)' "$2" "$3"
+}
 
 own_compositor() {
     compositor=$1
@@ -256,6 +298,27 @@ sway_shoot() { run_client grim -o "$1" "$2"; }
 # wtype makes a keyboard of its own each time: the pause lets the focused client take it before
 # the key comes.
 sway_press_key() { run_client wtype -s 300 a; }
+sway_type_key() {
+    key=$1 held=""
+    while :; do
+        case "$key" in
+            alt+*) held="$held alt" key=${key#alt+} ;;
+            shift+*) held="$held shift" key=${key#shift+} ;;
+            *) break ;;
+        esac
+    done
+    set --
+    for m in $held; do set -- "$@" -M "$m"; done
+    set -- "$@" -k "$key"
+    for m in $held; do set -- "$@" -m "$m"; done
+    run_client wtype -s 300 "$@"
+}
+sway_pointer_to() {
+    set -- "$1" "$2" $(awk '{ if ($2 + $4 > w) w = $2 + $4; if ($3 + $5 > h) h = $3 + $5 } END { print w, h }' \
+        "$work/outputs.txt")
+    sway_pointer to "$@"
+}
+sway_pointer_button() { sway_pointer "$1" 272; }
 sway_move_pointer() {
     answered_after "$work/pointer.out" "move $1 $2"
 }
@@ -324,7 +387,10 @@ weston_shoot() {
     convert "$3" -crop "$geometry" +repage "$2"
 }
 weston_press_key() { return 2; }
+weston_type_key() { return 2; }
 weston_move_pointer() { return 2; }
+weston_pointer_to() { return 2; }
+weston_pointer_button() { return 2; }
 weston_seat=no
 
 # weston on an X server of its own (Xvfb), its x11 backend: two outputs, each an X window, and a
@@ -340,6 +406,11 @@ own_weston_x11() {
     # The outputs' windows side by side on the X screen, as the outputs are.
     await_for 30 output_window X2 || { echo "$me: weston shows no window for X2" >&2; exit 1; }
     DISPLAY=$x_display xdotool windowmove "$window" 1280 0
+    # The X pointer out of the outputs' windows and into the first's again: weston places its
+    # pointer where the X pointer enters an output's window, and until then goes by the X
+    # pointer's moves from a place of its own. (The X pointer stays on the output's window, which
+    # has the X keyboard focus then.)
+    DISPLAY=$x_display xdotool mousemove 2399 799 sleep 0.1 mousemove 1200 400
 }
 # Whether output $1 has its X window; window is its id.
 output_window() {
@@ -349,6 +420,12 @@ output_window() {
 # The output's own X window, as the X server shows it.
 weston_x11_shoot() { output_window "$1" && DISPLAY=$x_display import -window "$window" "$2" 2>/dev/null; }
 weston_x11_press_key() { DISPLAY=$x_display xdotool key a; }
+weston_x11_type_key() { DISPLAY=$x_display xdotool key "$1"; }
+# The X screen is the layout: the outputs' windows lie on it as the outputs do.
+weston_x11_pointer_to() { DISPLAY=$x_display xdotool mousemove "$1" "$2"; }
+weston_x11_pointer_button() {
+    case "$1" in press) DISPLAY=$x_display xdotool mousedown 1 ;; *) DISPLAY=$x_display xdotool mouseup 1 ;; esac
+}
 # The pointer moves on the first output's window. (weston's x11 backend takes no relative motion
 # of the X pointer, only its moves to a place.)
 weston_x11_move_pointer() {
@@ -391,6 +468,33 @@ mutter_press_key() { remote key 30; }
 # mutter moves surfaces itself: the monitors trade places.
 mutter_swap_outputs() { remote swap; }
 mutter_move_pointer() { remote move "$1" "$2"; }
+# Keys by their Linux input codes.
+mutter_type_key() {
+    codes=""
+    key=$1
+    while :; do
+        case "$key" in
+            alt+*) codes="$codes 56" key=${key#alt+} ;;
+            shift+*) codes="$codes 42" key=${key#shift+} ;;
+            *) break ;;
+        esac
+    done
+    case "$key" in
+        Escape) code=1 ;; Tab) code=15 ;; Return) code=28 ;; space) code=57 ;; F4) code=62 ;; Down) code=108 ;;
+        *) code=$(echo "qwertyuiop" | awk -v k="$key" '{ i = index($0, k); if (i) print 15 + i }')
+           [ -n "$code" ] || code=$(echo "asdfghjkl" | awk -v k="$key" '{ i = index($0, k); if (i) print 29 + i }')
+           [ -n "$code" ] || code=$(echo "zxcvbnm" | awk -v k="$key" '{ i = index($0, k); if (i) print 43 + i }')
+           [ -n "$code" ] || { echo "$me: no key $key" >&2; return 1; } ;;
+    esac
+    remote key $codes "$code"
+}
+# The pointer to a point of the monitor that holds it.
+mutter_pointer_to() {
+    set -- $(awk -v x="$1" -v y="$2" 'x >= $4 && x < $4 + $2 && y >= $5 && y < $5 + $3 { print $1, x - $4, y - $5; exit }' \
+        "$work/outputs.txt")
+    [ $# -eq 3 ] && remote to "$@"
+}
+mutter_pointer_button() { remote "$1" 272; }
 remote() { answered_after "$work/remote.out" "$*"; }
 
 # Whether the compositor has a seat for press_key and move_pointer.
@@ -398,3 +502,8 @@ has_seat() { eval "[ \"\${$(echo "$compositor" | tr - _)_seat:-yes}\" = yes ]"; 
 shoot() { "$(echo "$compositor" | tr - _)_shoot" "$@"; }
 press_key() { "$(echo "$compositor" | tr - _)_press_key"; }
 move_pointer() { "$(echo "$compositor" | tr - _)_move_pointer" "$@"; }
+type_keys() {
+    for k in "$@"; do "$(echo "$compositor" | tr - _)_type_key" "$k" || return; done
+}
+pointer_to() { "$(echo "$compositor" | tr - _)_pointer_to" "$@"; }
+pointer_button() { "$(echo "$compositor" | tr - _)_pointer_button" "$1"; }

@@ -8,8 +8,14 @@
 # Prints "MONITOR NODE WIDTH HEIGHT X Y" for every monitor (NODE: the PipeWire node of its
 # screen cast, for pipewiresrc path=NODE), then "ready". Commands on standard input, one a line, each answered
 # by "done" once mutter has it:
-#   key CODE          a press and a release of the key with that Linux input code (30 is A)
+#   key CODE...       a press and a release of the key with that Linux input code (30 is A);
+#                     of several, pressed in order and released in the reverse order, a chord
+#                     ("key 56 38" is Alt+L)
 #   move DX DY        relative pointer motion
+#   to MONITOR X Y    the pointer to X, Y of that monitor
+#   press BUTTON, release BUTTON
+#                     a press or a release of a pointer button (a Linux input code: 272 is
+#                     the left one)
 #   swap              the monitors trade places (mutter moves the windows on them); mutter
 #                     ends the session then, so a new one is made, its monitors printed anew
 #                     (its devices come with its first events: a key given later may be lost)
@@ -80,6 +86,7 @@ class Session:
 
     def __init__(self, bus):
         self.nodes = {}
+        self.streams = {}
         self.places = monitors(bus)
         self.names = sorted(self.places)
         remote = bus.get_object(REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop")
@@ -93,6 +100,7 @@ class Session:
             # Cursor mode 0: the pointer is left out of the pictures.
             stream_path = cast_session.RecordMonitor(name, {"cursor-mode": dbus.UInt32(0)},
                                                      dbus_interface=SCREEN_CAST + ".Session")
+            self.streams[name] = stream_path
             bus.add_signal_receiver(
                 lambda node, name=name: self.nodes.__setitem__(name, int(node)),
                 signal_name="PipeWireStreamAdded", dbus_interface=SCREEN_CAST + ".Stream",
@@ -160,12 +168,20 @@ def main():
         nonlocal session
         control = session.control
         try:
-            if words[:1] == ["key"] and len(words) == 2:
-                control.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), True)
-                control.NotifyKeyboardKeycode(dbus.UInt32(int(words[1])), False)
+            if words[:1] == ["key"] and len(words) >= 2:
+                codes = [dbus.UInt32(int(code)) for code in words[1:]]
+                for code in codes:
+                    control.NotifyKeyboardKeycode(code, True)
+                for code in reversed(codes):
+                    control.NotifyKeyboardKeycode(code, False)
             elif words[:1] == ["move"] and len(words) == 3:
                 control.NotifyPointerMotionRelative(dbus.Double(float(words[1])),
                                                     dbus.Double(float(words[2])))
+            elif words[:1] == ["to"] and len(words) == 4 and words[1] in session.streams:
+                control.NotifyPointerMotionAbsolute(session.streams[words[1]], dbus.Double(float(words[2])),
+                                                    dbus.Double(float(words[3])))
+            elif words[:1] in (["press"], ["release"]) and len(words) == 2:
+                control.NotifyPointerButton(dbus.Int32(int(words[1])), words[0] == "press")
             elif words == ["swap"]:
                 swap_monitors(bus)
                 session = Session(bus)

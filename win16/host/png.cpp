@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csetjmp>
@@ -192,12 +193,14 @@ private:
 }  // namespace
 
 bool WritePng(const Framebuffer& fb, const fs::path& file, std::string* error) {
+    // A frame in memory a host lent holds all its pixels there.
+    const std::size_t held = fb.lent ? static_cast<std::size_t>(std::max(fb.width, 0)) * std::max(fb.height, 0)
+                                     : fb.pixels.size();
     if (fb.width <= 0 || fb.height <= 0 || static_cast<png_uint_32>(fb.width) > kMaxSide ||
-        static_cast<png_uint_32>(fb.height) > kMaxSide ||
-        fb.pixels.size() < static_cast<std::size_t>(fb.width) * fb.height) {
+        static_cast<png_uint_32>(fb.height) > kMaxSide || held < static_cast<std::size_t>(fb.width) * fb.height) {
         SetError(error, "cannot write " + Quoted(file) + ": the frame is " +
                             std::to_string(fb.width) + "x" + std::to_string(fb.height) + " with " +
-                            std::to_string(fb.pixels.size()) + " pixels");
+                            std::to_string(held) + " pixels");
         return false;
     }
     if (file.filename().empty()) {

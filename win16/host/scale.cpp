@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "common/ascii.h"
 #include "common/integer_division.h"
@@ -99,19 +100,45 @@ Rect PixelScale::covering(const Rect& r) const {
     return {FloorDiv(r.left, n_), FloorDiv(r.top, n_), CeilDiv(r.right, n_), CeilDiv(r.bottom, n_)};
 }
 
+namespace {
+
+// Where ScaleToHost puts `from`'s blocks in the target: the blocks of the part of `from` on the
+// screen (`blocks`, which may reach past the target), those held to the target (`held`), and
+// all it writes (`written`: `held` with the rest of the target beyond the screen's last blocks).
+struct Placement {
+    Rect src, blocks, held, written;
+};
+
+std::optional<Placement> Place(const Framebuffer& screen, const Rect& from, const PixelScale& scale, Size targetSize,
+                               Point to) {
+    const int n = scale.factor();
+    Placement p;
+    p.src = {std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, screen.width),
+             std::min(from.bottom, screen.height)};
+    if (p.src.empty()) return std::nullopt;
+    const Point corner{to.x + (p.src.left - from.left) * n, to.y + (p.src.top - from.top) * n};
+    p.blocks = {corner.x, corner.y, corner.x + p.src.width() * n, corner.y + p.src.height() * n};
+    p.held = {std::max(p.blocks.left, 0), std::max(p.blocks.top, 0), std::min(p.blocks.right, targetSize.width),
+              std::min(p.blocks.bottom, targetSize.height)};
+    if (p.held.empty()) return std::nullopt;
+    p.written = p.held;
+    if (p.src.right == screen.width && p.held.right == p.blocks.right && p.held.right < targetSize.width)
+        p.written.right = targetSize.width;
+    if (p.src.bottom == screen.height && p.held.bottom == p.blocks.bottom && p.held.bottom < targetSize.height)
+        p.written.bottom = targetSize.height;
+    return p;
+}
+
+}  // namespace
+
 Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& scale, std::uint32_t* target,
                  int pitch, Size targetSize, Point to, std::uint32_t set) {
+    const auto placed = Place(screen, from, scale, targetSize, to);
+    if (!placed) return {};
     const int n = scale.factor();
-    const Rect src{std::max(from.left, 0), std::max(from.top, 0), std::min(from.right, screen.width),
-                   std::min(from.bottom, screen.height)};
-    if (src.empty()) return {};
-    // The blocks of `src` in the buffer, then held to it.
-    const Point corner{to.x + (src.left - from.left) * n, to.y + (src.top - from.top) * n};
-    const Rect t{corner.x, corner.y, corner.x + src.width() * n, corner.y + src.height() * n};
-    const Rect held{std::max(t.left, 0), std::max(t.top, 0), std::min(t.right, targetSize.width),
-                    std::min(t.bottom, targetSize.height)};
-    if (held.empty()) return {};
-
+    const Rect& src = placed->src;
+    const Rect& t = placed->blocks;
+    const Rect& held = placed->held;
     const int skip = held.left - t.left;
     for (int y = held.top; y < held.bottom;) {
         const int intoBlock = (y - t.top) % n;
@@ -125,18 +152,15 @@ Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& 
     }
 
     // The rest of the surface beyond the screen's last blocks.
-    Rect written = held;
-    const bool right = src.right == screen.width && held.right == t.right && held.right < targetSize.width;
-    const bool bottom = src.bottom == screen.height && held.bottom == t.bottom && held.bottom < targetSize.height;
-    if (right) {
-        Black(target, pitch, {held.right, held.top, targetSize.width, held.bottom}, set);
-        written.right = targetSize.width;
-    }
-    if (bottom) {
-        Black(target, pitch, {held.left, held.bottom, written.right, targetSize.height}, set);
-        written.bottom = targetSize.height;
-    }
+    const Rect& written = placed->written;
+    if (written.right > held.right) Black(target, pitch, {held.right, held.top, written.right, held.bottom}, set);
+    if (written.bottom > held.bottom) Black(target, pitch, {held.left, held.bottom, written.right, written.bottom}, set);
     return written;
+}
+
+Rect ScaledArea(const Framebuffer& screen, const Rect& from, const PixelScale& scale, Size targetSize, Point to) {
+    const auto placed = Place(screen, from, scale, targetSize, to);
+    return placed ? placed->written : Rect{};
 }
 
 Framebuffer ScaledScreen(const Framebuffer& screen, const PixelScale& scale) {

@@ -77,6 +77,9 @@ private:
 // buffer written, empty when none was.
 Rect ScaleToHost(const Framebuffer& screen, const Rect& from, const PixelScale& scale, std::uint32_t* target,
                  int pitch, Size targetSize, Point to, std::uint32_t set = 0);
+// The host rectangle that ScaleToHost with the same arguments writes, without writing it (the
+// damage of a rectangle already copied).
+Rect ScaledArea(const Framebuffer& screen, const Rect& from, const PixelScale& scale, Size targetSize, Point to);
 
 // The whole screen scaled: each pixel an N x N block, N times its size.
 Framebuffer ScaledScreen(const Framebuffer& screen, const PixelScale& scale);

@@ -19,6 +19,7 @@ using win16::host::Point;
 using win16::host::Rect;
 using win16::host::ScaleClues;
 using win16::host::ScaledScreen;
+using win16::host::ScaledArea;
 using win16::host::ScaleToHost;
 using win16::host::Size;
 
@@ -208,6 +209,33 @@ TEST(ScaleToHostTest, NothingOutsideTheScreenOrTheBufferIsWritten) {
     EXPECT_TRUE(ScaleToHost(screen, {3, 0, 5, 2}, PixelScale(2), target.data(), 7 * 4, {7, 5}, {6, 0}).empty());
     EXPECT_TRUE(ScaleToHost(screen, {0, 0, 3, 2}, PixelScale(2), target.data(), 7 * 4, {7, 5}, {7, 0}).empty());
     EXPECT_EQ(target, std::vector<std::uint32_t>(7 * 5, kOld));
+}
+
+// What a copy would write, told without writing: the damage of a rectangle copied before.
+TEST(ScaleToHostTest, TheAreaIsWhatTheCopyWrites) {
+    const Framebuffer screen = SixColours();
+    struct Case {
+        int n;
+        Rect from;
+        Size size;
+        Point to;
+        Rect want;
+    };
+    const Case cases[] = {
+        {2, {0, 0, 3, 2}, {7, 5}, {0, 0}, {0, 0, 7, 5}},     // the rest beyond the last blocks too
+        {2, {1, 0, 2, 1}, {7, 5}, {2, 0}, {2, 0, 4, 2}},     // one block
+        {3, {0, 0, 3, 2}, {7, 4}, {-1, -1}, {0, 0, 7, 4}},   // blocks cut by the buffer
+        {1, {1, 0, 3, 2}, {4, 2}, {0, 0}, {0, 0, 4, 2}},     // a copy reaching the right edge
+        {1, {0, 0, 1, 1}, {4, 2}, {0, 0}, {0, 0, 1, 1}},
+        {2, {3, 0, 5, 2}, {7, 5}, {6, 0}, {}},               // off the screen
+        {2, {0, 0, 3, 2}, {7, 5}, {7, 0}, {}},               // off the buffer
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> target(static_cast<std::size_t>(c.size.width) * c.size.height, kOld);
+        const Rect area = ScaledArea(screen, c.from, PixelScale(c.n), c.size, c.to);
+        EXPECT_EQ(area, c.want) << "scale " << c.n << " from " << c.from.left << "," << c.from.top;
+        EXPECT_EQ(ScaleToHost(screen, c.from, PixelScale(c.n), target.data(), c.size.width * 4, c.size, c.to), area);
+    }
 }
 
 TEST(ScaleToHostTest, EveryPixelWrittenHasTheBitsAskedFor) {

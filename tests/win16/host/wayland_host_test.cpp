@@ -1,9 +1,11 @@
 // The wayland host's own logic, without a compositor: where each output's part of the screen
-// lies, which pointer events are the pointer's own motion, and the keys' places.
+// lies, the scale it takes from the compositor's, which pointer events are the pointer's own
+// motion, and the keys' places.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include "host/scale.h"
 #include "host/virtual_keys.h"
 #include "host/wayland/output_layout.h"
 #include "host/wayland/pointer_motion.h"
@@ -56,6 +58,44 @@ TEST(WaylandOutputLayout, TheScreenIsTheOutputAtTheOriginAndTheOthersLieBesideIt
         EXPECT_EQ(layout.host.width, c.host.width) << c.what;
         EXPECT_EQ(layout.host.height, c.host.height) << c.what;
         EXPECT_EQ(layout.parts, c.parts) << c.what;
+    }
+}
+
+TEST(WaylandSurfaceDensity, APreferredScaleElseTheOutputsScaleGivesTheBlocksOfScaleAuto) {
+    struct Case {
+        const char* what;
+        std::vector<int> outputScales;
+        std::vector<std::uint32_t> preferred120;
+        double density;
+        int blocks;  // --scale=auto's N, with no other clue than a 1280 x 720 surface
+    };
+    const Case cases[] = {
+        {"one output at scale 1", {1}, {}, 1, 1},
+        {"an output at scale 2", {2}, {}, 2, 2},
+        {"an output at scale 3", {3}, {}, 3, 3},
+        {"outputs at scales 1 and 2: the larger", {1, 2}, {}, 2, 2},
+        {"no output told yet", {}, {}, 1, 1},
+        {"surfaces told no preferred scale yet: the outputs'", {2}, {0, 0}, 2, 2},
+        {"120: 1", {1}, {120}, 1, 1},
+        {"144: 1.2, blocks of 1", {2}, {144}, 1.2, 1},
+        {"150: 1.25, blocks of 1", {2}, {150}, 1.25, 1},
+        {"180: 1.5, blocks of 2", {2}, {180}, 1.5, 2},
+        {"210: 1.75, blocks of 2", {2}, {210}, 1.75, 2},
+        {"240: 2", {2}, {240}, 2, 2},
+        {"270: 2.25, blocks of 2", {3}, {270}, 2.25, 2},
+        {"300: 2.5, blocks of 3", {3}, {300}, 2.5, 3},
+        {"a preferred scale wins over the output's integer one", {2}, {120}, 1, 1},
+        {"the largest preferred scale of the surfaces", {1, 2}, {120, 240}, 2, 2},
+        {"a surface not told yet beside one told", {2}, {0, 180}, 1.5, 2},
+        {"a preferred scale below 1 is 1", {1}, {60}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const double density = SurfaceDensity(c.outputScales, c.preferred120);
+        EXPECT_DOUBLE_EQ(density, c.density) << c.what;
+        ScaleClues clues;
+        clues.pixelDensity = density;
+        clues.surface = {1280, 720};
+        EXPECT_EQ(AutoScale(clues), c.blocks) << c.what;
     }
 }
 

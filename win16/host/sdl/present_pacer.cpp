@@ -14,7 +14,7 @@ std::int64_t PresentPacer::refreshOf(std::uint32_t at) const {
 }
 
 std::int64_t PresentPacer::startOf(std::int64_t n) const {
-    return *first_ + (n * 1000 + hz_ - 1) / hz_;
+    return *first_ + CeilDiv<std::int64_t>(n * 1000, hz_);
 }
 
 void PresentPacer::presented(std::uint32_t at) {

@@ -252,7 +252,15 @@ void SdlBackend::showIn(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     const bool x11 = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11;
-    xDisplay_ = x11 ? info.info.x11.display : nullptr;
+    // A window made again is on the same connection, which the presenter goes on using.
+    if (!x11) {
+        shm_.reset();
+        x_.reset();
+    } else if (!x_ || x_->display() != info.info.x11.display) {
+        shm_.reset();
+        x_ = std::make_unique<XConnection>(info.info.x11.display);
+        if (!signals_) signals_ = std::make_unique<SignalPipe>();
+    }
     xWindow_ = x11 ? info.info.x11.window : 0;
 }
 
@@ -272,8 +280,8 @@ std::uint32_t* SdlBackend::lendScreen(Size size) {
     shm_.reset();
     if (!window_ || scale_.factor() != 1) return nullptr;
     // On X11, pixels of our own that the server reads: a present then waits for nothing.
-    if (xDisplay_ && size.width == surface_.width && size.height == surface_.height)
-        if ((shm_ = ShmPresenter::Open(xDisplay_, xWindow_, size))) return shm_->pixels();
+    if (x_ && size.width == surface_.width && size.height == surface_.height)
+        if ((shm_ = ShmPresenter::Open(*x_, xWindow_, size))) return shm_->pixels();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || SDL_MUSTLOCK(surface) || surface->format->format != SDL_PIXELFORMAT_RGB888 ||
         surface->w != size.width || surface->h != size.height ||
@@ -320,9 +328,11 @@ void SdlBackend::presentIfDue(std::uint32_t at) {
 
 std::optional<InputEvent> SdlBackend::readFirstEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0)
-        if (auto input = translate(event)) return input;
-    return std::nullopt;
+    std::optional<InputEvent> input;
+    while (!input && SDL_PollEvent(&event) != 0) input = translate(event);
+    // SDL read the window's first events, the focus it was given among them.
+    pumped(true);
+    return input;
 }
 
 void SdlBackend::copyToHost() {
@@ -447,25 +457,33 @@ std::optional<InputEvent> SdlBackend::waitEvent(std::optional<std::uint32_t> dea
 }
 
 bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
-    if (!xDisplay_)
+    if (!x_)
         return timeout < 0    ? SDL_WaitEvent(event) != 0
                : timeout == 0 ? SDL_PollEvent(event) != 0
                               : SDL_WaitEventTimeout(event, timeout) != 0;
+    const auto quit = [event] {
+        SDL_zerop(event);
+        event->type = SDL_QUIT;
+        event->quit.timestamp = SDL_GetTicks();
+        return true;
+    };
     // What an earlier pump queued comes first, one event per call, with no system call.
     if (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-    auto* display = static_cast<Display*>(xDisplay_);
+    auto* display = static_cast<Display*>(x_->display());
     const std::uint64_t ticks = SDL_GetTicks64();
     const bool followUpDue = followUpAt_ && ticks >= *followUpAt_;
     // Events Xlib has already read (with a reply) are pumped without waiting.
-    if (!followUpDue && XEventsQueued(display, QueuedAlready) == 0) {
-        // Xlib reads the connection at every flush: only requests made since the last one
-        // (SDL's own, and the modes') are worth one.
-        if (const unsigned long next = XNextRequest(display); next != flushedBefore_) {
-            XFlush(display);
-            flushedBefore_ = next;
-        }
-        // The next pump rides on a wake that comes within a refresh or so anyway (a frame's);
-        // a longer wait ends for it.
+    bool brought = XEventsQueued(display, QueuedAlready) > 0;
+    if (!followUpDue && !brought) {
+        // SDL's requests and the modes' go out, without the read that XFlush would add.
+        x_->send();
+        // What a read of ours took besides the present's answer no longer shows on the
+        // socket: Xlib takes it first, and it is pumped if it was events.
+        brought = x_->stray() && x_->readForXlib() > 0;
+    }
+    if (!followUpDue && !brought) {
+        // The next pump rides on a wake that comes within a refresh or so anyway (a frame's); a
+        // longer wait ends for it.
         int wait = timeout;
         if (followUpAt_ && (wait < 0 || wait > kUnwatchedMs)) {
             const int untilFollowUp = static_cast<int>(*followUpAt_ - ticks);
@@ -474,23 +492,39 @@ bool SdlBackend::nextEvent(SDL_Event* event, int timeout) {
         // A look without waiting (the layer's, once a timer step) in the same millisecond as
         // the last poll finds nothing new: the steps of one wake cost one poll, not one each.
         if (wait == 0 && ticks == polledAt_) return false;
-        // The answer to a present comes a moment after it: a wait of up to a refresh does
-        // not watch for it (nor for input, which the wait's end reads), so it does not wake
-        // the host a second time in the frame.
+        // The answer to a present comes a moment after it: a wait of up to a refresh does not
+        // watch for it (nor for input, which the wait's end reads), so it does not wake the
+        // host a second time in the frame. The signals are always watched.
         const bool watched = !(shm_ && shm_->busy() && wait >= 0 && wait <= kUnwatchedMs);
-        pollfd x{ConnectionNumber(display), POLLIN, 0};
-        const int ready = ::poll(watched ? &x : nullptr, watched ? 1 : 0, wait);
+        pollfd fds[2] = {{signals_->fd(), POLLIN, 0}, {x_->fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, watched ? 2 : 1, wait);
         if (watched) polledAt_ = SDL_GetTicks64();
-        // Nothing came: no pump, unless the next is due now. A signal interrupting the wait is
-        // pumped too: SDL turns it into a quit there.
-        if (ready == 0 && !(followUpAt_ && SDL_GetTicks64() >= *followUpAt_)) return false;
+        // A signal that came before the wait is on the pipe still.
+        if (fds[0].revents != 0 && signals_->take()) return quit();
+        const bool readable = watched && ready > 0 && fds[1].revents != 0;
+        const bool followUpNow = followUpAt_ && SDL_GetTicks64() >= *followUpAt_;
+        // Nothing came: no pump, unless the next is due now. Nor when all that came was the
+        // present's answer, taken with one read.
+        if (!readable && !followUpNow) return false;
+        if (readable && !followUpNow && shm_ && shm_->busy() && shm_->answered() && !x_->stray()) return false;
+        brought = readable;
     }
     SDL_PumpEvents();
-    // SDL holds some of what it reads (a focus change) for a while before it queues an event,
-    // and learns of a signal that came outside a wait only when it pumps: the next pump comes
-    // within kFollowUpMs whether or not the socket has more by then.
-    followUpAt_ = SDL_GetTicks64() + kFollowUpMs;
+    pumped(brought);
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void SdlBackend::pumped(bool brought) {
+    if (!x_) return;
+    x_->readByXlib();
+    // SDL holds some of what it reads for a while before it queues an event: the pumps go on
+    // every kFollowUpMs for a while after one that brought something, and end when none does.
+    const std::uint64_t ticks = SDL_GetTicks64();
+    if (brought || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) followingUntil_ = ticks + kFollowingMs;
+    if (ticks + kFollowUpMs <= followingUntil_)
+        followUpAt_ = ticks + kFollowUpMs;
+    else
+        followUpAt_.reset();
 }
 
 InputEvent SdlBackend::Event(InputEvent::Kind kind) {

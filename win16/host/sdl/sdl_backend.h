@@ -45,6 +45,8 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_subsystem.h"
 #include "host/sdl/shm_present.h"
+#include "host/sdl/x_connection.h"
+#include "host/signal_pipe.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -193,9 +195,13 @@ private:
     int waitTimeout(std::optional<std::uint32_t> deadline, std::optional<int> upkeepIn);
     // The next SDL event, waiting at most `timeout` ms for one (-1: no limit). On X11 the
     // connection is read only when poll() finds it readable (or Xlib holds events already
-    // read), and SDL pumps once per such wake; the events of a pump then come one a call
-    // without a system call.
+    // read), and SDL pumps once per such wake, unless all that came was the present's answer,
+    // and at follow-ups after a pump that brought something; the events of a pump then come
+    // one a call without a system call. A signal comes as SDL_QUIT.
     bool nextEvent(SDL_Event* event, int timeout);
+    // SDL read the X connection (`brought`: and found something there): Xlib holds all that
+    // came, and the follow-ups are set.
+    void pumped(bool brought);
 
     std::unique_ptr<SdlSubsystem> video_;  // first made, last gone
     std::unique_ptr<SdlAudio> audio_ = std::make_unique<SdlAudio>();
@@ -210,20 +216,25 @@ private:
     static int WatchEvent(void* self, SDL_Event* event);
     std::uint32_t drawnFor_ = 0;  // the time what is dirty was drawn for
     bool drawnForStep_ = false;   // ...which is the deadline the last wait ended at
-    void* xDisplay_ = nullptr;    // the X connection of window(), null off X11
-    unsigned long xWindow_ = 0;   // window()'s X window
+    std::unique_ptr<XConnection> x_;  // the X connection of window(), null off X11
+    unsigned long xWindow_ = 0;       // window()'s X window
     // The lent pixels where they are shown through shared memory of our own (ShmPresenter);
     // null where SDL's window surface is lent, or nothing is.
     std::unique_ptr<ShmPresenter> shm_;
     // While an answer to a put is awaited, a wait of at most this long leaves the connection
     // unwatched: a refresh at 20 Hz.
     static constexpr int kUnwatchedMs = 50;
-    unsigned long flushedBefore_ = 0;  // the connection's next request at its last flush
-    // A pump at most kFollowUpMs after the last, for what SDL holds back (a focus change becomes
-    // an event 200 ms after it is read, a signal a quit at the next pump); SDL's ticks.
+    // SIGINT and SIGTERM, for the wait that polls the X connection; null off X11, where SDL's
+    // own wait hears of them.
+    std::unique_ptr<SignalPipe> signals_;
+    // A pump kFollowUpMs after the last, for what SDL holds back (a focus change becomes an
+    // event 200 ms after it is read, an input method answers on a socket of its own), for as
+    // long as kFollowingMs after a pump that brought something; SDL's ticks.
     std::optional<std::uint64_t> followUpAt_;
+    std::uint64_t followingUntil_ = 0;
     std::uint64_t polledAt_ = 0;  // when the connection was last polled; SDL's ticks
     static constexpr std::uint64_t kFollowUpMs = 100;
+    static constexpr std::uint64_t kFollowingMs = 300;
     bool shown_ = false;          // the window's first frame went out
     std::string failure_;
     std::optional<Point> warpedTo_;

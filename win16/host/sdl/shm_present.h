@@ -1,10 +1,11 @@
 // Shows a window's pixels through the X server's shared-memory images without a round trip per
 // present.
 //
-// The pixels live in a segment the server reads. A put asks the server to tell when it has read
-// them (a completion event) and is only flushed: nothing waits for the answer then. The answer is
-// read on the next wake, before anything draws into the pixels again (settle), where it has long
-// come, so a frame costs the host one wake and no read of its own beyond that. While a put is
+// The pixels live in a segment the server reads. A present sends its puts through xcb with a
+// request that has a reply after them (the server answers requests in order, so the reply says
+// it is done with the pixels) and flushes: nothing waits for the answer then, and no read of
+// Xlib's goes with the requests. The answer is read on the next wake, before anything draws
+// into the pixels again (settle), where it has long come: one read a frame. While a put is
 // unanswered the host's wait leaves the connection unwatched for up to a refresh, so that the
 // answer does not wake it a moment after the present.
 #pragma once
@@ -17,12 +18,14 @@
 
 namespace win16::host::sdl {
 
+class XConnection;
+
 class ShmPresenter {
 public:
-    // A presenter for X window `window` of connection `display` (a Display*) at `size`; null
-    // when the server has no shared memory for this client (a remote display) or the window's
-    // visual is not 32-bit 0x00RRGGBB.
-    static std::unique_ptr<ShmPresenter> Open(void* display, unsigned long window, Size size);
+    // A presenter for X window `window` of connection `x` at `size`; null when the server has
+    // no shared memory for this client (a remote display) or the window's visual is not
+    // 32-bit 0x00RRGGBB. `x` outlives it.
+    static std::unique_ptr<ShmPresenter> Open(XConnection& x, unsigned long window, Size size);
     ~ShmPresenter();
     ShmPresenter(const ShmPresenter&) = delete;
     ShmPresenter& operator=(const ShmPresenter&) = delete;
@@ -34,26 +37,27 @@ public:
     void put(const std::vector<Rect>& rects);
     // Whether the server may not have read the last put's pixels yet, as far as this client
     // has heard.
-    bool busy() const;
-    // Returns once the server has read the last put's pixels: reads its answer, which has
+    bool busy() const { return awaiting_; }
+    // Takes the answer to the last put if it has come (reading the connection once when it has
+    // not been read yet); whether the server is done with the pixels.
+    bool answered();
+    // Returns once the server has read the last put's pixels: takes its answer, which has
     // usually come, and waits for it only when it has not.
     void settle();
 
 private:
-    ShmPresenter() = default;
-    // Drops the server's answer to the last put, which has been read.
-    void takeAnswer();
+    explicit ShmPresenter(XConnection& x);
 
-    void* display_ = nullptr;
+    XConnection& x_;
     unsigned long window_ = 0;
-    void* gc_ = nullptr;
-    void* image_ = nullptr;       // XImage*
+    void* gc_ = nullptr;  // GC; made once the segment is attached
     struct Segment;
     std::unique_ptr<Segment> segment_;
     std::uint32_t* pixels_ = nullptr;
     Size size_;
-    int completionType_ = 0;      // the event type of the server's answer
-    unsigned long putRequest_ = 0;  // the request number of the last put, 0 for none
+    int depth_ = 0;
+    bool awaiting_ = false;  // the last put's answer has not been taken
+    unsigned answer_ = 0;    // the request whose reply answers it
 };
 
 }  // namespace win16::host::sdl

@@ -36,4 +36,11 @@ OutputLayout LayOutOutputs(const std::vector<Rect>& logical, double density) {
     return layout;
 }
 
+double SurfaceDensity(const std::vector<int>& outputScales, const std::vector<std::uint32_t>& preferred120) {
+    const auto preferred = std::max_element(preferred120.begin(), preferred120.end());
+    if (preferred != preferred120.end() && *preferred > 0) return std::max(1.0, *preferred / 120.0);
+    const auto scale = std::max_element(outputScales.begin(), outputScales.end());
+    return scale != outputScales.end() ? std::max(1, *scale) : 1.0;
+}
+
 }  // namespace win16::host::wayland

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "host/backend.h"
@@ -29,5 +30,13 @@ struct OutputLayout {
 // Edges are rounded to the nearest host pixel from the screen's corner, so outputs that touch in
 // logical units touch in host pixels.
 OutputLayout LayOutOutputs(const std::vector<Rect>& logical, double density);
+
+// The density, host pixels per logical unit, from what the compositor tells: where it gives our
+// surfaces a preferred scale (fractional-scale, in 120ths; 0 for one not told), the largest of
+// those, else the largest integer scale of the outputs; never below 1. The output of that scale
+// is shown one to one, a smaller one's surfaces are scaled down by the compositor; --scale=auto
+// takes the density as the window's pixel density (AutoScale), so 180 (1.5) gives blocks of
+// 2 x 2.
+double SurfaceDensity(const std::vector<int>& outputScales, const std::vector<std::uint32_t>& preferred120);
 
 }  // namespace win16::host::wayland

@@ -1,8 +1,6 @@
 #include "host/wayland/wayland_backend.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,13 +16,17 @@
 #include <cstring>
 #include <deque>
 #include <linux/input-event-codes.h>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/integer_division.h"
+#include "common/region.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "host/scale.h"
 #include "host/sdl/dirty_region.h"
+#include "host/signal_pipe.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/wayland/output_layout.h"
 #include "host/wayland/pointer_motion.h"
@@ -44,8 +46,12 @@ constexpr const char* kAppId = "zanto";
 constexpr const char* kRunTitle = "ZANTO";
 // How long a new surface may wait for the compositor's first configure before the run fails.
 constexpr std::uint32_t kConfigureLimitMs = 5000;
-// How close a wait's end must be for the compositor's events to wait for it (about a frame).
+// How close a wait's end must be for the compositor's events to wait for it: about a frame,
+// and at least a refresh of the outputs shown (WaylandBackend::gatherMs).
 constexpr int kGatherMs = 16;
+// How long after a refresh begins its frame callback is taken to be in: the compositor's times
+// and ours are whole milliseconds, each cut down.
+constexpr std::uint32_t kFrameMarginMs = 1;
 // How long a frame callback may hold a surface's next pixels back.
 constexpr std::uint32_t kFrameWaitMs = 100;
 // For how long after a configure the surface is drawn whole again, and how often (sway 1.7 at
@@ -53,26 +59,6 @@ constexpr std::uint32_t kFrameWaitMs = 100;
 // configure when only their changes are damaged).
 constexpr std::uint32_t kWholeFramesMs = 3000;
 constexpr std::uint32_t kWholeEveryMs = 250;
-
-// --- Signals: a pipe that SIGINT and SIGTERM write to, read by the wait. ---------------------
-
-int gSignalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &byte, 1);
-}
-
-void CatchSignals() {
-    if (gSignalPipe[0] >= 0) return;
-    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = &OnSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string DisplayName() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -96,10 +82,25 @@ wl_display* Connect(std::string* why) {
     return display;
 }
 
+// Lets go of an output, a pointer or a keyboard: with the request that tells the compositor
+// where the interface's version has one (3 and later), else by destroying the proxy alone.
+template <class Proxy>
+void Release(Proxy* proxy, void (*release)(Proxy*), void (*destroy)(Proxy*)) {
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(proxy)) >= 3)
+        release(proxy);
+    else
+        destroy(proxy);
+}
+
 InputEvent Event(InputEvent::Kind kind) {
     InputEvent event;
     event.kind = kind;
     return event;
+}
+
+// Whether two rectangles overlap or touch.
+bool Meet(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
 // The platform's mouse has three buttons; the others come as the middle one, so that a press of
@@ -154,7 +155,7 @@ struct View {
     bool configured = false;
     Size configuredSize;      // logical, from the last toplevel configure (0 for the client's choice)
     bool fullScreen = false;  // the last toplevel configure has it full screen
-    double preferredScale = 0;  // fractional-scale's, 0 when not told
+    std::uint32_t preferred120 = 0;  // fractional-scale's preferred scale in 120ths, 0 when not told
     Rect host;                // the host rectangle shown
     Rect screen;              // the screen pixels whose blocks meet it
     Size logicalSize;         // what the surface measures in the compositor's layout
@@ -167,11 +168,18 @@ struct View {
     wl_callback* frame = nullptr;
     std::uint32_t frameAt = 0;  // when the frame callback was asked for
     std::optional<std::uint32_t> frameDoneAt;  // when the last frame callback's frame began
+    std::optional<Size> destination;  // the size last given to the viewport (or the buffer scale's)
     // Until then the surface is drawn whole every kWholeEveryMs (from wholeAt on): it was
     // (re)configured just now.
     std::uint32_t wholeUntil = 0;
     std::uint32_t wholeAt = 0;
     DirtyRegion pending{Size{}};  // screen rectangles to show
+
+    // A refresh of the output it is shown on, in microseconds (60 Hz where that is not told).
+    std::uint32_t refreshUs() const {
+        const std::int32_t milliHz = output ? output->refreshMilliHz : 0;
+        return milliHz > 0 ? static_cast<std::uint32_t>(1000000000ull / static_cast<std::uint64_t>(milliHz)) : 16667;
+    }
 
     ~View() {
         if (frame) wl_callback_destroy(frame);
@@ -225,10 +233,16 @@ public:
     void topLevelsChanged(const std::vector<TopLevel>& windows) override;
 
 private:
-    // When the compositor's next frame callback is expected (its last one's time plus a
-    // refresh), where nothing is left to draw and every surface showing the screen waits for
-    // one; nothing otherwise.
+    // When drawing can next be shown, where nothing the layer drew waits to be shown and every
+    // surface showing the screen has spent its refresh: its frame is in flight (then it is when
+    // that frame's callback is expected), or the last step's wake drew nothing; nothing
+    // otherwise.
     std::optional<std::uint32_t> nextFrameAt() const;
+    // When the first refresh of the view's output after `from` begins, on the grid of its last
+    // frame callback (which it has had), with kFrameMarginMs for the callback to be in.
+    std::uint32_t refreshAfter(const View& view, std::uint32_t from) const;
+    // How far ahead a wait's end may be for the compositor's events to wait for it.
+    int gatherMs() const;
     // A frame callback's time (the compositor's milliseconds, which are the monotonic clock's
     // on the compositors seen) on this host's clock; the time it is read where it is not
     // plausibly that clock.
@@ -276,6 +290,8 @@ private:
     std::vector<View*> views() const;
 
     // --- Input -----------------------------------------------------------------------------------
+    // Host pixels per logical unit of the view's surface (the density where there is none).
+    double hostPerLogical(const View* view) const;
     Point screenPoint(const View& view, double x, double y) const;
     void pointerEnter(std::uint32_t serial, wl_surface* surface, double x, double y);
     void pointerMotion(double x, double y);
@@ -324,6 +340,10 @@ private:
     DirtyRegion dirty_{Size{}};
     const Framebuffer* screen_ = nullptr;
     bool layoutChanged_ = false;
+    // The last wait ended at its deadline (a timer's wake), and when the last such wake drew
+    // nothing: that wake spent its refresh.
+    bool stepWake_ = false;
+    std::optional<std::uint32_t> spentAt_;
     std::deque<InputEvent> queue_;
     std::string failure_;
     std::unique_ptr<sdl::SdlAudio> audio_ = std::make_unique<sdl::SdlAudio>();
@@ -333,9 +353,21 @@ private:
     View* pointerView_ = nullptr;
     std::uint32_t pointerSerial_ = 0;   // of its last enter, for the cursor
     std::uint32_t buttonSerial_ = 0;    // of the last press, for a move
-    // An owned window dragged by its caption: its handle, and the pointer's offset from its
-    // corner when the drag began.
-    std::optional<std::pair<std::uint16_t, Point>> drag_;
+    // An owned window dragged by its caption. A compositor may go on giving the pointer's place
+    // on the window's subsurface from where the subsurface was when the button went down (sway
+    // does while a button is held), so where relative-pointer tells the pointer's own motion the
+    // window follows that from its corner at the press; where it does not (mutter tells none for
+    // a pointer that gives places, as a remote desktop's does), the pointer's place less its
+    // offset from the corner.
+    struct Drag {
+        std::uint16_t window = 0;
+        Point offset;          // the pointer's from the window's corner, at the press
+        Point corner;          // the window's, at the press
+        double dx = 0, dy = 0;  // the pointer's own motion since, in logical units
+        bool relative = false;  // relative-pointer has told of it
+        bool moved = false;    // it has, in this pointer frame
+    };
+    std::optional<Drag> drag_;
     std::optional<Point> pendingMove_;  // the screen point of this frame's last motion
     std::optional<InputEvent> pendingPress_;
     int wheelNotches_ = 0;
@@ -360,6 +392,8 @@ private:
     std::int32_t repeatDelay_ = 600;  // ms
     std::optional<std::uint32_t> repeatKey_;
     std::uint32_t repeatAt_ = 0;
+
+    std::unique_ptr<SignalPipe> signals_;  // SIGINT and SIGTERM, polled by the wait
 };
 
 // --- Listeners --------------------------------------------------------------------------------
@@ -456,9 +490,8 @@ struct Listeners {
 
     static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
         auto& view = *static_cast<View*>(data);
-        const double preferred = scale / 120.0;
-        if (preferred == view.preferredScale) return;
-        view.preferredScale = preferred;
+        if (scale == view.preferred120) return;
+        view.preferred120 = scale;
         view.backend->layoutChanged_ = true;
     }
     static constexpr wp_fractional_scale_v1_listener kFractional{&PreferredScale};
@@ -506,7 +539,13 @@ struct Listeners {
 
     static void Relative(void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx,
                          wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
-        B(data).motion_.relative(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+        auto& b = B(data);
+        b.motion_.relative(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+        if (b.drag_) {
+            b.drag_->dx += wl_fixed_to_double(dx);
+            b.drag_->dy += wl_fixed_to_double(dy);
+            b.drag_->relative = b.drag_->moved = true;
+        }
     }
     static constexpr zwp_relative_pointer_v1_listener kRelative{&Relative};
 
@@ -564,6 +603,17 @@ WaylandBackend::~WaylandBackend() {
         if (output->output) wl_output_destroy(output->output);
     }
     if (seat_) wl_seat_destroy(seat_);
+    // The globals' proxies go before the connection, which frees none of them (a backend that
+    // failed to open is destroyed while the program runs on).
+    if (relativePointers_) zwp_relative_pointer_manager_v1_destroy(relativePointers_);
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
+    if (fractionalScale_) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
     if (display_) wl_display_disconnect(display_);
 }
 
@@ -656,10 +706,7 @@ void WaylandBackend::removeOutput(std::uint32_t name) {
         return true;
     });
     if (gone->xdg) zxdg_output_v1_destroy(gone->xdg);
-    if (wl_output_get_version(gone->output) >= 3)
-        wl_output_release(gone->output);
-    else
-        wl_output_destroy(gone->output);
+    Release(gone->output, &wl_output_release, &wl_output_destroy);
     outputs_.erase(it);
     layoutChanged_ = true;
 }
@@ -680,10 +727,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
         relativePointer_ = nullptr;
         motion_.useRelative(false);
         motion_.leave();
-        if (seatVersion_ >= 3)
-            wl_pointer_release(pointer_);
-        else
-            wl_pointer_destroy(pointer_);
+        Release(pointer_, &wl_pointer_release, &wl_pointer_destroy);
         pointer_ = nullptr;
         pointerView_ = nullptr;
     }
@@ -692,10 +736,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
         keyboardNew_ = true;
         wl_keyboard_add_listener(keyboard_, &Listeners::kKeyboard, this);
     } else if (!keyboard && keyboard_) {
-        if (seatVersion_ >= 3)
-            wl_keyboard_release(keyboard_);
-        else
-            wl_keyboard_destroy(keyboard_);
+        Release(keyboard_, &wl_keyboard_release, &wl_keyboard_destroy);
         keyboard_ = nullptr;
         keyboardView_ = nullptr;
         repeatKey_.reset();
@@ -703,7 +744,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
 }
 
 bool WaylandBackend::open(std::string* error) {
-    CatchSignals();
+    signals_ = std::make_unique<SignalPipe>();
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &Listeners::kRegistry, this);
@@ -792,16 +833,27 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
     view->madeAt = Elapsed();
     view->surface = wl_compositor_create_surface(compositor_);
     wl_surface_add_listener(view->surface, &Listeners::kSurface, view.get());
+    // Every pixel drawn is opaque: the compositor need not blend the surface over what lies
+    // below it, nor draw what it hides.
+    if (wl_region* opaque = wl_compositor_create_region(compositor_)) {
+        wl_region_add(opaque, 0, 0, INT32_MAX, INT32_MAX);
+        wl_surface_set_opaque_region(view->surface, opaque);
+        wl_region_destroy(opaque);
+    }
     if (viewporter_) view->viewport = wp_viewporter_get_viewport(viewporter_, view->surface);
     if (fractionalScale_) {
         view->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(fractionalScale_, view->surface);
         wp_fractional_scale_v1_add_listener(view->fractional, &Listeners::kFractional, view.get());
     }
-    if (root && window && !window->popup && subcompositor_) {
-        // An owned window (a dialog over its owner, a message box): a subsurface of its root at
-        // the window's own offset, so that where windows overlap on the desktop they overlap on
-        // the Win16 screen, and each shows what the screen has there. It is drawn at once: a
-        // subsurface has no configure of its own.
+    // A pop-up that does not meet its root (one of a dialog moved on its owner until the list
+    // lies below the owner's edge) cannot be an xdg_popup: mutter dismisses one apart from its
+    // parent as soon as it is shown.
+    const bool apart = root && window && window->popup && !Meet(window->rect, root->window.rect);
+    if (root && window && (!window->popup || apart) && subcompositor_) {
+        // An owned window (a dialog over its owner, a message box), or a pop-up apart from its
+        // root: a subsurface of its root at the window's own offset, so that where windows
+        // overlap on the desktop they overlap on the Win16 screen, and each shows what the
+        // screen has there. It is drawn at once: a subsurface has no configure of its own.
         view->subsurface = wl_subcompositor_get_subsurface(subcompositor_, view->surface, root->surface);
         wl_subsurface_set_desync(view->subsurface);
         view->configured = true;
@@ -811,12 +863,18 @@ std::unique_ptr<View> WaylandBackend::makeView(Output* output, const TopLevel* w
     xdg_surface_add_listener(view->xdgSurface, &Listeners::kXdgSurface, view.get());
     if (root && window && window->popup) {
         // A pop-up (a drop-down list, a menu): placed against its root's surface, at the
-        // window's offset from the root's corner.
+        // window's offset from the root's corner. The anchor lies within the root's window
+        // geometry, as the protocol asks: the point of it nearest that offset (which may be on
+        // the root's right or bottom edge), and the rest of the way is the positioner's offset.
         xdg_positioner* positioner = xdg_wm_base_create_positioner(wmBase_);
         xdg_positioner_set_size(positioner, std::max(1, logicalOf(window->rect.right - window->rect.left)),
                                 std::max(1, logicalOf(window->rect.bottom - window->rect.top)));
-        xdg_positioner_set_anchor_rect(positioner, logicalOf(window->rect.left - root->window.rect.left),
-                                       logicalOf(window->rect.top - root->window.rect.top), 1, 1);
+        const Point at{logicalOf(window->rect.left - root->window.rect.left),
+                       logicalOf(window->rect.top - root->window.rect.top)};
+        const Point anchor{std::clamp(at.x, 0, std::max(0, logicalOf(root->window.rect.width()) - 1)),
+                           std::clamp(at.y, 0, std::max(0, logicalOf(root->window.rect.height()) - 1))};
+        xdg_positioner_set_anchor_rect(positioner, anchor.x, anchor.y, 1, 1);
+        xdg_positioner_set_offset(positioner, at.x - anchor.x, at.y - anchor.y);
         xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
         xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
         view->popup = xdg_surface_get_popup(view->xdgSurface, root->xdgSurface, positioner);
@@ -877,19 +935,12 @@ void WaylandBackend::viewConfigured(View& view) {
 }
 
 double WaylandBackend::density() const {
-    // The largest scale of the outputs: that output's pixels are shown one to one, a smaller
-    // output's are scaled down by the compositor.
-    double d = 1;
+    std::vector<int> scales;
     for (const auto& o : outputs_)
-        if (o->done) d = std::max(d, static_cast<double>(o->scale));
-    bool told = false;
-    double preferred = 1;
-    for (View* v : views())
-        if (v->preferredScale > 0) {
-            preferred = told ? std::max(preferred, v->preferredScale) : v->preferredScale;
-            told = true;
-        }
-    return told ? preferred : d;
+        if (o->done) scales.push_back(o->scale);
+    std::vector<std::uint32_t> preferred;
+    for (View* v : views()) preferred.push_back(v->preferred120);
+    return SurfaceDensity(scales, preferred);
 }
 
 std::vector<View*> WaylandBackend::views() const {
@@ -911,8 +962,7 @@ void WaylandBackend::fitView(View& view, const Rect& host) {
     if (view.host == host) return;
     view.host = host;
     view.screen = scale_.covering(host);
-    view.screen = {std::max(view.screen.left, 0), std::max(view.screen.top, 0), std::min(view.screen.right, size_.width),
-                   std::min(view.screen.bottom, size_.height)};
+    view.screen = Intersect(view.screen, {0, 0, size_.width, size_.height});
     if (view.black) view.screen = {};  // shows none of the screen, even where it overlaps it
     view.pending = DirtyRegion(size_);
     view.pending.addAll();
@@ -979,17 +1029,41 @@ std::uint32_t WaylandBackend::systemTicks() {
 
 std::optional<std::uint32_t> WaylandBackend::nextFrameAt() const {
     if (!screen_ || !dirty_.empty()) return std::nullopt;
+    const std::uint32_t now = Elapsed();
     std::optional<std::uint32_t> next;
     for (const View* view : views()) {
         if (view->black || view->host.empty()) continue;
-        if (!view->configured || !view->frame || !view->frameDoneAt || !view->pending.empty()) return std::nullopt;
-        // A refresh, rounded up to whole milliseconds so that the callback is in by then.
-        const std::int32_t milliHz = view->output ? view->output->refreshMilliHz : 0;
-        const std::uint32_t periodMs = milliHz > 0 ? static_cast<std::uint32_t>((1000000 + milliHz - 1) / milliHz) : 17;
-        const std::uint32_t at = *view->frameDoneAt + periodMs;
+        if (!view->configured || !view->frameDoneAt) return std::nullopt;
+        std::uint32_t at = 0;
+        if (view->frame) {
+            // What is drawn now waits for the frame in flight, whose callback comes with the
+            // refresh after its commit; one that is late is waited for a refresh at a time.
+            at = refreshAfter(*view, view->frameAt);
+            if (static_cast<std::int32_t>(at - now) <= 0) at = refreshAfter(*view, now);
+        } else {
+            if (!view->pending.empty() || !spentAt_) return std::nullopt;
+            at = refreshAfter(*view, *spentAt_);
+        }
         next = next ? std::min(*next, at) : at;
     }
     return next;
+}
+
+std::uint32_t WaylandBackend::refreshAfter(const View& view, std::uint32_t from) const {
+    const std::uint32_t anchor = *view.frameDoneAt;
+    const auto since = static_cast<std::int32_t>(from - anchor);
+    if (since < 0) return anchor;
+    const std::uint64_t periodUs = view.refreshUs();
+    const std::uint64_t refreshes = static_cast<std::uint64_t>(since) * 1000 / periodUs + 1;
+    return anchor + static_cast<std::uint32_t>(CeilDiv<std::uint64_t>(refreshes * periodUs, 1000)) + kFrameMarginMs;
+}
+
+int WaylandBackend::gatherMs() const {
+    int longest = kGatherMs;
+    for (const View* view : views())
+        if (!view->black)
+            longest = std::max(longest, static_cast<int>(CeilDiv<std::uint32_t>(view->refreshUs(), 1000) + kFrameMarginMs));
+    return longest;
 }
 
 std::uint32_t WaylandBackend::frameTime(std::uint32_t compositorMs) const {
@@ -1003,12 +1077,18 @@ std::uint32_t WaylandBackend::frameTime(std::uint32_t compositorMs) const {
 }
 
 void WaylandBackend::present() {
-    if (!screen_ || dirty_.empty()) return;
+    if (!screen_) return;
+    if (dirty_.empty()) {
+        // A timer's wake that drew nothing still spends its refresh: the ticks after it in that
+        // refresh wait for the next one (nextRefreshAt), so steps that draw nothing (a
+        // formation off the screen) come once a frame, not once a tick.
+        if (std::exchange(stepWake_, false)) spentAt_ = Elapsed();
+        return;
+    }
+    stepWake_ = false;
     for (View* view : views()) {
         for (const Rect& r : dirty_.rects()) {
-            const Rect in{std::max(r.left, view->screen.left), std::max(r.top, view->screen.top),
-                          std::min(r.right, view->screen.right), std::min(r.bottom, view->screen.bottom)};
-            if (!in.empty()) view->pending.add(in);
+            if (const Rect in = Intersect(r, view->screen); !in.empty()) view->pending.add(in);
         }
     }
     dirty_.clear();
@@ -1058,21 +1138,22 @@ void WaylandBackend::draw(View& view) {
         buffer = made.get();
         view.buffers.push_back(std::move(made));
     }
-    // The buffer catches up on what changed since it was last shown, but only what changed
-    // since the last frame is damage: the rest the compositor has already shown.
-    auto write = [&](const Rect& r, bool damage) {
-        const Rect in{std::max(r.left, view.screen.left), std::max(r.top, view.screen.top),
-                      std::min(r.right, view.screen.right), std::min(r.bottom, view.screen.bottom)};
-        if (in.empty()) return;
-        const Point to{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
-        const Rect written = ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, to,
-                                         ShmBuffer::kOpaque);
-        if (damage && !written.empty())
-            wl_surface_damage_buffer(view.surface, written.left, written.top, written.width(), written.height());
+    // The buffer catches up on what changed since it was last shown (its stale part, with this
+    // frame's changes, each pixel copied once), but only what changed since the last frame is
+    // damage: the rest the compositor has already shown.
+    auto toBuffer = [&](const Rect& in) {
+        return Point{in.left * scale_.factor() - view.host.left, in.top * scale_.factor() - view.host.top};
     };
-    for (const Rect& r : buffer->stale().rects()) write(r, false);
-    for (const Rect& r : view.pending.rects()) write(r, true);
-    buffer->stale().clear();
+    DirtyRegion& copy = buffer->stale();
+    for (const Rect& r : view.pending.rects()) copy.add(r);
+    for (const Rect& r : copy.rects())
+        if (const Rect in = Intersect(r, view.screen); !in.empty())
+            ScaleToHost(*screen_, in, scale_, buffer->pixels(), buffer->pitch(), size, toBuffer(in), ShmBuffer::kOpaque);
+    copy.clear();
+    for (const Rect& r : view.pending.rects())
+        if (const Rect in = Intersect(r, view.screen); !in.empty())
+            if (const Rect damage = ScaledArea(*screen_, in, scale_, size, toBuffer(in)); !damage.empty())
+                wl_surface_damage_buffer(view.surface, damage.left, damage.top, damage.width(), damage.height());
     for (auto& b : view.buffers)
         if (b.get() != buffer)
             for (const Rect& r : view.pending.rects()) b->stale().add(r);
@@ -1090,14 +1171,20 @@ void WaylandBackend::draw(View& view) {
 }
 
 void WaylandBackend::setDestination(View& view, Size buffer) {
+    // Both stay with the surface from one commit to the next: told again only when they change.
     if (view.viewport) {
         // Unset where the buffer is the surface's size: it is shown one to one anyway.
         const bool oneToOne = view.logicalSize.width == buffer.width && view.logicalSize.height == buffer.height;
-        wp_viewport_set_destination(view.viewport, oneToOne ? -1 : view.logicalSize.width,
-                                    oneToOne ? -1 : view.logicalSize.height);
+        const Size destination = oneToOne ? Size{-1, -1} : view.logicalSize;
+        if (view.destination && view.destination->width == destination.width && view.destination->height == destination.height)
+            return;
+        view.destination = destination;
+        wp_viewport_set_destination(view.viewport, destination.width, destination.height);
     } else {
-        const int d = static_cast<int>(std::lround(density()));
-        if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(view.surface, std::max(1, d));
+        const int d = std::max(1, static_cast<int>(std::lround(density())));
+        if (compositorVersion_ < 3 || (view.destination && view.destination->width == d)) return;
+        view.destination = Size{d, d};
+        wl_surface_set_buffer_scale(view.surface, d);
     }
 }
 
@@ -1139,7 +1226,7 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
         if (pointerView_ == view) pointerView_ = nullptr;
         if (keyboardView_ == view) keyboardView_ = nullptr;
         if (activeView_ == view) activeView_ = nullptr;
-        if (drag_ && drag_->first == view->window.handle) drag_.reset();
+        if (drag_ && drag_->window == view->window.handle) drag_.reset();
     };
     auto drop = [&](std::vector<std::unique_ptr<View>>& list) {
         // A surface's pop-ups and subsurfaces go before it.
@@ -1184,9 +1271,13 @@ void WaylandBackend::topLevelsChanged(const std::vector<TopLevel>& windows) {
 
 // --- Input ------------------------------------------------------------------------------------
 
+double WaylandBackend::hostPerLogical(const View* view) const {
+    return view && view->logicalSize.width > 0 ? static_cast<double>(view->host.width()) / view->logicalSize.width
+                                               : density();
+}
+
 Point WaylandBackend::screenPoint(const View& view, double x, double y) const {
-    const double d = view.logicalSize.width > 0 ? static_cast<double>(view.host.width()) / view.logicalSize.width
-                                                : density();
+    const double d = hostPerLogical(&view);
     const Point host{view.host.left + static_cast<int>(std::floor(x * d)),
                      view.host.top + static_cast<int>(std::floor(y * d))};
     return scale_.toScreen(host);
@@ -1220,11 +1311,18 @@ void WaylandBackend::pointerMotion(double x, double y) {
 
 void WaylandBackend::pointerFrame() {
     const bool own = motion_.frame();
-    if (pendingMove_ && drag_) {
-        cursor_ = *pendingMove_;
+    if (drag_ && (pendingMove_ || drag_->moved)) {
+        if (pendingMove_) cursor_ = *pendingMove_;
         InputEvent event = Event(InputEvent::Kind::Moved);
-        event.window = drag_->first;
-        event.position = {cursor_.x - drag_->second.x, cursor_.y - drag_->second.y};
+        event.window = drag_->window;
+        if (drag_->relative) {
+            const double d = hostPerLogical(pointerView_) / scale_.factor();
+            event.position = {drag_->corner.x + static_cast<int>(std::lround(drag_->dx * d)),
+                              drag_->corner.y + static_cast<int>(std::lround(drag_->dy * d))};
+        } else {
+            event.position = {cursor_.x - drag_->offset.x, cursor_.y - drag_->offset.y};
+        }
+        drag_->moved = false;
         queue_.push_back(event);
     } else if (pendingMove_ && (own || desktop_)) {
         cursor_ = *pendingMove_;
@@ -1255,7 +1353,7 @@ void WaylandBackend::pointerButton(std::uint32_t serial, std::uint32_t button, b
     // A press on a dialog's caption (not its system-menu box) moves it: a top-level surface is
     // the compositor's to move, an owned window's subsurface is moved here, following the
     // pointer on its root.
-    if (pressed && button == BTN_LEFT && desktop_ && !view.popup && seat_) {
+    if (pressed && button == BTN_LEFT && desktop_ && !view.window.popup && seat_) {
         const Rect c = view.window.caption, m = view.window.systemMenu;
         const Point p = cursor_;
         auto inside = [&](const Rect& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
@@ -1264,7 +1362,8 @@ void WaylandBackend::pointerButton(std::uint32_t serial, std::uint32_t button, b
                 xdg_toplevel_move(view.toplevel, seat_, serial);
                 return;
             }
-            drag_ = {view.window.handle, Point{p.x - view.window.rect.left, p.y - view.window.rect.top}};
+            drag_ = Drag{view.window.handle, Point{p.x - view.window.rect.left, p.y - view.window.rect.top},
+                         Point{view.window.rect.left, view.window.rect.top}};
             return;
         }
     }
@@ -1345,7 +1444,7 @@ void WaylandBackend::keyboardFocus(wl_surface* surface, bool entered) {
         // The keyboard comes to a top-level surface: the window activated is the topmost of its
         // tree (a dialog over its owner), not a pop-up.
         for (const auto& v : windowViews_)
-            if (view && !v->popup && (v.get() == view || v->root == view)) {
+            if (view && !v->window.popup && (v.get() == view || v->root == view)) {
                 event.window = v->window.handle;
                 break;
             }
@@ -1415,12 +1514,14 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         if (!queue_.empty()) {
             InputEvent event = queue_.front();
             queue_.pop_front();
+            stepWake_ = false;
             return event;
         }
         if (!failure_.empty()) return Event(InputEvent::Kind::Quit);
         for (View* view : views())
             if (!view->configured && Elapsed() - view->madeAt > kConfigureLimitMs) {
-                failure_ = "the Wayland compositor never configured a surface of the saver (within " +
+                failure_ = "the Wayland compositor " + DisplayName() +
+                           " never configured a surface of the saver (within " +
                            std::to_string(kConfigureLimitMs / 1000) + " s)";
                 return Event(InputEvent::Kind::Quit);
             }
@@ -1445,13 +1546,13 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
         const bool flushed = wl_display_flush(display_) >= 0 || errno != EAGAIN;
         const std::uint32_t at = Elapsed();
         const int timeout = !until ? -1 : *until <= at ? 0 : static_cast<int>(std::min<std::uint32_t>(*until - at, 0x7FFFFFFF));
-        // A wake that comes within a frame anyway (an animation's next step) reads what the
-        // compositor sent meanwhile (buffer releases, frame callbacks, input): a steady
-        // animation wakes once a step, not also for each event of each frame. Input waits for
-        // that wake, at most a frame.
-        const bool gather = timeout >= 0 && timeout <= kGatherMs && flushed;
+        // A wake that comes within a frame anyway (an animation's next step, the next frame
+        // callback's) reads what the compositor sent meanwhile (buffer releases, frame
+        // callbacks, input): a steady animation wakes once a frame, not also for each event of
+        // each frame. Input waits for that wake, at most a frame.
+        const bool gather = timeout >= 0 && timeout <= gatherMs() && flushed;
         pollfd fds[2] = {{gather ? -1 : fd, static_cast<short>(POLLIN | (flushed ? 0 : POLLOUT)), 0},
-                         {gSignalPipe[0], POLLIN, 0}};
+                         {signals_ ? signals_->fd() : -1, POLLIN, 0}};
         int ready = poll(fds, 2, timeout);
         if (gather) {
             fds[0] = {fd, POLLIN, 0};
@@ -1470,12 +1571,7 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
             activeView_ = nullptr;
             queue_.push_back(Event(InputEvent::Kind::Deactivate));
         }
-        if (ready > 0 && gSignalPipe[0] >= 0 && (fds[1].revents & POLLIN)) {
-            char drained[16];
-            while (::read(gSignalPipe[0], drained, sizeof drained) > 0) {
-            }
-            return Event(InputEvent::Kind::Quit);
-        }
+        if (ready > 0 && (fds[1].revents & POLLIN) && signals_->take()) return Event(InputEvent::Kind::Quit);
         if (repeatKey_ && Elapsed() >= repeatAt_) {
             const std::uint32_t code = *repeatKey_;
             const std::uint32_t next = repeatAt_ + static_cast<std::uint32_t>(1000 / std::max(1, repeatRate_));
@@ -1483,7 +1579,10 @@ std::optional<InputEvent> WaylandBackend::waitEvent(std::optional<std::uint32_t>
             repeatKey_ = code;
             repeatAt_ = std::max(next, Elapsed());
         }
-        if (queue_.empty() && !layoutChanged_ && deadline && Elapsed() >= *deadline) return std::nullopt;
+        if (queue_.empty() && !layoutChanged_ && deadline && Elapsed() >= *deadline) {
+            stepWake_ = true;
+            return std::nullopt;
+        }
     }
 }
 

@@ -5,8 +5,9 @@
 // Run mode shows the screen as one full-screen xdg_toplevel on every output, each showing its
 // part of the screen (OutputLayout); outputs that come and go are followed. Configure mode shows
 // each top-level window of the layer as an xdg_toplevel of its own with the window's own frame
-// (the compositor draws none), moved by its caption; pop-ups (drop-down lists, menus) are
-// xdg_popups of their owner.
+// (the compositor draws none), moved by its caption; a window owned by another (a dialog over
+// its owner) is a subsurface of its owner's, at its place on it; pop-ups (drop-down lists, menus)
+// are xdg_popups of their owner's surface, or subsurfaces where they lie apart from it.
 //
 // Presenting is paced by the compositor: a surface gets new pixels only once the frame callback
 // of its last ones came, so a surface the compositor shows at 60 Hz is drawn at most 60 times a
