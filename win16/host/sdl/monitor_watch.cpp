@@ -15,14 +15,14 @@ MonitorWatch::MonitorWatch(SDL_Window* window, std::vector<Rect> monitors) : mon
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    display_ = info.info.x11.display;
-    root_ = DefaultRootWindow(info.info.x11.display);
-    if (!renew()) {
-        display_ = nullptr;
-        return;
-    }
-    auto* display = static_cast<Display*>(display_);
-    const auto root = static_cast<Window>(root_);
+    Display* display = info.info.x11.display;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes)) return;
+    size_ = {attributes.width, attributes.height};
+    display_ = display;
+    root_ = root;
+    renew();
     // A client's RandR selection on a window is one mask, which this sets whole: it keeps the
     // output changes that SDL asks for itself (it follows outputs plugged in or out), and the
     // rest are events SDL passes by. The server keeps the mask a client selected first on a
@@ -46,7 +46,6 @@ bool MonitorWatch::renew() {
     const auto root = static_cast<Window>(root_);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, root, &attributes)) return false;
-    size_ = {attributes.width, attributes.height};
     // SDL asks for some of the root's events itself; the structure events join them.
     previousMask_ = attributes.your_event_mask & ~StructureNotifyMask;
     XSelectInput(display, root, previousMask_ | StructureNotifyMask);
