@@ -5,27 +5,31 @@
 # primary), then deletes the right one, then the left one. After each change it checks the
 # windows of the saver (one over each monitor: the saver's over the primary, a black one over
 # the other), that the screen took the primary's size (the trace), and on screenshots that the
-# black monitor has no lit pixel while the cars run on the primary; at the end that SIGTERM ends
-# the run with exit code 0.
+# black monitor has no lit pixel while the cars run on the primary. Once the primary has moved,
+# a window of another client takes the focus under the still pointer, which must not end the
+# saver; at the end a move of the pointer ends it, with exit code 0.
 #
-#   tests/sdl/monitor_changes.sh PATH/TO/zanto [openbox]
+#   tests/sdl/monitor_changes.sh PATH/TO/zanto PATH/TO/zanto_test_window [openbox]
 #
 # With openbox, under that window manager (which gives a new window the focus, as SDL does
-# where there is none). Needs Xvfb, xrandr, xsetroot, xwininfo and ImageMagick's import and
-# convert (and openbox). Exit code 2: something missing (skipped).
+# where there is none). Needs Xvfb, xrandr, xsetroot, xwininfo, xdotool and ImageMagick's
+# import and convert (and openbox). Exit code 2: something missing (skipped).
 set -u
 
-zanto=${1:?usage: monitor_changes.sh PATH/TO/zanto}
+usage="usage: monitor_changes.sh PATH/TO/zanto PATH/TO/zanto_test_window [openbox]"
+zanto=${1:?$usage}
+test_window=${2:?$usage}
+wm=${3:-}
 name=monitor_changes.sh
 . "$(dirname "$0")/desktop.sh"
-need_tools "$name" Xvfb xrandr xsetroot xwininfo import convert ${2:-}
+need_tools "$name" Xvfb xrandr xsetroot xwininfo xdotool import convert $wm
 
 make_work monitor_changes
 
 . "$(dirname "$0")/saver.sh"
 # -noreset: the server would forget its monitors when its last client goes.
 own_display "$name" 1600x600x24 -noreset
-[ "${2:-}" = openbox ] && own_window_manager
+[ "$wm" = openbox ] && own_window_manager
 xsetroot -solid red
 [ "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')" = 1 ] ||
     { echo "$name: the server starts with other monitors than one: $(xrandr --listmonitors)" >&2; exit 2; }
@@ -96,6 +100,20 @@ for _ in $(seq 10); do
 done
 echo "$name: cars on the primary in $lit of 10 screenshots, the other black in each"
 
+# Another client's window takes the focus: the pointer has not moved, and the saver runs on.
+"$test_window" 300x200 >"$work/other.txt" &
+other=$!
+track "$other"
+for _ in $(seq 50); do
+    [ -s "$work/other.txt" ] && break
+    sleep 0.1
+done
+xdotool windowfocus "$(cat "$work/other.txt")" 2>/dev/null
+sleep 1
+kill -0 "$pid" 2>/dev/null || problem "the saver ended when another window took the focus: $(tail -n 3 "$trace")"
+kill "$other"
+wait "$other" 2>/dev/null
+
 # The primary goes: the saver moves to the one left, of the same size, and no black window
 # stays.
 xrandr --delmonitor right
@@ -109,8 +127,7 @@ await_places 1600x600+0+0
 await_trace " screen-resize 1600x600\$" || problem "the screen did not take the whole screen's size"
 await_cars "$right"
 
-kill "$pid"
-await_exit || problem "SIGTERM did not end the saver"
-[ "$status" = 0 ] || problem "the saver ended with $status: $(cat "$out")"
+xdotool mousemove_relative 20 0
+ended || problem "a move of the pointer did not end the saver"
 [ "$fail" -eq 0 ] && echo "$name: the saver followed every change of the monitors"
 exit "$fail"

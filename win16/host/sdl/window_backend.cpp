@@ -146,7 +146,11 @@ void WindowBackend::followMonitors(const std::vector<Rect>& monitors) {
     // The window's new size comes back as its size-change event, and the screen follows it
     // there (screenWindowEvent), as it follows an adopted window's.
     const Rect& primary = monitors.front();
-    origin_ = {primary.left, primary.top};
+    const Point corner{primary.left, primary.top};
+    // A still pointer keeps its place on the screen, the one it had before the first move.
+    if (pointer_ && corner != origin_ && (!heldPointer_ || heldPointer_->display != *pointer_))
+        heldPointer_ = HeldPointer{*pointer_, cursorPos()};
+    origin_ = corner;
     SDL_SetWindowPosition(window(), primary.left, primary.top);
     SDL_SetWindowSize(window(), primary.width(), primary.height());
     // New covers lie above the saver's window, and the last one shown has the focus (SDL gives
@@ -316,6 +320,7 @@ Point WindowBackend::cursorPos() const {
             SDL_GetGlobalMouseState(&at.x, &at.y);
             pointer_ = at;
         }
+        if (heldPointer_ && *pointer_ == heldPointer_->display) return heldPointer_->screen;
         return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
     }
     // SDL knows the pointer only while it is over one of its windows.

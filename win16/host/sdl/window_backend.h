@@ -85,6 +85,15 @@ private:
     // the pointer there as the X server last told it (root coordinates), or nothing before.
     Point origin_;
     mutable std::optional<Point> pointer_;
+    // Full screen: where the pointer was on the screen when the screen last moved under it
+    // (another monitor became the primary), and where it was on the display then. While it
+    // stays there on the display, it keeps that place on the screen: the saver tests the
+    // pointer against where it was (on a loss of the focus), and a still pointer has not moved.
+    struct HeldPointer {
+        Point display;
+        Point screen;
+    };
+    std::optional<HeldPointer> heldPointer_;
     std::vector<SDL_Window*> covers_;  // full screen: the monitors' but the first's
     // The X keys pressed that SDL did not know, until they are released.
     std::vector<unsigned> unknownKeys_;
