@@ -99,7 +99,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(std::unique_ptr<SdlSubsystem>
     backend->fullScreen_ = !window;
     backend->showIn(made);
     if (backend->fullScreen_) {
-        backend->screenWatch_ = std::make_unique<ScreenWatch>(made);
+        backend->monitorWatch_ = std::make_unique<MonitorWatch>(made, monitors);
         backend->hold_ = std::make_unique<InputHold>(made);
         backend->coverOthers(monitors);
         backend->takeOver();
@@ -117,6 +117,18 @@ void WindowBackend::takeOver() {
     hold_->take();
 }
 
+bool WindowBackend::focusIsOurs() const {
+    Display* display = nullptr;
+    const Window ours = XWindowOf(window(), &display);
+    if (!ours) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == ours) return true;
+    return std::any_of(covers_.begin(), covers_.end(),
+                       [&](SDL_Window* cover) { return XWindowOf(cover, nullptr) == focus; });
+}
+
 void WindowBackend::coverOthers(const std::vector<Rect>& monitors) {
     for (SDL_Window* cover : covers_) SDL_DestroyWindow(cover);
     covers_.clear();
@@ -127,21 +139,25 @@ void WindowBackend::coverOthers(const std::vector<Rect>& monitors) {
             covers_.push_back(made);
         }
     }
+    if (monitorWatch_) monitorWatch_->renew();
 }
 
-void WindowBackend::followMonitors(const Rect& span) {
-    // One monitor is the whole screen, at the size the server just gave it; the heads of
-    // several are read again.
-    std::vector<Rect> monitors = ReadMonitors();
-    if (monitors.size() <= 1) monitors = {span};
+void WindowBackend::followMonitors(const std::vector<Rect>& monitors) {
     // The window's new size comes back as its size-change event, and the screen follows it
     // there (screenWindowEvent), as it follows an adopted window's.
     const Rect& primary = monitors.front();
-    origin_ = {primary.left, primary.top};
+    const Point corner{primary.left, primary.top};
+    // A still pointer keeps its place on the screen, the one it had before the first move.
+    if (pointer_ && corner != origin_ && (!heldPointer_ || heldPointer_->display != *pointer_))
+        heldPointer_ = HeldPointer{*pointer_, cursorPos()};
+    origin_ = corner;
     SDL_SetWindowPosition(window(), primary.left, primary.top);
     SDL_SetWindowSize(window(), primary.width(), primary.height());
+    // New covers lie above the saver's window, and the last one shown has the focus (SDL gives
+    // it to every window it shows where there is no window manager, a window manager to a new
+    // window): the saver's window goes above them and takes the focus back.
     coverOthers(monitors);
-    SDL_RaiseWindow(window());
+    takeOver();
 }
 
 void WindowBackend::remake() {
@@ -157,6 +173,7 @@ void WindowBackend::remake() {
         return;
     }
     showIn(made);
+    if (monitorWatch_) monitorWatch_->renew();
     hold_->retarget(made);
     takeOver();
     screenResized(screenSize());
@@ -166,7 +183,7 @@ void WindowBackend::remake() {
 
 WindowBackend::~WindowBackend() {
     hold_.reset();
-    screenWatch_.reset();
+    monitorWatch_.reset();
     for (SDL_Window* cover : covers_) SDL_DestroyWindow(cover);
     if (window()) SDL_DestroyWindow(window());
 }
@@ -189,15 +206,19 @@ std::optional<InputEvent> WindowBackend::windowEvent(const SDL_Event& event) {
             return Event(InputEvent::Kind::Activate);
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (hold_) hold_->recheck();
+            // Gone to a cover of ours, or already back, the focus never left the saver: no
+            // deactivation, on which the saver would test the pointer against where it was on
+            // a screen that may have moved since.
+            if (fullScreen_ && focusIsOurs()) return std::nullopt;
             return Event(InputEvent::Kind::Deactivate);
         default: return screenWindowEvent(event);
     }
 }
 
 std::optional<InputEvent> WindowBackend::systemEvent(const SDL_Event& event) {
-    if (!screenWatch_) return std::nullopt;
-    if (const std::optional<Rect> span = screenWatch_->changed(event)) {
-        followMonitors(*span);
+    if (!monitorWatch_) return std::nullopt;
+    if (const std::optional<std::vector<Rect>> monitors = monitorWatch_->changed(event)) {
+        followMonitors(*monitors);
         return std::nullopt;
     }
     if (!event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
@@ -299,6 +320,7 @@ Point WindowBackend::cursorPos() const {
             SDL_GetGlobalMouseState(&at.x, &at.y);
             pointer_ = at;
         }
+        if (heldPointer_ && *pointer_ == heldPointer_->display) return heldPointer_->screen;
         return scale().toScreen(Point{pointer_->x - origin_.x, pointer_->y - origin_.y});
     }
     // SDL knows the pointer only while it is over one of its windows.

@@ -6,10 +6,10 @@
 // layer's active window refuses to give up the activation, the window takes the focus back. The
 // Win16 screen is the primary monitor, as the platform's screen was its primary display, so the
 // formation runs across it whole and every dialog shows whole on it; each other monitor gets a
-// black window of its own, so that none shows the desktop. When the X screen's size changes
-// (xrandr, a monitor plugged in or out) the monitors are read again: the window takes the
-// primary's new place and size, the screen follows it as an adopted window's resize is
-// followed, and the others are covered afresh. With --window it is an ordinary 800 x 600
+// black window of its own, so that none shows the desktop. When the monitors change (xrandr, a
+// monitor plugged in or out, another primary; MonitorWatch) the window takes the primary's new
+// place and size, the screen follows it as an adopted window's resize is followed, and the
+// others are covered afresh. With --window it is an ordinary 800 x 600
 // window instead, with no grab, so that the desktop stays usable while trying things out.
 //
 // Full screen, the pointer is known by its place on the display (the root window's coordinates
@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "host/sdl/input_hold.h"
-#include "host/sdl/screen_watch.h"
+#include "host/sdl/monitor_watch.h"
 #include "host/sdl/sdl_backend.h"
 
 union _XEvent;
@@ -50,7 +50,7 @@ public:
 private:
     using SdlBackend::SdlBackend;
     std::optional<InputEvent> windowEvent(const SDL_Event& event) override;
-    // Full screen: a change of the screen's size moves and resizes the window over the new span.
+    // Full screen: a change of the monitors moves and resizes the window over the new primary.
     // A key that SDL does not know (XF86WLAN, XF86RFKill...) comes from here as a key of its own.
     std::optional<InputEvent> systemEvent(const SDL_Event& event) override;
     // The key of X key event `event` when SDL gives none for it.
@@ -67,21 +67,33 @@ private:
     void takeOver();
     // Full screen: the window was destroyed by another client; a new one takes its place.
     void remake();
+    // Full screen: whether the X server gives the keyboard focus to the saver's window or a
+    // cover now.
+    bool focusIsOurs() const;
     // Full screen: a black window of its own over each monitor but the first (`monitors`, the
     // primary first), in place of the ones there were.
     void coverOthers(const std::vector<Rect>& monitors);
-    // Full screen: the X screen took the new size `span`: the window moves to the primary
-    // monitor, and the others are covered afresh.
-    void followMonitors(const Rect& span);
+    // Full screen: the monitors are now `monitors` (the primary first): the window moves to the
+    // primary, and the others are covered afresh.
+    void followMonitors(const std::vector<Rect>& monitors);
 
     bool fullScreen_ = false;
-    std::unique_ptr<ScreenWatch> screenWatch_;  // full screen only
+    std::unique_ptr<MonitorWatch> monitorWatch_;  // full screen only
     std::unique_ptr<InputHold> hold_;           // full screen only
     bool gone_ = false;  // the window was destroyed and no new one could be made
     // Full screen: the screen's top-left corner on the display, where the window was put, and
     // the pointer there as the X server last told it (root coordinates), or nothing before.
     Point origin_;
     mutable std::optional<Point> pointer_;
+    // Full screen: where the pointer was on the screen when the screen last moved under it
+    // (another monitor became the primary), and where it was on the display then. While it
+    // stays there on the display, it keeps that place on the screen: the saver tests the
+    // pointer against where it was (on a loss of the focus), and a still pointer has not moved.
+    struct HeldPointer {
+        Point display;
+        Point screen;
+    };
+    std::optional<HeldPointer> heldPointer_;
     std::vector<SDL_Window*> covers_;  // full screen: the monitors' but the first's
     // The X keys pressed that SDL did not know, until they are released.
     std::vector<unsigned> unknownKeys_;
