@@ -75,7 +75,7 @@ std::optional<std::vector<Rect>> MonitorWatch::changed(const SDL_Event& event) {
     bool resized = false;
     if (x.type == ConfigureNotify) {
         const Size size{x.xconfigure.width, x.xconfigure.height};
-        resized = size.width != size_.width || size.height != size_.height;
+        resized = size != size_;
         size_ = size;
     }
     // A change comes as several events: each has the monitors read, and only the first that

@@ -1176,8 +1176,7 @@ void WaylandBackend::setDestination(View& view, Size buffer) {
         // Unset where the buffer is the surface's size: it is shown one to one anyway.
         const bool oneToOne = view.logicalSize.width == buffer.width && view.logicalSize.height == buffer.height;
         const Size destination = oneToOne ? Size{-1, -1} : view.logicalSize;
-        if (view.destination && view.destination->width == destination.width && view.destination->height == destination.height)
-            return;
+        if (view.destination == destination) return;
         view.destination = destination;
         wp_viewport_set_destination(view.viewport, destination.width, destination.height);
     } else {
